@@ -1,0 +1,97 @@
+// Lookups over the catalogue and the location vocabulary.
+#include "catalogue/Catalogue.h"
+
+#include <cstring>
+#include <iterator>
+
+namespace kestrel {
+
+namespace {
+
+constexpr const char* LocationCodes[ArmourCount] = {"HD", "LA", "LT", "CT", "RT", "RA",
+                                                    "LL", "RL", "LR", "CR", "RR"};
+
+bool IsEnd(const EquipmentEntry& row) { return std::strcmp(row.Name, "END") == 0; }
+bool IsSeparator(const EquipmentEntry& row) { return std::strncmp(row.Name, "NULL", 4) == 0; }
+
+} // namespace
+
+EquipmentTable TableFor(int32_t tech) {
+    switch (tech) {
+    case TechClan:
+        return TableClan;
+    case Tech3025:
+        return Table3025;
+    default:
+        return TableIS;
+    }
+}
+
+int32_t TableRowCount(EquipmentTable table) {
+    if (table == TableIS)
+        return static_cast<int32_t>(std::size(TableIS));
+    if (table == TableClan)
+        return static_cast<int32_t>(std::size(TableClan));
+    if (table == Table3025)
+        return static_cast<int32_t>(std::size(Table3025));
+    int32_t n = 0;
+    while (!IsEnd(table[n]))
+        ++n;
+    return n + 1;
+}
+
+const char* LocationCode(int32_t index) {
+    if (index < 0 || index >= ArmourCount)
+        return "XX";
+    return LocationCodes[index];
+}
+
+int32_t LocationIndex(const char* text) {
+    if (text == nullptr || text[0] == '\0' || text[1] == '\0')
+        return -1;
+    for (int32_t i = 0; i < ArmourCount; ++i) {
+        if (text[0] == LocationCodes[i][0] && text[1] == LocationCodes[i][1])
+            return i;
+    }
+    return -1;
+}
+
+std::array<CatalogueGroup, 5> CatalogueGroups(EquipmentTable table) {
+    std::array<CatalogueGroup, 5> groups{};
+    int32_t row = 0;
+    for (size_t g = 0; g < groups.size(); ++g) {
+        groups[g].Title = GroupTitles[g];
+        groups[g].First = row;
+        while (!IsEnd(table[row]) && !IsSeparator(table[row]))
+            ++row;
+        groups[g].End = row;
+        // Every table closes its last group with a separator before "END"; stay on "END"
+        // if a table ever lacks one, so nothing reads past it.
+        if (!IsEnd(table[row]))
+            ++row;
+    }
+    return groups;
+}
+
+GroupBounds FindGroupBounds(EquipmentTable table) {
+    const auto groups = CatalogueGroups(table);
+    return {groups[0].End, groups[1].End, groups[4].First};
+}
+
+int32_t FindRow(EquipmentTable table, const char* name) {
+    if (name == nullptr)
+        return -1;
+    const char* start = std::strchr(name, '(');
+    start = start != nullptr ? start + 1 : name;
+    const char* close = std::strchr(start, ')');
+    const size_t length = close != nullptr ? static_cast<size_t>(close - start) : std::strlen(start);
+    for (int32_t row = 0;; ++row) {
+        const EquipmentEntry& entry = table[row];
+        if (IsEnd(entry))
+            return -1;
+        if (std::strlen(entry.Name) == length && std::strncmp(entry.Name, start, length) == 0)
+            return row;
+    }
+}
+
+} // namespace kestrel

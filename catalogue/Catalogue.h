@@ -1,0 +1,93 @@
+// The equipment catalogues of the three technology bases and the fixed vocabulary of
+// 'Mech construction: body locations and their codes, slot codes, structure and engine tables.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace kestrel {
+
+// One catalogue row. Only Name, Tons, Crits and AmmoPerTon are read by the rules.
+struct EquipmentEntry {
+    const char* Note;
+    const char* Name;
+    int32_t Heat;
+    int32_t Damage;
+    int32_t MinRange;
+    int32_t ShortRange;
+    int32_t MediumRange;
+    int32_t LongRange;
+    double Tons;
+    int32_t Crits;
+    int32_t AmmoPerTon;
+    int32_t Spare;
+};
+
+// A catalogue is an array of rows closed by an "END" row; designs point at its first row.
+using EquipmentTable = const EquipmentEntry*;
+
+enum TechBase : int32_t { TechIS = 0, Tech3025 = 1, TechClan = 2 };
+
+extern const EquipmentEntry TableIS[66];
+extern const EquipmentEntry TableClan[66];
+extern const EquipmentEntry Table3025[28];
+
+// The table of a tech base code; any unknown code gives the IS table.
+EquipmentTable TableFor(int32_t tech);
+// Number of rows of a table, the "END" row included.
+int32_t TableRowCount(EquipmentTable table);
+
+// Body locations (0..7) and armour positions (0..10).
+enum Location : int32_t {
+    LocHD = 0, LocLA = 1, LocLT = 2, LocCT = 3, LocRT = 4, LocRA = 5, LocLL = 6, LocRL = 7
+};
+enum ArmourIndex : int32_t {
+    ArmHD = 0, ArmLA, ArmLT, ArmCT, ArmRT, ArmRA, ArmLL, ArmRL, ArmLR = 8, ArmCR = 9, ArmRR = 10
+};
+constexpr int32_t LocationCount = 8;
+constexpr int32_t ArmourCount = 11;
+constexpr int32_t MaxSlots = 12;
+
+// Two-letter code of a location or armour position; "XX" for any other index.
+const char* LocationCode(int32_t index);
+// Index whose code equals the first two characters of text exactly, or -1.
+int32_t LocationIndex(const char* text);
+
+// Slot codes: fixed items 0..20, or ItemBit plus an item entry number; PodBit marks pod mounting.
+constexpr int32_t ItemBit = 0x1000;
+constexpr int32_t PodBit = 0x2000;
+enum SlotCode : int32_t {
+    SlotEmpty = 0, SlotCockpit = 1, SlotLifeSupport = 2, SlotSensors = 3, SlotShoulder = 4,
+    SlotUpperArm = 5, SlotLowerArm = 6, SlotHand = 7, SlotEngine = 8, SlotGyro = 9, SlotHip = 10,
+    SlotUpperLeg = 11, SlotLowerLeg = 12, SlotFoot = 13, SlotFerro = 14, SlotEndo = 15,
+    SlotArtemisS = 16, SlotArtemisL = 17, SlotHeatSink = 18, SlotJumpjet = 19, SlotCase = 20
+};
+constexpr int32_t FixedCodeCount = 21;
+extern const char* const SlotNames[FixedCodeCount];
+
+// Internal structure by tonnage / 5: arm, side torso, centre torso, leg.
+extern const int32_t StructureTable[21][4];
+// Standard engine weight by rating / 5, ratings 0..400.
+extern const double EngineWeightTable[81];
+
+// Group bounds of a table, found by walking its groups the way the catalogue tree does.
+struct CatalogueGroup {
+    const char* Title;
+    int32_t First; // first row of the group
+    int32_t End;   // index of the "NULL" row that closes it
+};
+struct GroupBounds {
+    int32_t EnergyEnd;
+    int32_t BallisticEnd;
+    int32_t EquipmentStart;
+};
+constexpr std::array<const char*, 5> GroupTitles = {"Energy", "Ballistic", "Missile", "Artillery",
+                                                    "Equipment"};
+// The five groups in order; never reads past the table's "END" row.
+std::array<CatalogueGroup, 5> CatalogueGroups(EquipmentTable table);
+GroupBounds FindGroupBounds(EquipmentTable table);
+
+// Index of the row named by text (optionally wrapped in parentheses), or -1.
+int32_t FindRow(EquipmentTable table, const char* name);
+
+} // namespace kestrel

@@ -1,0 +1,198 @@
+// New designs, tech base selection and the slot primitives.
+#include "model/MechDesign.h"
+
+#include "model/Weight.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstring>
+
+namespace kestrel {
+
+void SetTechBase(MechDesign& d, int32_t tech) {
+    d.Flags &= ~(Flag3025 | FlagClan);
+    d.Table = TableIS;
+    if (tech == TechClan) {
+        d.Flags |= FlagClan;
+        d.Table = TableClan;
+    } else if (tech == Tech3025) {
+        d.Flags |= Flag3025;
+        d.Table = Table3025;
+    }
+}
+
+int32_t DesignTechBase(const MechDesign& d) {
+    if (d.Has(FlagClan))
+        return TechClan;
+    if (d.Has(Flag3025))
+        return Tech3025;
+    return TechIS;
+}
+
+void SetGroupBounds(MechDesign& d) {
+    const GroupBounds bounds = FindGroupBounds(d.Table);
+    d.EnergyEnd = bounds.EnergyEnd;
+    d.BallisticEnd = bounds.BallisticEnd;
+    d.EquipmentStart = bounds.EquipmentStart;
+}
+
+int32_t FindRow(const MechDesign& d, const char* name) { return FindRow(d.Table, name); }
+
+int32_t SlotCapacity(const MechDesign& d, int32_t location) {
+    switch (location) {
+    case LocHD:
+    case LocLL:
+    case LocRL:
+        return 6;
+    case LocLA:
+    case LocRA:
+        return d.Has(FlagQuad) ? 6 : 12;
+    case LocLT:
+    case LocCT:
+    case LocRT:
+        return 12;
+    default:
+        return 0;
+    }
+}
+
+void SetName(MechDesign& d, const char* name) {
+    std::memset(d.Name, 0, sizeof d.Name);
+    if (name != nullptr)
+        std::strncpy(d.Name, name, NameLength);
+}
+
+void NewDesign(MechDesign& d, int32_t tech, int32_t forLoading) {
+    d.Flags = 0;
+    SetTechBase(d, tech);
+    d.ArmourTons = 0.0;
+    d.HeatSinks = 10;
+    d.ItemCount = 0;
+    d.WalkMP = 1;
+    d.JumpMP = 0;
+    d.RunMP = 2;
+    d.Tonnage = 20.0;
+    ResetSlots(d);
+    ResetInternal(d);
+    std::fill(std::begin(d.Armour), std::end(d.Armour), 0);
+    if (forLoading == 0) {
+        FillSlots(d, LocLT, 5, SlotHeatSink);
+        FillSlots(d, LocRT, 5, SlotHeatSink);
+    } else {
+        // The loader puts back each arm actuator the file names, or frees its slot.
+        for (int32_t arm : {LocLA, LocRA}) {
+            d.Slots[arm][2] = SlotEmpty;
+            d.Slots[arm][3] = SlotEmpty;
+        }
+    }
+    // The tree fill writes the same bounds; keeping them in step here means a design never
+    // classifies rows of one table by the bounds of another.
+    SetGroupBounds(d);
+    d.Weight = ComputeWeight(d);
+    SetName(d, "Skeleton");
+}
+
+void ResetSlots(MechDesign& d) {
+    std::memset(d.Slots, 0, sizeof d.Slots);
+    auto place = [&d](int32_t loc, std::initializer_list<int32_t> codes) {
+        int32_t i = 0;
+        for (int32_t code : codes)
+            d.Slots[loc][i++] = code;
+        d.FreeSlots[loc] = SlotCapacity(d, loc) - i;
+    };
+    place(LocHD, {SlotLifeSupport, SlotLifeSupport, SlotCockpit, SlotSensors, SlotSensors});
+    place(LocLT, {});
+    place(LocRT, {});
+    place(LocCT, {SlotEngine, SlotEngine, SlotEngine, SlotEngine, SlotEngine, SlotEngine, SlotGyro,
+                  SlotGyro, SlotGyro, SlotGyro});
+    for (int32_t leg : {LocLL, LocRL})
+        place(leg, {SlotHip, SlotUpperLeg, SlotLowerLeg, SlotFoot});
+    for (int32_t arm : {LocLA, LocRA}) {
+        if (d.Has(FlagQuad))
+            place(arm, {SlotHip, SlotUpperLeg, SlotLowerLeg, SlotFoot});
+        else
+            place(arm, {SlotShoulder, SlotUpperArm, SlotLowerArm, SlotHand});
+    }
+}
+
+void ResetInternal(MechDesign& d) {
+    // Tonnages outside the table take its nearest row; such designs fail validation anyway.
+    const double tons = std::clamp(d.Tonnage, 0.0, 100.0);
+    const int32_t k = static_cast<int32_t>(tons) / 5;
+    const int32_t* row = StructureTable[k];
+    d.Internal[LocHD] = 3;
+    d.Internal[LocLT] = row[1];
+    d.Internal[LocRT] = row[1];
+    d.Internal[LocCT] = row[2];
+    d.Internal[LocLL] = row[3];
+    d.Internal[LocRL] = row[3];
+    const int32_t arm = d.Has(FlagQuad) ? row[3] : row[0];
+    d.Internal[LocLA] = arm;
+    d.Internal[LocRA] = arm;
+}
+
+int32_t FillSlots(MechDesign& d, int32_t location, int32_t count, int32_t code) {
+    assert(location >= 0 && location < LocationCount);
+    assert(count >= 0 && count <= d.FreeSlots[location]);
+    const int32_t capacity = SlotCapacity(d, location);
+    int32_t k = 0;
+    while (k < capacity && d.Slots[location][k] != SlotEmpty)
+        ++k;
+    for (int32_t i = 0; i < count && k + i < capacity; ++i)
+        d.Slots[location][k + i] = code;
+    d.FreeSlots[location] -= count;
+    return count;
+}
+
+int32_t ClearSlots(MechDesign& d, int32_t location, int32_t count, int32_t code) {
+    assert(location >= 0 && location < LocationCount);
+    const int32_t capacity = SlotCapacity(d, location);
+    int32_t* slots = d.Slots[location];
+    int32_t removed = 0;
+    int32_t out = 0;
+    for (int32_t i = 0; i < capacity; ++i) {
+        if (removed < count && slots[i] == code) {
+            ++removed;
+            continue;
+        }
+        slots[out++] = slots[i];
+    }
+    for (int32_t i = capacity - removed; i < capacity; ++i)
+        slots[i] = SlotEmpty;
+    d.FreeSlots[location] += removed;
+    return removed;
+}
+
+int32_t CountSlots(const MechDesign& d, int32_t location, int32_t code) {
+    if (location < 0 || location >= LocationCount)
+        return 0;
+    const int32_t capacity = SlotCapacity(d, location);
+    return static_cast<int32_t>(
+        std::count(d.Slots[location], d.Slots[location] + capacity, code));
+}
+
+int32_t FindLocation(const MechDesign& d, int32_t code) {
+    for (int32_t loc = 0; loc < LocationCount; ++loc) {
+        if (CountSlots(d, loc, code) > 0)
+            return loc;
+    }
+    return -1;
+}
+
+const char* ItemName(const MechDesign& d, int32_t entry) {
+    if (entry < 0 || entry >= MaxItems || entry >= d.ItemCount)
+        return "";
+    const int32_t row = d.Items[entry].Row;
+    if (row == FreeItem || row < 0)
+        return "";
+    const int32_t plain = row & ~AmmoBit;
+    if (plain >= TableRowCount(d.Table))
+        return "";
+    return d.Table[plain].Name;
+}
+
+bool StartsWith(const char* text, const char* prefix) {
+    return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
+}
+
+} // namespace kestrel

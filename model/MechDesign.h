@@ -1,0 +1,93 @@
+// The design record of one 'Mech and the primitives that keep its critical slots.
+#pragma once
+
+#include "catalogue/Catalogue.h"
+
+#include <cstdint>
+#include <string>
+
+namespace kestrel {
+
+// Item list row values.
+constexpr int32_t AmmoBit = 0x1000;  // Row of an ammunition entry: weapon row + AmmoBit
+constexpr int32_t FreeItem = 0x2000; // Row of an entry not in use
+constexpr int32_t RearBit = 0x1;     // Extra of a weapon mounted facing rear
+constexpr int32_t MaxItems = 64;
+constexpr int32_t NameLength = 63;
+
+struct ItemEntry {
+    int32_t Row;
+    int32_t Extra;
+    bool operator==(const ItemEntry&) const = default;
+};
+
+enum DesignFlags : uint32_t {
+    Flag3025 = 0x1,
+    FlagClan = 0x2,
+    FlagTSM = 0x4,
+    FlagMASC = 0x8,
+    FlagDSHS = 0x10,
+    FlagFerro = 0x20,
+    FlagEndo = 0x40,
+    FlagTargComp = 0x80,
+    FlagArtemisS = 0x100,
+    FlagArtemisL = 0x200,
+    FlagCaseLT = 0x1000,
+    FlagCaseCT = 0x2000,
+    FlagCaseRT = 0x4000,
+    FlagXL = 0x8000,
+    FlagQuad = 0x10000,
+};
+
+struct MechDesign {
+    char Name[64] = {};
+    int32_t Slots[LocationCount][MaxSlots] = {};
+    int32_t FreeSlots[LocationCount] = {};
+    int32_t Internal[LocationCount] = {};
+    int32_t Armour[ArmourCount] = {};
+    ItemEntry Items[MaxItems] = {};
+    double Weight = 0.0;
+    double Tonnage = 0.0;
+    double ArmourTons = 0.0;
+    uint32_t Flags = 0;
+    int32_t WalkMP = 0;
+    int32_t JumpMP = 0;
+    int32_t RunMP = 0;
+    int32_t HeatSinks = 0;
+    int32_t ItemCount = 0;
+    int32_t EnergyEnd = 0;
+    int32_t BallisticEnd = 0;
+    int32_t EquipmentStart = 0;
+    EquipmentTable Table = TableIS;
+
+    bool operator==(const MechDesign&) const = default;
+    bool Has(uint32_t flag) const { return (Flags & flag) != 0; }
+};
+
+// Tech base selection of an existing design, touching nothing else.
+void SetTechBase(MechDesign& d, int32_t tech);
+int32_t DesignTechBase(const MechDesign& d);
+// Copies the group bounds of the design's table into the design.
+void SetGroupBounds(MechDesign& d);
+// Row lookup in the design's own table.
+int32_t FindRow(const MechDesign& d, const char* name);
+// 6 or 12 slots by location and quad layout.
+int32_t SlotCapacity(const MechDesign& d, int32_t location);
+// Stores at most 63 characters of name.
+void SetName(MechDesign& d, const char* name);
+
+void NewDesign(MechDesign& d, int32_t tech, int32_t forLoading);
+void ResetSlots(MechDesign& d);
+void ResetInternal(MechDesign& d);
+
+// Slot primitives. FillSlots expects count <= FreeSlots of the location.
+int32_t FillSlots(MechDesign& d, int32_t location, int32_t count, int32_t code);
+int32_t ClearSlots(MechDesign& d, int32_t location, int32_t count, int32_t code);
+int32_t CountSlots(const MechDesign& d, int32_t location, int32_t code);
+int32_t FindLocation(const MechDesign& d, int32_t code);
+
+// Row name of an item entry (the weapon's row for ammunition); "" for a free or broken entry.
+const char* ItemName(const MechDesign& d, int32_t entry);
+bool StartsWith(const char* text, const char* prefix);
+
+} // namespace kestrel

@@ -1,0 +1,485 @@
+// Mounting, moving, removing and pod-marking items, with the placement rules.
+#include "model/Slots.h"
+
+#include "model/Weight.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace kestrel {
+
+namespace {
+
+constexpr int32_t EntryMask = 0xFFF;
+
+constexpr const char* SpreadPrefixes[] = {"AC/20",    "Ultra AC/20", "LB 20-X", "Arrow IV",
+                                          "Long Tom", "Sniper",      "Thumper"};
+
+bool ValidLocation(int32_t location) { return location >= 0 && location < LocationCount; }
+
+bool EntryInUse(const MechDesign& d, int32_t entry) {
+    return entry >= 0 && entry < std::min(d.ItemCount, MaxItems) && d.Items[entry].Row != FreeItem;
+}
+
+bool IsHandWeapon(const char* name) {
+    return std::strcmp(name, "Hatchet") == 0 || std::strcmp(name, "Sword") == 0;
+}
+
+// The mounted targeting computer's slot code and location, or location -1.
+struct Computer {
+    int32_t Code = 0;
+    int32_t Location = -1;
+};
+
+Computer FindComputer(const MechDesign& d) {
+    Computer c;
+    const int32_t row = FindRow(d, "Targ.Comp");
+    if (row < 0)
+        return c;
+    const int32_t count = std::min(d.ItemCount, MaxItems);
+    for (int32_t k = 0; k < count; ++k) {
+        if (d.Items[k].Row != row)
+            continue;
+        c.Code = ItemBit + k;
+        c.Location = FindLocation(d, c.Code);
+        if (c.Location < 0) {
+            c.Location = FindLocation(d, c.Code | PodBit);
+            c.Code |= PodBit;
+        }
+        return c;
+    }
+    return c;
+}
+
+// The lowest free entry, or the next one past the high-water mark; -1 when the list is full.
+int32_t FreeEntry(const MechDesign& d) {
+    const int32_t count = std::min(d.ItemCount, MaxItems);
+    for (int32_t k = 0; k < count; ++k) {
+        if (d.Items[k].Row == FreeItem)
+            return k;
+    }
+    return count < MaxItems ? count : -1;
+}
+
+int32_t TakeEntry(MechDesign& d, int32_t entry) {
+    if (entry == d.ItemCount)
+        ++d.ItemCount;
+    return ItemBit + entry;
+}
+
+uint32_t CaseFlag(int32_t location) {
+    switch (location) {
+    case LocLT:
+        return FlagCaseLT;
+    case LocCT:
+        return FlagCaseCT;
+    case LocRT:
+        return FlagCaseRT;
+    default:
+        return 0;
+    }
+}
+
+bool HasCaseSlot(const MechDesign& d, int32_t location) {
+    return CountSlots(d, location, SlotCase) + CountSlots(d, location, SlotCase | PodBit) > 0;
+}
+
+} // namespace
+
+std::string SlotLabel(const MechDesign& d, int32_t location, int32_t slot) {
+    if (!ValidLocation(location) || slot < 0 || slot >= MaxSlots)
+        return std::string();
+    const int32_t code = d.Slots[location][slot];
+    std::string label = (code & PodBit) != 0 ? "*" : " ";
+    const int32_t plain = code & ~PodBit;
+    std::string body;
+    if ((plain & ItemBit) != 0) {
+        const int32_t entry = plain & EntryMask;
+        if (EntryInUse(d, entry)) {
+            const ItemEntry& item = d.Items[entry];
+            if ((item.Row & AmmoBit) != 0)
+                body = "(@) ";
+            else if ((item.Extra & RearBit) != 0)
+                body = "(R)";
+            body += ItemName(d, entry);
+        } else {
+            body = "?";
+        }
+    } else if (plain >= 0 && plain < FixedCodeCount) {
+        body = SlotNames[plain];
+    } else {
+        body = "?";
+    }
+    if (body.size() > static_cast<size_t>(NameLength))
+        body.resize(NameLength);
+    return label + body;
+}
+
+bool IsSpreadName(const char* name) {
+    for (const char* prefix : SpreadPrefixes) {
+        if (StartsWith(name, prefix))
+            return true;
+    }
+    return false;
+}
+
+int32_t ArtemisCode(const MechDesign& d, const char* name) {
+    if (d.Has(FlagArtemisS) && StartsWith(name, "SRM"))
+        return SlotArtemisS;
+    if (d.Has(FlagArtemisL) && StartsWith(name, "LRM"))
+        return SlotArtemisL;
+    return 0;
+}
+
+bool HasArtemis(const MechDesign& d, const char* name) { return ArtemisCode(d, name) != 0; }
+
+int32_t SpillLocation(const MechDesign& d, int32_t location, int32_t needed) {
+    int32_t choices[2] = {-1, -1};
+    switch (location) {
+    case LocLA:
+        choices[0] = LocLT;
+        break;
+    case LocLT:
+        choices[0] = LocCT;
+        choices[1] = LocLA;
+        break;
+    case LocCT:
+        choices[0] = LocRT;
+        choices[1] = LocLT;
+        break;
+    case LocRT:
+        choices[0] = LocCT;
+        choices[1] = LocRA;
+        break;
+    case LocRA:
+        choices[0] = LocRT;
+        break;
+    default:
+        break;
+    }
+    for (int32_t choice : choices) {
+        if (choice >= 0 && d.FreeSlots[choice] >= needed)
+            return choice;
+    }
+    return -1;
+}
+
+int32_t SpareCriticals(const MechDesign& d) {
+    int32_t reserved = 0;
+    if (d.Has(FlagFerro))
+        reserved += 14;
+    if (d.Has(FlagEndo))
+        reserved += 14;
+    if (d.Has(FlagClan))
+        reserved /= 2;
+    if (d.Has(FlagTSM))
+        reserved += 6;
+    int32_t spare = -reserved;
+    for (int32_t loc = 0; loc < LocationCount; ++loc)
+        spare += d.FreeSlots[loc];
+    return spare;
+}
+
+int32_t AddItem(MechDesign& d, int32_t row, int32_t location, int32_t mode, double tons,
+                int32_t slots) {
+    if (row < 0 || row >= TableRowCount(d.Table) || !ValidLocation(location) || slots < 0)
+        return ResultBadIndex;
+    const char* n = d.Table[row].Name;
+    const bool asItem = mode == ModeItem;
+
+    // 1. A targeting computer grows with the direct-fire weapons: by whole tons, and by slots
+    // from its one-slot minimum.
+    int32_t growTons = 0;
+    int32_t growSlots = 0;
+    Computer computer;
+    if (asItem && d.Has(FlagTargComp) && row < d.BallisticEnd && IsDirectFireRow(d, row)) {
+        const double w = DirectFireTons(d);
+        const int32_t before = FifthsUp(w);
+        const int32_t after = FifthsUp(w + tons);
+        growTons = after - before;
+        growSlots = std::max(after, 1) - std::max(before, 1);
+        if (growSlots > 0) {
+            computer = FindComputer(d);
+            if (computer.Location < 0)
+                growSlots = 0;
+            else if (growSlots > d.FreeSlots[computer.Location])
+                return ResultTCNoRoom;
+        }
+    }
+
+    // 2, 3. Weight.
+    if (d.Weight + tons > d.Tonnage)
+        return ResultTooHeavy;
+    if (d.Weight + tons + growTons > d.Tonnage)
+        return ResultTCTooHeavy;
+
+    // 4. Room, or a neighbour for the overflow of a weapon that may spread.
+    int32_t spill = -1;
+    int32_t over = 0;
+    if (d.FreeSlots[location] < slots) {
+        if (!asItem || !IsSpreadName(n))
+            return ResultNoRoom;
+        over = slots - d.FreeSlots[location];
+        spill = SpillLocation(d, location, over);
+        if (spill < 0)
+            return ResultNoRoom;
+    }
+    // The computer's growth must still fit once the item itself is in.
+    if (growSlots > 0) {
+        int32_t left = d.FreeSlots[computer.Location];
+        if (computer.Location == location)
+            left -= slots - over;
+        if (computer.Location == spill)
+            left -= over;
+        if (left < growSlots)
+            return ResultTCNoRoom;
+    }
+
+    const bool spread = spill >= 0;
+    const bool heatSink = !spread && StartsWith(n, "Heat Sink");
+    const bool isCase = !spread && StartsWith(n, "CASE");
+    const bool jumpjet = !spread && StartsWith(n, "Jumpjet");
+    const bool entryKind = !heatSink && !isCase && !jumpjet;
+
+    if (!spread) {
+        // 5. At most two hand weapons, never two in one arm.
+        if (IsHandWeapon(n)) {
+            int32_t found = 0;
+            int32_t first = -1;
+            const int32_t count = std::min(d.ItemCount, MaxItems);
+            for (int32_t k = 0; k < count; ++k) {
+                const int32_t r = d.Items[k].Row;
+                if (r == FreeItem || (r & AmmoBit) != 0 || !IsHandWeapon(ItemName(d, k)))
+                    continue;
+                if (found++ == 0)
+                    first = k;
+            }
+            if (found >= 2)
+                return ResultBadPlace;
+            if (found == 1) {
+                int32_t at = FindLocation(d, ItemBit + first);
+                if (at < 0)
+                    at = FindLocation(d, (ItemBit + first) | PodBit);
+                if (at == location)
+                    return ResultBadPlace;
+            }
+        }
+        // 6, 7. One of a kind.
+        if (StartsWith(n, "MASC")) {
+            if (d.Has(FlagMASC))
+                return ResultOnlyOne;
+            if (d.Has(FlagTSM))
+                return ResultMascTsm;
+        }
+        if (StartsWith(n, "Targ.Comp") && d.Has(FlagTargComp))
+            return ResultOnlyOne;
+        if (jumpjet && d.JumpMP >= d.WalkMP)
+            return ResultJumpLimit;
+    }
+    const int32_t entry = entryKind ? FreeEntry(d) : -1;
+    if (entryKind && entry < 0)
+        return ResultBadIndex;
+
+    // 8. Every test passed: place by kind.
+    if (!spread && StartsWith(n, "MASC"))
+        d.Flags |= FlagMASC;
+    if (heatSink) {
+        if (d.HeatSinks >= EngineHeatSinks(d))
+            FillSlots(d, location, slots, SlotHeatSink);
+        d.HeatSinks += 1;
+    } else if (isCase) {
+        d.Flags |= CaseFlag(location);
+        FillSlots(d, location, slots, SlotCase);
+    } else if (jumpjet) {
+        d.JumpMP += 1;
+        FillSlots(d, location, slots, SlotJumpjet);
+    } else {
+        const int32_t code = TakeEntry(d, entry);
+        const int32_t artemis = asItem ? ArtemisCode(d, n) : 0;
+        if (spread) {
+            FillSlots(d, location, slots - over, code);
+            FillSlots(d, spill, over, code);
+        } else if (artemis != 0 && slots >= 1) {
+            FillSlots(d, location, 1, artemis);
+            FillSlots(d, location, slots - 1, code);
+        } else {
+            FillSlots(d, location, slots, code);
+        }
+        if (growSlots > 0)
+            FillSlots(d, computer.Location, growSlots, computer.Code);
+        ItemEntry& item = d.Items[entry];
+        if (asItem) {
+            item = {row, 0};
+        } else {
+            int32_t shots = d.Table[row].AmmoPerTon;
+            if (mode == ModeAmmoHalf && std::strcmp(n, "MG") == 0)
+                shots /= 2;
+            item = {row + AmmoBit, shots};
+        }
+    }
+    // 9.
+    if (!spread && StartsWith(n, "Targ.Comp"))
+        d.Flags |= FlagTargComp;
+    // 10.
+    d.Weight = ComputeWeight(d);
+    return ResultOk;
+}
+
+int32_t MoveItem(MechDesign& d, int32_t from, int32_t to, int32_t code, int32_t count) {
+    if (!ValidLocation(from) || to >= LocationCount || count < 0)
+        return ResultBadIndex;
+    const char* name = "";
+    if ((code & ItemBit) != 0) {
+        const int32_t entry = code & EntryMask;
+        if (EntryInUse(d, entry) && (d.Items[entry].Row & AmmoBit) == 0)
+            name = ItemName(d, entry);
+    }
+    if (to >= 0 && d.FreeSlots[to] < count)
+        return ResultNoRoom;
+
+    const int32_t artemis = ArtemisCode(d, name);
+    const int32_t pod = code & PodBit;
+    int32_t movedArtemis = 0;
+    int32_t moved = 0;
+    if (artemis != 0 && count >= 1) {
+        movedArtemis = ClearSlots(d, from, 1, artemis | pod);
+        moved = ClearSlots(d, from, count - 1, code);
+    } else {
+        moved = ClearSlots(d, from, count, code);
+    }
+    // Only what was taken out goes in, so a miscounted move never makes slots out of nothing.
+    if (to >= 0) {
+        FillSlots(d, to, movedArtemis, artemis | pod);
+        FillSlots(d, to, moved, code);
+    }
+    // A CASE keeps its flag with its torso.
+    if (code == SlotCase && moved > 0) {
+        if (!HasCaseSlot(d, from))
+            d.Flags &= ~CaseFlag(from);
+        if (to >= 0)
+            d.Flags |= CaseFlag(to);
+    }
+    return ResultOk;
+}
+
+int32_t RemoveItem(MechDesign& d, int32_t location, int32_t code) {
+    if (!ValidLocation(location))
+        return ResultBadIndex;
+    if (code == SlotJumpjet) {
+        d.JumpMP -= ClearSlots(d, location, 1, SlotJumpjet);
+        return ResultOk;
+    }
+    if (code == SlotCase) {
+        ClearSlots(d, location, 1, SlotCase);
+        if (!HasCaseSlot(d, location))
+            d.Flags &= ~CaseFlag(location);
+        return ResultOk;
+    }
+    if (code == SlotHeatSink) {
+        if (ClearSlots(d, location, SlotsPerHeatSink(d), SlotHeatSink) > 0)
+            d.HeatSinks -= 1;
+        return ResultOk;
+    }
+    if ((code & ItemBit) == 0)
+        return ResultFixedItem;
+
+    const int32_t entry = code & EntryMask;
+    if (!EntryInUse(d, entry))
+        return ResultFixedItem;
+    const int32_t plain = ItemBit + entry;
+    const int32_t pod = code & PodBit;
+    const ItemEntry item = d.Items[entry];
+    const bool ammo = (item.Row & AmmoBit) != 0;
+    const char* name = ItemName(d, entry);
+
+    // 1. Every slot of the entry, in every location and with either pod mark.
+    for (int32_t loc = 0; loc < LocationCount; ++loc) {
+        for (int32_t variant : {plain, plain | PodBit})
+            ClearSlots(d, loc, CountSlots(d, loc, variant), variant);
+    }
+    if (!ammo) {
+        // 2. The launcher's Artemis unit.
+        if (const int32_t artemis = ArtemisCode(d, name); artemis != 0)
+            ClearSlots(d, location, 1, artemis | pod);
+        // 3. One-of-a-kind flags.
+        if (StartsWith(name, "MASC"))
+            d.Flags &= ~FlagMASC;
+        if (StartsWith(name, "Targ.Comp"))
+            d.Flags &= ~FlagTargComp;
+        // 4. The targeting computer shrinks with the direct-fire weapons, never below one slot.
+        if (d.Has(FlagTargComp) && item.Row < d.BallisticEnd && IsDirectFireRow(d, item.Row)) {
+            const double w = DirectFireTons(d);
+            const int32_t before = std::max(FifthsUp(w), 1);
+            const int32_t after = std::max(FifthsUp(w - d.Table[item.Row].Tons), 1);
+            if (after < before) {
+                const Computer computer = FindComputer(d);
+                if (computer.Location < 0)
+                    d.Flags &= ~FlagTargComp;
+                else
+                    ClearSlots(d, computer.Location, before - after, computer.Code);
+            }
+        }
+    }
+    // 5.
+    d.Items[entry] = {FreeItem, 0};
+    return ResultOk;
+}
+
+void SetPodState(MechDesign& d, int32_t location, int32_t count, int32_t artemisKind,
+                 int32_t newCode, int32_t oldCode) {
+    if (!ValidLocation(location))
+        return;
+    const int32_t artemis = artemisKind == 1 ? SlotArtemisL : artemisKind == 2 ? SlotArtemisS : 0;
+    const bool podding = (newCode & PodBit) != 0;
+    const int32_t searched = podding ? artemis : artemis | PodBit;
+    const int32_t capacity = SlotCapacity(d, location);
+    int32_t* slots = d.Slots[location];
+
+    int32_t remembered = -1;
+    int32_t replaced = 0;
+    int32_t stop = capacity;
+    for (int32_t i = 0; i < capacity; ++i) {
+        if (artemis != 0 && slots[i] == searched)
+            remembered = i;
+        if (slots[i] == oldCode) {
+            slots[i] = newCode;
+            if (++replaced == count) {
+                stop = i + 1;
+                break;
+            }
+        }
+    }
+    if (artemis == 0)
+        return;
+    int32_t companion = -1;
+    for (int32_t j = stop; j < capacity && companion < 0; ++j) {
+        if (slots[j] == searched)
+            companion = j;
+    }
+    if (companion < 0)
+        companion = remembered;
+    if (companion >= 0)
+        slots[companion] = podding ? (artemis | PodBit) : artemis;
+}
+
+int32_t PodSpan(const MechDesign& d, int32_t code) {
+    if ((code & ItemBit) != 0)
+        return 12;
+    switch (code) {
+    case SlotHeatSink:
+        return SlotsPerHeatSink(d);
+    case SlotCase:
+    case SlotJumpjet:
+    case SlotHand:
+        return 1;
+    case SlotLowerArm:
+        return -1;
+    case SlotArtemisS:
+    case SlotArtemisL:
+        return -2;
+    default:
+        return 0;
+    }
+}
+
+} // namespace kestrel

@@ -1,0 +1,51 @@
+// Mounting, moving, removing and pod-marking items in critical slots, with every rule
+// that decides whether a placement is allowed.
+#pragma once
+
+#include "model/MechDesign.h"
+
+#include <string>
+
+namespace kestrel {
+
+// What a catalogue drag mounts.
+enum AddMode : int32_t { ModeItem = -1, ModeAmmo = -2, ModeAmmoHalf = -3 };
+
+// Result codes of the item operations; every refusal has RefusalBit set.
+constexpr int32_t RefusalBit = 0x10000;
+enum Result : int32_t {
+    ResultOk = 0,
+    ResultBadIndex = 0x10001,
+    ResultTooHeavy = 0x10002,
+    ResultNoRoom = 0x10003,
+    ResultJumpLimit = 0x10004,
+    ResultFixedItem = 0x10005,
+    ResultOnlyOne = 0x10006,
+    ResultTCNoRoom = 0x10007,
+    ResultMascTsm = 0x10008,
+    ResultTCTooHeavy = 0x10009,
+    ResultBadPlace = 0x1000A,
+};
+inline bool IsRefusal(int32_t result) { return (result & RefusalBit) != 0; }
+
+// Text shown for one slot: "*" or " ", then the slot's name or the item's name.
+std::string SlotLabel(const MechDesign& d, int32_t location, int32_t slot);
+
+// True when a row of this name may spread over two neighbouring locations.
+bool IsSpreadName(const char* name);
+// True for an SRM launcher while SRM Artemis is on, or an LRM launcher while LRM Artemis is on.
+bool HasArtemis(const MechDesign& d, const char* name);
+// 16 or 17 for a launcher that carries an Artemis slot, else 0.
+int32_t ArtemisCode(const MechDesign& d, const char* name);
+
+int32_t AddItem(MechDesign& d, int32_t row, int32_t location, int32_t mode, double tons,
+                int32_t slots);
+int32_t MoveItem(MechDesign& d, int32_t from, int32_t to, int32_t code, int32_t count);
+int32_t RemoveItem(MechDesign& d, int32_t location, int32_t code);
+void SetPodState(MechDesign& d, int32_t location, int32_t count, int32_t artemisKind,
+                 int32_t newCode, int32_t oldCode);
+int32_t PodSpan(const MechDesign& d, int32_t code);
+int32_t SpillLocation(const MechDesign& d, int32_t location, int32_t needed);
+int32_t SpareCriticals(const MechDesign& d);
+
+} // namespace kestrel

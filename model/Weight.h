@@ -1,0 +1,27 @@
+// Construction arithmetic: total weight, per-row weight and slots in a design, and the
+// derived engine and movement values.
+#pragma once
+
+#include "model/MechDesign.h"
+
+namespace kestrel {
+
+// a * b, snapped to the whole or short decimal number it stands for when the binary
+// product only misses it by rounding (30 * 0.1 is 3, not 3.0000000000000004).
+double DecimalProduct(double a, double b);
+// Smallest whole n >= 0 with 5n >= x: targeting computer tons for x tons of weapons.
+int32_t FifthsUp(double x);
+
+int32_t EngineRating(const MechDesign& d);
+int32_t EngineHeatSinks(const MechDesign& d);
+int32_t SlotsPerHeatSink(const MechDesign& d);
+int32_t RunMPFor(int32_t walkMP);
+
+double ComputeWeight(const MechDesign& d);
+double ItemTons(const MechDesign& d, int32_t row);
+int32_t ItemSlots(const MechDesign& d, int32_t row);
+double DirectFireTons(const MechDesign& d);
+// True when a mounted weapon of this row counts towards the targeting computer.
+bool IsDirectFireRow(const MechDesign& d, int32_t row);
+
+} // namespace kestrel

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds Kestrel and runs every test through ctest.
+#   scripts/test.sh              normal build in build/
+#   scripts/test.sh --sanitize   address and undefined-behaviour sanitizer build in build-asan/
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+"$(pwd)/scripts/install-deps.sh"
+
+build_dir=build
+extra=()
+if [ "${1:-}" = "--sanitize" ]; then
+    build_dir=build-asan
+    extra=(-DKESTREL_SANITIZE=ON)
+fi
+
+jobs=$(nproc)
+cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${extra[@]}"
+cmake --build "$build_dir" -j "$jobs"
+export QT_QPA_PLATFORM=offscreen
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+ctest --test-dir "$build_dir" --output-on-failure -j "$jobs"
