@@ -1,0 +1,338 @@
+// The editor's placement rules: drags, drops, removal by double click, rear and pod keys.
+#include "model/Placement.h"
+
+#include "model/Slots.h"
+#include "model/Weight.h"
+
+#include <cstring>
+
+namespace kestrel {
+
+namespace {
+
+bool ValidLocation(int32_t location) { return location >= 0 && location < LocationCount; }
+
+bool IsSlotLine(const MechDesign& d, int32_t location, int32_t line) {
+    return ValidLocation(location) && line >= 0 && line < SlotCapacity(d, location);
+}
+
+bool ValidRow(const MechDesign& d, int32_t row) {
+    return row >= 0 && row < TableRowCount(d.Table);
+}
+
+// The Items entry a slot code with ItemBit stands for, pod mark or not.
+int32_t EntryOf(int32_t code) { return code & ~(ItemBit | PodBit); }
+
+// The Row of the entry a slot code stands for, or FreeItem when it stands for none.
+int32_t EntryRow(const MechDesign& d, int32_t code) {
+    if ((code & ItemBit) == 0)
+        return FreeItem;
+    const int32_t entry = EntryOf(code);
+    if (entry >= d.ItemCount || entry >= MaxItems)
+        return FreeItem;
+    return d.Items[entry].Row;
+}
+
+bool IsAmmoRow(int32_t row) { return row != FreeItem && (row & AmmoBit) != 0; }
+
+// Catalogue name of the fixed items that may be moved between lists, else nullptr.
+const char* MovableFixedName(int32_t code) {
+    switch (code) {
+    case SlotJumpjet:
+        return "Jumpjet";
+    case SlotHeatSink:
+        return "Heat Sink";
+    case SlotCase:
+        return "CASE";
+    default:
+        return nullptr;
+    }
+}
+
+bool IsArm(int32_t location) { return location == LocLA || location == LocRA; }
+bool IsLeg(int32_t location) { return location == LocLL || location == LocRL; }
+bool IsTorso(int32_t location) {
+    return location == LocLT || location == LocCT || location == LocRT;
+}
+
+// The catalogue name whose placement rules a drag follows ("" when it has none).
+const char* PlacedName(const MechDesign& d, const DragItem& drag) {
+    int32_t row = -1;
+    if (drag.Source < 0)
+        row = drag.Code;
+    else if (const char* fixed = MovableFixedName(drag.Code))
+        row = FindRow(d, fixed);
+    else if ((drag.Code & ItemBit) != 0)
+        return ItemName(d, EntryOf(drag.Code));
+    return ValidRow(d, row) ? d.Table[row].Name : "";
+}
+
+bool PlacementAllowed(const MechDesign& d, const char* name, int32_t target) {
+    const bool quad = d.Has(FlagQuad);
+    if (std::strncmp(name, "AP Pod", 4) == 0)
+        return IsLeg(target) || (quad && IsArm(target));
+    if (StartsWith(name, "Hatchet") || StartsWith(name, "Sword"))
+        return !quad && IsArm(target);
+    if (StartsWith(name, "Jumpjet"))
+        return quad || !(target == LocHD || IsArm(target));
+    if (StartsWith(name, "CASE"))
+        return IsTorso(target) && CountSlots(d, target, SlotCase) == 0;
+    return true;
+}
+
+// Room in the target, or for a spread weapon's move the locations its parts may go to.
+bool RoomInTarget(const MechDesign& d, const DragItem& drag, int32_t target) {
+    const bool catalogue = drag.Source < 0;
+    const int32_t free = d.FreeSlots[target];
+    if (free < drag.SlotCount) {
+        return catalogue && IsSpreadWeapon(d, drag.Code) &&
+               SpillLocation(d, target, drag.SlotCount - free) >= 0;
+    }
+    if (catalogue || (drag.Code & ItemBit) == 0 || !IsSpreadWeapon(d, drag.Code))
+        return true;
+    // A spread weapon's two parts must stay neighbours.
+    const int32_t other = OtherSpreadLocation(d, drag.Source, drag.Code);
+    if (other < 0)
+        return drag.Partial == 0 || Adjacent(target, drag.Source);
+    if (drag.Partial != 0)
+        return target == drag.Source || target == other;
+    return Adjacent(target, other);
+}
+
+// Artemis kind the pod key passes on for the line: 1 LRM, 2 SRM, else 0. Ammunition is
+// never a launcher, although its line names one.
+int32_t ArtemisKindOfLine(const MechDesign& d, int32_t code, const std::string& text) {
+    if (IsAmmoRow(EntryRow(d, code)))
+        return 0;
+    int32_t kind = 0;
+    if (text.find("LRM") != std::string::npos)
+        kind = 1;
+    if (text.find("SRM") != std::string::npos)
+        kind = 2;
+    return kind;
+}
+
+KeyOutcome ToggleRear(MechDesign& d, int32_t location, int32_t code, int32_t other) {
+    if (!d.Has(FlagQuad) && IsArm(location))
+        return {};
+    const int32_t row = EntryRow(d, code);
+    // Only weapons face rear.
+    if (row == FreeItem || IsAmmoRow(row) || row >= d.EquipmentStart)
+        return {};
+    d.Items[EntryOf(code)].Extra ^= RearBit;
+    return {true, other, {}};
+}
+
+KeyOutcome TogglePod(MechDesign& d, int32_t location, int32_t line, int32_t code, int32_t other) {
+    KeyOutcome outcome{true, other, {}};
+    const int32_t plain = code & ~PodBit;
+    int32_t span = PodSpan(d, plain);
+    if (span == -2) {
+        outcome.Message = LoneArtemisMessage;
+        return outcome;
+    }
+    // A released Lower Arm takes the Hand with it.
+    const bool lowerArm = span == -1;
+    if (lowerArm)
+        span = 1;
+    // Pod-marking empty slots would leave FreeSlots counting slots that are no longer empty.
+    if (plain == SlotEmpty)
+        return outcome;
+    const std::string text = SlotLabel(d, location, line);
+    if (text.find("MASC") != std::string::npos)
+        return outcome;
+    const int32_t kind = ArtemisKindOfLine(d, code, text);
+    int32_t newCode = code | PodBit;
+    if ((code & PodBit) != 0) {
+        newCode = plain;
+        if (lowerArm)
+            SetPodState(d, location, 1, 0, SlotHand, SlotHand | PodBit);
+    }
+    SetPodState(d, location, span, kind, newCode, code);
+    if (other >= 0)
+        SetPodState(d, other, span, kind, newCode, code);
+    return outcome;
+}
+
+} // namespace
+
+bool TreeDragAllowed(const MechDesign& d, const char* text, bool shift, bool ctrl) {
+    if (text == nullptr)
+        return false;
+    for (const char* title : GroupTitles) {
+        if (std::strcmp(text, title) == 0)
+            return false;
+    }
+    if (shift || ctrl) {
+        const int32_t row = FindRow(d, text);
+        return ValidRow(d, row) && d.Table[row].AmmoPerTon > 0;
+    }
+    return true;
+}
+
+DragItem TreeDragItem(const MechDesign& d, const char* text, bool shift, bool ctrl) {
+    DragItem drag;
+    drag.Code = FindRow(d, text);
+    if (shift || ctrl) {
+        drag.SlotCount = 1;
+        drag.Source = shift ? ModeAmmo : ModeAmmoHalf;
+        drag.Tons = drag.Source == ModeAmmoHalf && std::strcmp(text, "MG") == 0 ? 0.5 : 1.0;
+        return drag;
+    }
+    drag.Source = ModeItem;
+    drag.Tons = ItemTons(d, drag.Code);
+    drag.SlotCount = ItemSlots(d, drag.Code);
+    if (HasArtemis(d, text)) {
+        drag.Tons += 1.0;
+        drag.SlotCount += 1;
+    }
+    return drag;
+}
+
+std::optional<DragItem> BoxDragItem(const MechDesign& d, int32_t location, int32_t line) {
+    if (!IsSlotLine(d, location, line))
+        return std::nullopt;
+    const int32_t code = d.Slots[location][line];
+    DragItem drag{location, code, 0, 0, 0.0};
+    if ((code & ItemBit) != 0) {
+        const bool ammo = IsAmmoRow(EntryRow(d, code));
+        const char* name = ammo ? "" : ItemName(d, EntryOf(code));
+        drag.SlotCount = ammo ? 1 : CountSlots(d, location, code);
+        // Below the first slot, only the clicked slot and those after it go.
+        const int32_t first = FirstRowOf(d, location, code);
+        if (IsSpreadWeapon(d, code) && line > first) {
+            drag.Partial = 1;
+            drag.SlotCount -= line - first;
+        }
+        if (HasArtemis(d, name))
+            drag.SlotCount += 1;
+        return drag;
+    }
+    const char* fixed = MovableFixedName(code);
+    if (fixed == nullptr)
+        return std::nullopt;
+    drag.SlotCount = ItemSlots(d, FindRow(d, fixed));
+    return drag;
+}
+
+bool IsSpreadWeapon(const MechDesign& d, int32_t code) {
+    if ((code & ItemBit) != 0) {
+        const int32_t row = EntryRow(d, code);
+        return row != FreeItem && !IsAmmoRow(row) && IsSpreadName(ItemName(d, EntryOf(code)));
+    }
+    return ValidRow(d, code) && IsSpreadName(d.Table[code].Name);
+}
+
+int32_t OtherSpreadLocation(const MechDesign& d, int32_t location, int32_t code) {
+    for (int32_t loc = 0; loc < LocationCount; ++loc) {
+        if (loc != location && CountSlots(d, loc, code) > 0)
+            return loc;
+    }
+    return -1;
+}
+
+bool Adjacent(int32_t a, int32_t b) {
+    if (a == b)
+        return true;
+    const auto inChain = [](int32_t loc) { return loc >= LocLA && loc <= LocRA; };
+    // LA, LT, CT, RT and RA have consecutive codes.
+    return inChain(a) && inChain(b) && (a - b == 1 || b - a == 1);
+}
+
+int32_t FirstRowOf(const MechDesign& d, int32_t location, int32_t code) {
+    if (!ValidLocation(location))
+        return -1;
+    const int32_t capacity = SlotCapacity(d, location);
+    for (int32_t i = 0; i < capacity; ++i) {
+        if (d.Slots[location][i] == code)
+            return i;
+    }
+    return -1;
+}
+
+bool DropAccepted(const MechDesign& d, const DragItem& drag, int32_t target) {
+    if (!ValidLocation(target))
+        return false;
+    // A move adds nothing, so it is refused only while the design is already too heavy.
+    if (drag.Tons + d.Weight > d.Tonnage)
+        return false;
+    if (drag.Source < 0 && SpareCriticals(d) < drag.SlotCount)
+        return false;
+    if (!RoomInTarget(d, drag, target))
+        return false;
+    return PlacementAllowed(d, PlacedName(d, drag), target);
+}
+
+DropOutcome ApplyDrop(MechDesign& d, const DragItem& drag, int32_t target) {
+    if (!ValidLocation(target) || drag.Source == target)
+        return {};
+    if (drag.Source >= 0) {
+        const int32_t result = MoveItem(d, drag.Source, target, drag.Code, drag.SlotCount);
+        if (IsRefusal(result))
+            return {false, result == ResultNoRoom ? MoveNoRoomMessage : ""};
+        return {true, {}};
+    }
+    const int32_t result = AddItem(d, drag.Code, target, drag.Source, drag.Tons, drag.SlotCount);
+    if (IsRefusal(result))
+        return {false, AddItemMessage(result)};
+    return {true, {}};
+}
+
+const char* AddItemMessage(int32_t result) {
+    switch (result) {
+    case ResultBadIndex:
+        return "Couldn't add item: bad index";
+    case ResultTooHeavy:
+        return "Couldn't add item: too heavy";
+    case ResultNoRoom:
+        return "Couldn't add item: too big";
+    case ResultJumpLimit:
+        return "Couldn't add item: jump cannot exceed walk";
+    case ResultOnlyOne:
+        return "Couldn't add item: more than one not allowed";
+    case ResultTCNoRoom:
+        return "Couldn't fit bigger targetting computer";
+    case ResultTCTooHeavy:
+        return "Couldn't fit heavier targetting computer";
+    case ResultMascTsm:
+        return "MASC is incompatible with TSM";
+    case ResultBadPlace:
+        return "That item cannot be placed here";
+    default:
+        return "";
+    }
+}
+
+bool RemoveAtLine(MechDesign& d, int32_t location, int32_t line) {
+    if (!IsSlotLine(d, location, line))
+        return false;
+    const int32_t code = d.Slots[location][line];
+    // A design never has fewer than ten heat sinks.
+    if ((code & ~PodBit) == SlotHeatSink && d.HeatSinks <= 10)
+        return false;
+    // Fixed parts and pod-marked fixed items stay; the lists are refreshed all the same.
+    RemoveItem(d, location, code);
+    d.Weight = ComputeWeight(d);
+    return true;
+}
+
+KeyOutcome ApplyKey(MechDesign& d, int32_t location, int32_t line, char key) {
+    if (!IsSlotLine(d, location, line))
+        return {};
+    const int32_t code = d.Slots[location][line];
+    const int32_t other = (code & ItemBit) != 0 ? OtherSpreadLocation(d, location, code) : -1;
+    switch (key) {
+    case 'r':
+    case 'R':
+        return ToggleRear(d, location, code, other);
+    case 'o':
+    case 'O':
+        if (d.Has(Flag3025))
+            return {};
+        return TogglePod(d, location, line, code, other);
+    default:
+        return {true, other, {}};
+    }
+}
+
+} // namespace kestrel

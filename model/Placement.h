@@ -1,0 +1,82 @@
+// The editor's rules for placing and removing equipment: which drags may start, what they
+// carry, where they may be dropped, and what a drop, a double click or a key does to the design.
+// The editor's handlers only read their controls and call these.
+#pragma once
+
+#include "model/MechDesign.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace kestrel {
+
+// What a drag carries from the catalogue or out of a location list until it is dropped.
+struct DragItem {
+    int32_t Source = 0;    // 0..7 a move out of that location; ModeItem, ModeAmmo, ModeAmmoHalf
+    int32_t Code = 0;      // catalogue row, or the slot code of the source slot
+    int32_t SlotCount = 0; // slots the drop occupies or takes out of the source
+    int32_t Partial = 0;   // 1 when a move carries only the lower part of a spread weapon
+    double Tons = 0.0;     // weight the drop adds
+};
+
+inline constexpr const char* MoveNoRoomMessage = "Couldn't move item: no room";
+inline constexpr const char* LoneArtemisMessage =
+    "Can't put lone Artemis systems directly into pods";
+
+// --- Starting a drag ---
+
+// Whether a left press on the catalogue entry showing text may start a drag: never on a group
+// name, and with Shift or Ctrl only for a weapon that takes ammunition.
+bool TreeDragAllowed(const MechDesign& d, const char* text, bool shift, bool ctrl);
+// The drag of a catalogue entry: a ton of ammunition with Shift, a half lot with Ctrl (half a
+// ton only for "MG"), else the item itself with its launcher's Artemis unit.
+DragItem TreeDragItem(const MechDesign& d, const char* text, bool shift, bool ctrl);
+// The move of what the line of a location list holds, or nothing for a fixed part, an empty
+// or pod-marked fixed slot, or a line past the slots.
+std::optional<DragItem> BoxDragItem(const MechDesign& d, int32_t location, int32_t line);
+
+// --- Weapons that spread over two locations ---
+
+// True for a weapon that may spread. A code with ItemBit is a slot code and stands for its
+// entry (ammunition never spreads); any other code is a catalogue row, which stands for itself.
+// A moved Heat Sink, Jumpjet or CASE slot is never a spread weapon: callers that hold such a
+// slot code know it and do not ask.
+bool IsSpreadWeapon(const MechDesign& d, int32_t code);
+// The first location in index order other than location holding the slot code, or -1.
+int32_t OtherSpreadLocation(const MechDesign& d, int32_t location, int32_t code);
+// True for the same location, or neighbours along LA - LT - CT - RT - RA.
+bool Adjacent(int32_t a, int32_t b);
+// The first slot of the location holding exactly code, or -1.
+int32_t FirstRowOf(const MechDesign& d, int32_t location, int32_t code);
+
+// --- Dropping ---
+
+// Whether the drag may be dropped on the target location: weight, spare criticals, room in the
+// target (or a neighbour for a spread weapon), then the placement rules of the item's kind.
+bool DropAccepted(const MechDesign& d, const DragItem& drag, int32_t target);
+
+struct DropOutcome {
+    bool Changed = false; // the model took the drop: refresh everything
+    std::string Message;  // to log; empty when there is nothing to say
+};
+// Applies a drop that DropAccepted accepted. Dropping back on the source list does nothing.
+DropOutcome ApplyDrop(MechDesign& d, const DragItem& drag, int32_t target);
+// The log text of a refused AddItem; empty for a result that is not logged.
+const char* AddItemMessage(int32_t result);
+
+// --- Double click and keys on a location list line ---
+
+// Takes out what the line holds and recomputes the weight; never below ten heat sinks.
+// True when the lists need a refresh (also after the model refused a fixed part).
+bool RemoveAtLine(MechDesign& d, int32_t location, int32_t line);
+
+struct KeyOutcome {
+    bool Refresh = false; // refresh the location of the line
+    int32_t Other = -1;   // and this one too, when >= 0: the other part of a spread weapon
+    std::string Message;  // to log; empty when there is nothing to say
+};
+// "r"/"R" flips rear mounting of a weapon, "o"/"O" flips pod mounting; other keys only refresh.
+KeyOutcome ApplyKey(MechDesign& d, int32_t location, int32_t line, char key);
+
+} // namespace kestrel
