@@ -9,7 +9,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev libglx-dev fontconfig
     clang libclang-rt-14-dev
     xvfb xauth xdotool x11-utils imagemagick poppler-utils twm
-    fonts-liberation2
+    fonts-liberation2 libfontconfig-dev libx11-dev libxdamage-dev
 )
 
 missing=()

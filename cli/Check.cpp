@@ -1,0 +1,138 @@
+// The check command.
+#include "Check.h"
+
+#include "Json.h"
+#include "files/DesignFile.h"
+#include "model/Slots.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace kestrel::cli {
+
+namespace {
+
+const char* TechName(const MechDesign& d) {
+    switch (DesignTechBase(d)) {
+    case TechClan:
+        return "Clan";
+    case Tech3025:
+        return "3025";
+    default:
+        return "IS";
+    }
+}
+
+void WriteFlags(JsonWriter& w, const MechDesign& d) {
+    w.Key("flags").BeginArray();
+    for (const OptionToken& option : OptionTokens) {
+        // The tech base has a field of its own.
+        if (option.Flag != Flag3025 && option.Flag != FlagClan && d.Has(option.Flag))
+            w.String(option.Token + 1);
+    }
+    const std::pair<uint32_t, const char*> others[] = {{FlagMASC, "MASC"},
+                                                       {FlagTargComp, "TARGCOMP"},
+                                                       {FlagCaseLT, "CASELT"},
+                                                       {FlagCaseCT, "CASECT"},
+                                                       {FlagCaseRT, "CASERT"}};
+    for (const auto& [flag, name] : others) {
+        if (d.Has(flag)) w.String(name);
+    }
+    w.EndArray();
+}
+
+void WriteItems(JsonWriter& w, const MechDesign& d) {
+    w.Key("items").BeginArray();
+    for (int32_t k = 0; k < std::min(d.ItemCount, MaxItems); ++k) {
+        const ItemEntry& item = d.Items[k];
+        const char* name = ItemName(d, k);
+        if (item.Row == FreeItem || name[0] == '\0') continue;
+        const bool ammo = (item.Row & AmmoBit) != 0;
+        bool pod = false;
+        for (int32_t loc = 0; loc < LocationCount; ++loc)
+            pod = pod || CountSlots(d, loc, k | ItemBit | PodBit) > 0;
+        w.BeginObject();
+        w.Key("name").String(name);
+        w.Key("ammo").Bool(ammo);
+        w.Key("shots").Int(ammo ? item.Extra : 0);
+        w.Key("rear").Bool(!ammo && (item.Extra & RearBit) != 0);
+        w.Key("pod").Bool(pod);
+        w.Key("slots").BeginObject();
+        for (int32_t loc = 0; loc < LocationCount; ++loc) {
+            const int32_t n =
+                CountSlots(d, loc, k | ItemBit) + CountSlots(d, loc, k | ItemBit | PodBit);
+            if (n > 0) w.Key(LocationCode(loc)).Int(n);
+        }
+        w.EndObject();
+        w.EndObject();
+    }
+    w.EndArray();
+}
+
+void WriteSlots(JsonWriter& w, const MechDesign& d) {
+    w.Key("slots").BeginObject();
+    for (int32_t loc = 0; loc < LocationCount; ++loc) {
+        w.Key(LocationCode(loc)).BeginArray();
+        for (int32_t i = 0; i < SlotCapacity(d, loc); ++i)
+            w.String(SlotLabel(d, loc, i));
+        w.EndArray();
+    }
+    w.EndObject();
+}
+
+void WriteDesignFields(JsonWriter& w, const MechDesign& d, const std::vector<LoadReport>& reports) {
+    w.Key("name").String(std::string(d.Name, std::find(d.Name, d.Name + NameLength, '\0')));
+    w.Key("tech").String(TechName(d));
+    w.Key("tonnage").Decimal(d.Tonnage);
+    w.Key("weight").Decimal(d.Weight);
+    w.Key("walk").Int(d.WalkMP);
+    w.Key("run").Int(d.RunMP);
+    w.Key("jump").Int(d.JumpMP);
+    w.Key("heatSinks").Int(d.HeatSinks);
+    w.Key("armourTons").Decimal(d.ArmourTons);
+    w.Key("armour").BeginArray();
+    for (int32_t points : d.Armour)
+        w.Int(points);
+    w.EndArray();
+    w.Key("freeSlots").BeginArray();
+    for (int32_t free : d.FreeSlots)
+        w.Int(free);
+    w.EndArray();
+    WriteFlags(w, d);
+    WriteItems(w, d);
+    WriteSlots(w, d);
+    w.Key("warnings").BeginArray();
+    for (const LoadReport& report : reports)
+        w.String(report.Caption + ": " + report.Text);
+    w.EndArray();
+}
+
+} // namespace
+
+CheckedFile CheckFile(const std::string& path) {
+    MechDesign d{};
+    std::vector<LoadReport> reports;
+    const int32_t result = LoadDesign(d, path, reports);
+    JsonWriter w;
+    w.BeginObject();
+    w.Key("file").String(path);
+    w.Key("result").Int(result);
+    w.Key("message").String(result < 0 ? "File does not exist" : ValidationMessages[result]);
+    if (result >= 0) WriteDesignFields(w, d, reports);
+    w.EndObject();
+    return {result, w.Text()};
+}
+
+int RunCheck(const std::vector<std::string>& paths, std::FILE* out) {
+    int status = 0;
+    for (const std::string& path : paths) {
+        const CheckedFile checked = CheckFile(path);
+        std::fputs(checked.Json.c_str(), out);
+        std::fputc('\n', out);
+        status = std::max(status, checked.Result < 0 ? 2 : checked.Result > 0 ? 1 : 0);
+    }
+    std::fflush(out);
+    return status;
+}
+
+} // namespace kestrel::cli

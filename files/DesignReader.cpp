@@ -1,0 +1,508 @@
+// The lenient, bounded reader of .mch files. It applies the records it knows in file order,
+// skips what it does not understand, never puts more into a location than it has free and
+// hands everything the player should hear about back as reports.
+#include "files/DesignFile.h"
+
+#include "model/Slots.h"
+#include "model/Weight.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+namespace kestrel {
+
+namespace {
+
+// Keeps numbers from a damaged file small enough that no later arithmetic overflows.
+constexpr int32_t NumberLimit = 1000000;
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Digits at the start of text, nothing before them.
+int32_t LeadingDigits(std::string_view text) {
+    int64_t value = 0;
+    for (char c : text) {
+        if (!IsDigit(c)) break;
+        value = std::min<int64_t>(value * 10 + (c - '0'), NumberLimit);
+    }
+    return static_cast<int32_t>(value);
+}
+
+// An integer the way atoi reads one: blanks, a sign, digits.
+int32_t LeadingInteger(std::string_view text) {
+    size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r')))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+    const int32_t value = LeadingDigits(text.substr(i));
+    return negative ? -value : value;
+}
+
+// Digits with an optional decimal point at the start of text.
+double LeadingDecimal(std::string_view text) {
+    size_t end = 0;
+    bool point = false;
+    while (end < text.size() && (IsDigit(text[end]) || (text[end] == '.' && !point))) {
+        point = point || text[end] == '.';
+        ++end;
+    }
+    double value = 0.0;
+    const auto result = std::from_chars(text.data(), text.data() + end, value);
+    if (result.ec != std::errc()) return 0.0;
+    return std::min(value, double{NumberLimit});
+}
+
+// Calls f for every space-separated, non-empty token of text.
+template <class F> void ForEachToken(std::string_view text, F&& f) {
+    size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] == ' ') {
+            ++i;
+            continue;
+        }
+        const size_t end = std::min(text.find(' ', i), text.size());
+        f(text.substr(i, end - i), i);
+        i = end;
+    }
+}
+
+// The text after the first space, or nothing when there is none.
+std::string_view AfterFirstSpace(std::string_view text) {
+    const size_t space = text.find(' ');
+    return space == std::string_view::npos ? std::string_view() : text.substr(space + 1);
+}
+
+// A body location (0..7) named by the first two characters of token, or -1.
+int32_t BodyLocation(std::string_view token) {
+    if (token.size() < 2) return -1;
+    const char code[3] = {token[0], token[1], '\0'};
+    const int32_t index = LocationIndex(code);
+    return index < LocationCount ? index : -1;
+}
+
+// A NUL-terminated copy of text (at most a line long) for the lookups that take C strings.
+class CText {
+  public:
+    explicit CText(std::string_view text) {
+        const size_t n = std::min(text.size(), MaxLineLength);
+        std::memcpy(text_, text.data(), n);
+        text_[n] = '\0';
+    }
+    const char* c_str() const { return text_; }
+
+  private:
+    char text_[MaxLineLength + 1];
+};
+
+bool Contains(std::string_view text, std::string_view part) {
+    return text.find(part) != std::string_view::npos;
+}
+
+// Applies the lines of one file to a design.
+class Loader {
+  public:
+    Loader(MechDesign& d, std::vector<LoadReport>& reports) : d_(d), reports_(reports) {
+        reports_.clear();
+        NewDesign(d_, TechIS, 1);
+    }
+
+    void Line(std::string_view line, bool cut);
+    void Finish();
+
+  private:
+    [[gnu::format(printf, 3, 4)]] void Report(const char* caption, const char* format, ...);
+    // Fills up to count slots of code into loc, cut to its free slots; returns those placed.
+    int32_t Place(const char* record, int32_t loc, int32_t count, int32_t code);
+    // The same for the slots of an item, whose name the reports carry.
+    int32_t PlaceItem(std::string_view name, int32_t loc, int32_t count, int32_t code);
+    void SettleArms();
+    void ApplyArms(std::string_view rest);
+    void ApplyOptions(std::string_view rest);
+    void ApplyJumpjets(std::string_view rest);
+    void ApplyHeatSinks(std::string_view rest);
+    void ApplyCase(std::string_view rest);
+    void ApplyArmour(std::string_view rest);
+    void ApplyItem(std::string_view rest);
+    int32_t PlaceLauncher(std::string_view name, int32_t loc, int32_t count, int32_t code,
+                          int32_t& artemis);
+    void DropItems();
+
+    MechDesign& d_;
+    std::vector<LoadReport>& reports_;
+    size_t reportsLeftOut_ = 0;
+    int32_t lineNumber_ = 0;
+    // Lower Arm and Hand of both arms wait for the X record (the loading layout leaves them out).
+    bool armsPending_ = true;
+    bool optionsRead_ = false;
+    bool placedBeforeOptions_ = false;
+};
+
+void Loader::Report(const char* caption, const char* format, ...) {
+    if (reports_.size() >= MaxLoadReports) {
+        ++reportsLeftOut_;
+        return;
+    }
+    char text[MaxLineLength + 128];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    reports_.push_back({caption, text});
+}
+
+int32_t Loader::Place(const char* record, int32_t loc, int32_t count, int32_t code) {
+    const int32_t free = std::max(d_.FreeSlots[loc], 0);
+    if (free == 0) {
+        Report("Cut", "%s, %s: no free slot, token skipped", record, LocationCode(loc));
+        return 0;
+    }
+    const int32_t placed = std::min(count, free);
+    if (placed < count)
+        Report("Cut", "%s, %s: %d slots cut to %d", record, LocationCode(loc), count, placed);
+    FillSlots(d_, loc, placed, code);
+    if (!optionsRead_) placedBeforeOptions_ = true;
+    return placed;
+}
+
+int32_t Loader::PlaceItem(std::string_view name, int32_t loc, int32_t count, int32_t code) {
+    if (d_.FreeSlots[loc] >= count) {
+        FillSlots(d_, loc, count, code);
+        return count;
+    }
+    char record[MaxLineLength + 16];
+    std::snprintf(record, sizeof record, "E record (%.*s)", static_cast<int>(name.size()),
+                  name.data());
+    return Place(record, loc, count, code);
+}
+
+void Loader::SettleArms() {
+    if (!armsPending_) return;
+    // A file without X record: the arms keep the actuators a new design has.
+    armsPending_ = false;
+    for (int32_t arm : {LocLA, LocRA}) {
+        d_.Slots[arm][2] = SlotLowerArm;
+        d_.Slots[arm][3] = SlotHand;
+    }
+}
+
+void Loader::ApplyArms(std::string_view rest) {
+    if (d_.Has(FlagQuad) || !armsPending_) return;
+    armsPending_ = false;
+    auto actuator = [rest](const char* plain, const char* pod, int32_t code) {
+        if (Contains(rest, plain)) return code;
+        return Contains(rest, pod) ? code | PodBit : SlotEmpty;
+    };
+    struct Arm {
+        int32_t Location;
+        const char* Lower[2];
+        const char* Hand[2];
+    };
+    static constexpr Arm arms[] = {{LocLA, {" LL", " *LL"}, {" LH", " *LH"}},
+                                   {LocRA, {" RL", " *RL"}, {" RH", " *RH"}}};
+    for (const Arm& arm : arms) {
+        const int32_t lower = actuator(arm.Lower[0], arm.Lower[1], SlotLowerArm);
+        // A hand hangs on a lower arm; without one it is left out, so the slots stay packed.
+        const int32_t hand =
+            lower != SlotEmpty ? actuator(arm.Hand[0], arm.Hand[1], SlotHand) : SlotEmpty;
+        d_.Slots[arm.Location][2] = lower;
+        d_.Slots[arm.Location][3] = hand;
+        d_.FreeSlots[arm.Location] += (lower == SlotEmpty) + (hand == SlotEmpty);
+    }
+}
+
+void Loader::DropItems() {
+    for (int32_t k = 0; k < d_.ItemCount; ++k) {
+        for (int32_t loc = 0; loc < LocationCount; ++loc) {
+            ClearSlots(d_, loc, MaxSlots, k | ItemBit);
+            ClearSlots(d_, loc, MaxSlots, k | ItemBit | PodBit);
+        }
+    }
+    Report("Skipped", "E records before the F record: %d items left out", d_.ItemCount);
+    d_.ItemCount = 0;
+    d_.Flags &= ~(FlagMASC | FlagTargComp);
+}
+
+void Loader::ApplyOptions(std::string_view rest) {
+    if (optionsRead_) return;
+    optionsRead_ = true;
+    int32_t tech = DesignTechBase(d_);
+    if (Contains(rest, " 3025")) tech = Tech3025;
+    if (Contains(rest, " CLAN")) tech = TechClan;
+    const bool quad = Contains(rest, " QUAD");
+    const bool artemis = Contains(rest, " ARTS") || Contains(rest, " ARTL");
+    // Items read before the options were looked up in the IS table, without the quad layout
+    // and without Artemis slots: keep them only where none of that changes.
+    if (d_.ItemCount > 0 && (tech != DesignTechBase(d_) || quad || artemis)) DropItems();
+    SetTechBase(d_, tech);
+    for (const OptionToken& option : OptionTokens) {
+        if (option.Flag != Flag3025 && option.Flag != FlagClan && Contains(rest, option.Token))
+            d_.Flags |= option.Flag;
+    }
+    if (quad) {
+        if (placedBeforeOptions_)
+            Report("Skipped", "F record after equipment: the quad layout cleared its slots");
+        ResetSlots(d_);
+        ResetInternal(d_);
+        armsPending_ = false;
+        d_.JumpMP = 0;
+        d_.Flags &= ~(FlagCaseLT | FlagCaseCT | FlagCaseRT);
+    }
+    if (d_.Has(FlagXL)) {
+        // The side-torso part of the engine comes before everything the later records add.
+        const int32_t per = d_.Has(FlagClan) ? 2 : 3;
+        Place("F record", LocLT, per, SlotEngine);
+        Place("F record", LocRT, per, SlotEngine);
+    }
+    SetGroupBounds(d_);
+}
+
+void Loader::ApplyJumpjets(std::string_view rest) {
+    SettleArms();
+    d_.JumpMP = 0;
+    ForEachToken(AfterFirstSpace(rest), [this](std::string_view token, size_t) {
+        const bool pod = token[0] == '*';
+        const int32_t loc = BodyLocation(token.substr(pod ? 1 : 0));
+        if (loc >= 0) d_.JumpMP += Place("J record", loc, 1, SlotJumpjet | (pod ? PodBit : 0));
+    });
+}
+
+void Loader::ApplyHeatSinks(std::string_view rest) {
+    SettleArms();
+    const int32_t per = SlotsPerHeatSink(d_);
+    d_.HeatSinks = LeadingInteger(rest);
+    const std::string_view tokens = AfterFirstSpace(rest);
+    ForEachToken(tokens, [this, per, tokens](std::string_view token, size_t at) {
+        const bool pod = token[0] == '*';
+        const int32_t loc = BodyLocation(token.substr(pod ? 1 : 0));
+        if (loc >= 0) {
+            Place("H record", loc, per, SlotHeatSink | (pod ? PodBit : 0));
+            return;
+        }
+        const std::string_view line = tokens.substr(at);
+        Report("Badloc", "%.*s", static_cast<int>(line.size()), line.data());
+    });
+}
+
+void Loader::ApplyCase(std::string_view rest) {
+    SettleArms();
+    ForEachToken(rest, [this](std::string_view token, size_t) {
+        const bool pod = token[0] == '*';
+        const int32_t loc = BodyLocation(token.substr(pod ? 1 : 0));
+        static constexpr uint32_t torsoFlags[] = {FlagCaseLT, FlagCaseCT, FlagCaseRT};
+        const uint32_t flag = loc >= LocLT && loc <= LocRT ? torsoFlags[loc - LocLT] : 0u;
+        // One CASE per torso, as the editor allows.
+        if (flag == 0 || CountSlots(d_, loc, SlotCase) + CountSlots(d_, loc, SlotCase | PodBit) > 0)
+            return;
+        if (Place("C record", loc, 1, SlotCase | (pod ? PodBit : 0)) > 0) d_.Flags |= flag;
+    });
+}
+
+void Loader::ApplyArmour(std::string_view rest) {
+    d_.ArmourTons = LeadingDecimal(rest);
+    ForEachToken(AfterFirstSpace(rest), [this](std::string_view token, size_t) {
+        if (token.size() < 2) return;
+        const char code[3] = {token[0], token[1], '\0'};
+        const int32_t index = LocationIndex(code);
+        if (index >= 0) d_.Armour[index] = LeadingInteger(token.substr(2));
+    });
+}
+
+// A launcher's first slots in a location take its Artemis slot directly in front of them.
+int32_t Loader::PlaceLauncher(std::string_view name, int32_t loc, int32_t count, int32_t code,
+                              int32_t& artemis) {
+    if (artemis != 0 && d_.FreeSlots[loc] >= 2) {
+        FillSlots(d_, loc, 1, artemis | (code & PodBit));
+        artemis = 0;
+    } else if (artemis != 0 && d_.FreeSlots[loc] == 1) {
+        Report("Cut", "E record (%.*s), %s: no room for its Artemis slot",
+               static_cast<int>(name.size()), name.data(), LocationCode(loc));
+    }
+    return PlaceItem(name, loc, count, code);
+}
+
+void Loader::ApplyItem(std::string_view rest) {
+    SettleArms();
+    const size_t colon = rest.find(':');
+    if (colon == std::string_view::npos) return;
+    const std::string_view body = rest.substr(colon + 1);
+    const size_t open = body.find('(');
+    const size_t close = body.find(')', open);
+    if (open == std::string_view::npos || close == std::string_view::npos) return;
+    if (d_.ItemCount >= MaxItems) return;
+    const std::string_view name = body.substr(open + 1, close - open - 1);
+    // The catalogue looks up the text between the parentheses itself.
+    const int32_t row = FindRow(d_, CText(body.substr(open, close - open + 1)).c_str());
+    if (row < 0) return;
+    const std::string_view tokens = body.substr(close + 1);
+    const bool pod = Contains(body, "*");
+    const bool ammo = Contains(body, "@") || Contains(body, "&");
+    const bool rear = Contains(body, "<");
+
+    const int32_t k = d_.ItemCount;
+    const int32_t code = k | ItemBit | (pod ? PodBit : 0);
+    int32_t placed = 0;
+    int32_t extra = rear ? RearBit : 0;
+    if (ammo) {
+        bool first = true;
+        ForEachToken(tokens, [&](std::string_view token, size_t) {
+            const int32_t loc = first ? BodyLocation(token) : -1;
+            first = false;
+            if (loc < 0) return;
+            extra = LeadingInteger(token.substr(2));
+            placed = PlaceItem(name, loc, 1, code);
+        });
+    } else {
+        int32_t artemis = ArtemisCode(d_, d_.Table[row].Name);
+        ForEachToken(tokens, [&](std::string_view token, size_t) {
+            const int32_t loc = BodyLocation(token);
+            const int32_t count = loc >= 0 ? LeadingInteger(token.substr(2)) : 0;
+            if (count > 0) placed += PlaceLauncher(name, loc, count, code, artemis);
+        });
+    }
+    // Every entry in use holds at least one slot; a record that placed none adds no entry.
+    if (placed == 0) return;
+    d_.Items[k] = {ammo ? row | AmmoBit : row, extra};
+    d_.ItemCount = k + 1;
+    if (!ammo && std::strcmp(d_.Table[row].Name, "MASC") == 0) d_.Flags |= FlagMASC;
+    if (!ammo && std::strcmp(d_.Table[row].Name, "Targ.Comp") == 0) d_.Flags |= FlagTargComp;
+}
+
+void Loader::Line(std::string_view line, bool cut) {
+    ++lineNumber_;
+    if (cut) Report("Cut", "Line %d: cut to %zu characters", lineNumber_, MaxLineLength);
+    const size_t colon = line.find(':');
+    if (colon == std::string_view::npos || line.empty()) return;
+    const std::string_view rest = line.substr(colon + 1);
+    switch (line[0]) {
+    case 'N':
+        SetName(d_, CText(rest).c_str());
+        break;
+    case 'W':
+        d_.Tonnage = LeadingDigits(rest);
+        ResetInternal(d_);
+        break;
+    case 'M':
+        d_.WalkMP = LeadingInteger(rest);
+        d_.RunMP = RunMPFor(d_.WalkMP);
+        break;
+    case 'X':
+        ApplyArms(rest);
+        break;
+    case 'F':
+        ApplyOptions(rest);
+        break;
+    case 'J':
+        ApplyJumpjets(rest);
+        break;
+    case 'H':
+        ApplyHeatSinks(rest);
+        break;
+    case 'C':
+        ApplyCase(rest);
+        break;
+    case 'A':
+        ApplyArmour(rest);
+        break;
+    case 'E':
+        ApplyItem(rest);
+        break;
+    default:
+        break;
+    }
+}
+
+void Loader::Finish() {
+    SettleArms();
+    if (reportsLeftOut_ > 0)
+        reports_.push_back({"More", std::to_string(reportsLeftOut_) + " further reports left out"});
+}
+
+// Cuts a stream of bytes into lines of at most MaxLineLength characters; CR LF and LF both end
+// a line, a NUL ends its text, and whatever a line holds past the limit is dropped.
+class LineSplitter {
+  public:
+    explicit LineSplitter(Loader& loader) : loader_(loader) {}
+
+    void Feed(const char* bytes, size_t size) {
+        while (size > 0) {
+            const auto* end = static_cast<const char*>(std::memchr(bytes, '\n', size));
+            const size_t take = end != nullptr ? static_cast<size_t>(end - bytes) : size;
+            Keep(bytes, take);
+            if (end == nullptr) return;
+            Emit();
+            bytes += take + 1;
+            size -= take + 1;
+        }
+    }
+
+    void Finish() {
+        if (length_ > 0) Emit();
+    }
+
+  private:
+    void Keep(const char* bytes, size_t size) {
+        if (size == 0) return;
+        const size_t room = sizeof kept_ - std::min(length_, sizeof kept_);
+        std::memcpy(kept_ + sizeof kept_ - room, bytes, std::min(room, size));
+        length_ += size;
+        last_ = bytes[size - 1];
+    }
+
+    void Emit() {
+        size_t length = length_;
+        if (length > 0 && last_ == '\r') --length;
+        const bool cut = length > MaxLineLength;
+        length = std::min(length, MaxLineLength);
+        const auto* nul = static_cast<const char*>(std::memchr(kept_, '\0', length));
+        loader_.Line(std::string_view(kept_, nul != nullptr ? nul - kept_ : length), cut);
+        length_ = 0;
+        last_ = '\0';
+    }
+
+    Loader& loader_;
+    // One more than a line's limit, so that a CR right after a full line still fits.
+    char kept_[MaxLineLength + 1] = {};
+    size_t length_ = 0;
+    char last_ = '\0';
+};
+
+} // namespace
+
+int32_t ReadDesign(MechDesign& d, std::string_view bytes, std::vector<LoadReport>& reports) {
+    Loader loader(d, reports);
+    LineSplitter lines(loader);
+    lines.Feed(bytes.data(), bytes.size());
+    lines.Finish();
+    loader.Finish();
+    return ValidateDesign(d);
+}
+
+int32_t LoadDesign(MechDesign& d, const std::string& path, std::vector<LoadReport>& reports) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) return -1;
+    char buffer[16384];
+    size_t got = std::fread(buffer, 1, sizeof buffer, file);
+    // A folder opens on some systems but cannot be read: that is no design either.
+    if (got == 0 && std::ferror(file) != 0) {
+        std::fclose(file);
+        return -1;
+    }
+    Loader loader(d, reports);
+    LineSplitter lines(loader);
+    while (got > 0) {
+        lines.Feed(buffer, got);
+        got = std::fread(buffer, 1, sizeof buffer, file);
+    }
+    std::fclose(file);
+    lines.Finish();
+    loader.Finish();
+    return ValidateDesign(d);
+}
+
+} // namespace kestrel

@@ -1,0 +1,69 @@
+// Whether a loaded design is a legal one, and the message for each broken rule.
+#include "files/DesignFile.h"
+
+#include "model/Weight.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace kestrel {
+
+const char* const ValidationMessages[8] = {
+    "Nothing",
+    "Weight class too high",
+    "Weight class too low",
+    "Too heavy for weight class",
+    "Invalid engine rating",
+    "A location is over-armored",
+    "Heatsink discrepancy",
+    "Jumpjet discrepancy",
+};
+
+namespace {
+
+// The rear armour position that shares a torso location's limit, or -1.
+int32_t RearPartner(int32_t loc) {
+    switch (loc) {
+    case LocLT:
+        return ArmLR;
+    case LocCT:
+        return ArmCR;
+    case LocRT:
+        return ArmRR;
+    default:
+        return -1;
+    }
+}
+
+int32_t CountBoth(const MechDesign& d, int32_t loc, int32_t code) {
+    return CountSlots(d, loc, code) + CountSlots(d, loc, code | PodBit);
+}
+
+} // namespace
+
+int32_t ValidateDesign(MechDesign& d) {
+    d.Weight = ComputeWeight(d);
+    if (d.Tonnage > 100.0) return 1;
+    if (d.Tonnage < 20.0) return 2;
+    if (d.Weight > d.Tonnage) return 3;
+    if (d.WalkMP * d.Tonnage > 400.0) return 4;
+
+    int64_t heatSinkSlots = 0;
+    int64_t jumpjetSlots = 0;
+    for (int32_t loc = 0; loc < LocationCount; ++loc) {
+        const int32_t rear = RearPartner(loc);
+        const int64_t armour = int64_t{d.Armour[loc]} + (rear >= 0 ? d.Armour[rear] : 0);
+        if (loc == LocHD ? armour > 9 : armour > 2 * int64_t{d.Internal[loc]}) return 5;
+        heatSinkSlots += CountBoth(d, loc, SlotHeatSink);
+        jumpjetSlots += CountBoth(d, loc, SlotJumpjet);
+    }
+
+    // Tonnage lies in 20..100 here, so the truncation is defined.
+    const int64_t rating = int64_t{static_cast<int32_t>(d.Tonnage)} * d.WalkMP;
+    const int64_t outside = std::max<int64_t>(d.HeatSinks - rating / 25, 0);
+    if (heatSinkSlots / SlotsPerHeatSink(d) != outside) return 6;
+    if (d.JumpMP != jumpjetSlots) return 7;
+    return 0;
+}
+
+} // namespace kestrel

@@ -1,0 +1,9 @@
+N:Early
+E:00: (Medium Laser) RA01
+W:30
+M:3
+F: CLAN QUAD
+J:9 LL RL LA
+X: LL
+H:10: XX LT *RT LR
+A:1.5: HD9 LR3

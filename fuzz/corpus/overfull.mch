@@ -1,0 +1,9 @@
+N:Full
+W:100
+M:4
+X:
+F: DSHS
+H:20: LT LT LT LT LT RT RT RT RT
+E:00: (AC/20) LT12 RT12 HD99
+E:01: (Long Tom) CT30
+E:02: (Gauss Rifle) RA-3 LA07

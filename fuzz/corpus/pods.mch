@@ -1,0 +1,9 @@
+X: *LL *LH *RL *RH
+N:Pods
+W:55:48.5
+M:5
+F: DSHS TSM
+J:3  *LL *RL *CT
+H:14: *LT *RT
+E:00: *<(PPC) RT03
+E:01: *@(PPC) LT010

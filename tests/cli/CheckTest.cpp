@@ -1,0 +1,209 @@
+// kestrel-cli check: the JSON line of each file and the exit status, run as a program.
+#include "Check.h"
+#include "Json.h"
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <string>
+#include <vector>
+
+namespace kestrel::cli {
+namespace {
+
+QString Fixture(const char* name) {
+    return QString(KESTREL_FIXTURES) + "/" + name;
+}
+
+struct CliRun {
+    int Status;
+    QByteArray Out;
+    QByteArray Err;
+};
+
+CliRun RunCli(const QStringList& arguments) {
+    QProcess process;
+    process.start(KESTREL_CLI, arguments);
+    EXPECT_TRUE(process.waitForFinished(30000));
+    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+}
+
+QJsonObject Parse(const QByteArray& line) {
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(line, &error);
+    EXPECT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
+    return doc.object();
+}
+
+QString WriteTemp(const QTemporaryDir& dir, const char* name, const QByteArray& bytes) {
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    return path;
+}
+
+TEST(CheckCommand, ScoutExample) {
+    const CliRun run = RunCli({"check", Fixture("Scout.mch")});
+    EXPECT_EQ(run.Status, 0) << run.Err.toStdString();
+    const QList<QByteArray> lines = run.Out.trimmed().split('\n');
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines[0].contains("\"weight\":20.0")) << lines[0].toStdString();
+    const QJsonObject o = Parse(lines[0]);
+    EXPECT_EQ(o["file"].toString(), Fixture("Scout.mch"));
+    EXPECT_EQ(o["result"].toInt(), 0);
+    EXPECT_EQ(o["message"].toString(), "Nothing");
+    EXPECT_EQ(o["name"].toString(), "Scout");
+    EXPECT_EQ(o["tech"].toString(), "IS");
+    EXPECT_EQ(o["tonnage"].toDouble(), 20.0);
+    EXPECT_EQ(o["weight"].toDouble(), 20.0);
+    EXPECT_EQ(o["walk"].toInt(), 6);
+    EXPECT_EQ(o["run"].toInt(), 9);
+    EXPECT_EQ(o["jump"].toInt(), 2);
+    EXPECT_EQ(o["heatSinks"].toInt(), 10);
+    EXPECT_EQ(o["armourTons"].toDouble(), 2.5);
+    EXPECT_EQ(o["armour"].toArray(), QJsonArray({8, 4, 4, 6, 4, 4, 4, 3, 1, 1, 1}));
+    EXPECT_EQ(o["freeSlots"].toArray(), QJsonArray({1, 7, 9, 1, 7, 7, 1, 1}));
+    EXPECT_EQ(o["flags"].toArray(), QJsonArray());
+    EXPECT_EQ(o["warnings"].toArray(), QJsonArray());
+
+    const QJsonArray items = o["items"].toArray();
+    ASSERT_EQ(items.size(), 5);
+    const QJsonObject ammo = items[4].toObject();
+    EXPECT_EQ(ammo["name"].toString(), "SRM 4");
+    EXPECT_TRUE(ammo["ammo"].toBool());
+    EXPECT_EQ(ammo["shots"].toInt(), 25);
+    EXPECT_EQ(ammo["slots"].toObject(), QJsonObject({{"LT", 1}}));
+    EXPECT_TRUE(items[2].toObject()["rear"].toBool());
+    EXPECT_FALSE(items[0].toObject()["pod"].toBool());
+
+    const QJsonObject lists = o["slots"].toObject();
+    EXPECT_EQ(lists.keys(), QStringList({"CT", "HD", "LA", "LL", "LT", "RA", "RL", "RT"}));
+    EXPECT_EQ(lists["HD"].toArray().size(), 6);
+    EXPECT_EQ(lists["CT"].toArray()[10].toString(), " (R)Small Laser");
+    EXPECT_EQ(lists["LT"].toArray()[2].toString(), " (@) SRM 4");
+}
+
+TEST(CheckCommand, FlagsItemsAndPods) {
+    const QJsonObject heavy = Parse(CheckFile(Fixture("Heavy.mch").toStdString()).Json.c_str());
+    EXPECT_EQ(heavy["result"].toInt(), 0);
+    EXPECT_EQ(heavy["flags"].toArray(),
+              QJsonArray({"DSHS", "TSM", "FEFI", "XL", "ARTS", "ARTL", "CASELT", "CASERT"}));
+    const QJsonObject launcher = heavy["items"].toArray()[2].toObject();
+    EXPECT_EQ(launcher["name"].toString(), "LRM 10");
+    EXPECT_TRUE(launcher["pod"].toBool());
+    EXPECT_EQ(launcher["slots"].toObject(), QJsonObject({{"RT", 2}}));
+    EXPECT_EQ(heavy["items"].toArray()[4].toObject()["slots"].toObject(),
+              QJsonObject({{"RT", 2}, {"RA", 8}}));
+
+    const QJsonObject quad = Parse(CheckFile(Fixture("ClanQuad.mch").toStdString()).Json.c_str());
+    EXPECT_EQ(quad["tech"].toString(), "Clan");
+    EXPECT_EQ(quad["flags"].toArray(),
+              QJsonArray({"DSHS", "ENDO", "QUAD", "XL", "ARTL", "MASC", "TARGCOMP"}));
+    EXPECT_EQ(quad["slots"].toObject()["LA"].toArray().size(), 6);
+
+    const QJsonObject old = Parse(CheckFile(Fixture("Old3025.mch").toStdString()).Json.c_str());
+    EXPECT_EQ(old["tech"].toString(), "3025");
+    EXPECT_EQ(old["weight"].toDouble(), 45.0);
+}
+
+TEST(CheckCommand, WarningsOfTheReader) {
+    QTemporaryDir dir;
+    const QString path = WriteTemp(dir, "warn.mch",
+                                   "N:Warn\nW:20:0\nM:6\nX: LL LH RL RH\nF:\nJ:1  LL LL LL\n"
+                                   "H:4: LT XX\n");
+    const QJsonObject o = Parse(CheckFile(QFile::encodeName(path).toStdString()).Json.c_str());
+    EXPECT_EQ(o["warnings"].toArray(),
+              QJsonArray({"Cut: J record, LL: no free slot, token skipped", "Badloc: XX"}));
+}
+
+struct StatusCase {
+    const char* What;
+    std::vector<const char*> Files;
+    int Status;
+};
+
+void PrintTo(const StatusCase& c, std::ostream* out) {
+    *out << c.What;
+}
+
+class CheckStatusTest : public testing::TestWithParam<StatusCase> {};
+
+TEST_P(CheckStatusTest, WorstFileDecides) {
+    QTemporaryDir dir;
+    WriteTemp(dir, "invalid.mch", "N:Heavy\nW:20\nH:30:\n");
+    QStringList arguments = {"check"};
+    for (const char* file : GetParam().Files) {
+        const QString name = file;
+        const bool temporary = name == "invalid.mch" || name == "missing.mch";
+        arguments << (temporary ? dir.filePath(name) : Fixture(file));
+    }
+    const CliRun run = RunCli(arguments);
+    EXPECT_EQ(run.Status, GetParam().Status);
+    const QList<QByteArray> lines = run.Out.trimmed().split('\n');
+    ASSERT_EQ(static_cast<size_t>(lines.size()), GetParam().Files.size());
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QJsonObject o = Parse(lines[i]);
+        const QString file = GetParam().Files[static_cast<size_t>(i)];
+        EXPECT_EQ(o["file"].toString(), arguments[i + 1]);
+        if (file == "missing.mch") {
+            EXPECT_EQ(o["result"].toInt(), -1);
+            EXPECT_EQ(o["message"].toString(), "File does not exist");
+        } else if (file == "invalid.mch") {
+            EXPECT_EQ(o["result"].toInt(), 3);
+            EXPECT_EQ(o["message"].toString(), "Too heavy for weight class");
+        } else {
+            EXPECT_EQ(o["result"].toInt(), 0);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Status, CheckStatusTest,
+    testing::Values(StatusCase{"AllValid", {"Scout.mch", "Heavy.mch", "Old3025.mch"}, 0},
+                    StatusCase{"OneInvalid", {"Scout.mch", "invalid.mch"}, 1},
+                    StatusCase{"OneMissing", {"missing.mch", "Scout.mch"}, 2},
+                    StatusCase{"MissingOutranksInvalid", {"invalid.mch", "missing.mch"}, 2}),
+    [](const testing::TestParamInfo<StatusCase>& info) { return std::string(info.param.What); });
+
+TEST(CheckCommand, HelpAndUsage) {
+    const CliRun help = RunCli({"--help"});
+    EXPECT_EQ(help.Status, 0);
+    EXPECT_TRUE(help.Out.contains("check FILE...")) << help.Out.toStdString();
+    EXPECT_TRUE(help.Out.contains("Exit status"));
+    EXPECT_EQ(RunCli({}).Status, 64);
+    EXPECT_EQ(RunCli({"frob"}).Status, 64);
+    const CliRun empty = RunCli({"check"});
+    EXPECT_EQ(empty.Status, 64);
+    EXPECT_TRUE(empty.Err.contains("check needs at least one FILE"));
+}
+
+TEST(JsonWriter, TextsAndNumbers) {
+    JsonWriter w;
+    w.BeginObject();
+    w.Key("quote").String("a\"b\\c\td\x01");
+    w.Key("latin1").String("K\xe4"
+                           "fer");
+    w.Key("utf8").String("K\xc3\xa4"
+                         "fer");
+    w.Key("numbers").BeginArray().Decimal(20.0).Decimal(2.25).Decimal(0.1).Decimal(-3.0);
+    w.Int(-7).Bool(true).EndArray();
+    w.EndObject();
+    EXPECT_EQ(w.Text(), "{\"quote\":\"a\\\"b\\\\c\\u0009d\\u0001\",\"latin1\":\"K\xc3\xa4"
+                        "fer\",\"utf8\":\"K\xc3\xa4"
+                        "fer\",\"numbers\":[20.0,2.25,0.1,-3.0,-7,true]}");
+    const QJsonObject o = Parse(QByteArray::fromStdString(w.Text()));
+    EXPECT_EQ(o["latin1"].toString(), QString::fromUtf8("K\xc3\xa4"
+                                                        "fer"));
+}
+
+} // namespace
+} // namespace kestrel::cli

@@ -1,0 +1,289 @@
+// Damaged, hostile and huge files: the reader stays inside every table and location, cuts
+// what does not fit and tells the caller.
+#include "TestDesigns.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <random>
+
+namespace kestrel {
+namespace {
+
+using test::Crlf;
+using test::ScoutWith;
+
+bool HasReport(const std::vector<LoadReport>& reports, const std::string& caption,
+               const std::string& text) {
+    for (const LoadReport& r : reports) {
+        if (r.Caption == caption && r.Text == text) return true;
+    }
+    return false;
+}
+
+struct BoundCase {
+    const char* What;
+    std::string Text;
+    int32_t Result;
+    std::function<void(const MechDesign&, const std::vector<LoadReport>&)> Check;
+};
+
+void PrintTo(const BoundCase& c, std::ostream* out) {
+    *out << c.What;
+}
+
+class BoundTest : public testing::TestWithParam<BoundCase> {};
+
+TEST_P(BoundTest, Loads) {
+    const BoundCase& c = GetParam();
+    MechDesign d{};
+    std::vector<LoadReport> reports;
+    EXPECT_EQ(ReadDesign(d, Crlf(c.Text), reports), c.Result) << test::ReportsText(reports);
+    test::ExpectConsistent(d);
+    if (c.Check) c.Check(d, reports);
+}
+
+std::string ManyItems(int32_t count) {
+    std::string text = ScoutWith("E:00:", "");
+    for (int32_t i = 0; i < count; ++i)
+        text += "E:99: (Small Laser) HD01 LA01 LT01 CT01 RT01 RA01 LL01 RL01\n";
+    return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Bounds, BoundTest,
+                         testing::Values(
+                             BoundCase{"LongNameLineIsCut",
+                                       ScoutWith("N:", "N:" + std::string(300, 'x')), 0,
+                                       [](const MechDesign& d, const std::vector<LoadReport>& r) {
+                                           EXPECT_EQ(std::string(d.Name), std::string(63, 'x'));
+                                           EXPECT_TRUE(
+                                               HasReport(r, "Cut", "Line 1: cut to 254 characters"))
+                                               << test::ReportsText(r);
+                                       }},
+                             BoundCase{"LineAtTheLimitIsWhole",
+                                       ScoutWith("N:", "N:" + std::string(252, 'x')), 0,
+                                       [](const MechDesign&, const std::vector<LoadReport>& r) {
+                                           EXPECT_TRUE(r.empty()) << test::ReportsText(r);
+                                       }},
+                             BoundCase{"TokensPastTheLimitAreNotRead",
+                                       // 62 tokens of 4 characters after "J:2 ": only 62 fit before
+                                       // character 254.
+                                       ScoutWith(
+                                           "J:", "J:2 " +
+                                                     [] {
+                                                         std::string t;
+                                                         for (int i = 0; i < 70; ++i)
+                                                             t += i < 62 ? " QQ " : " LL";
+                                                         return t;
+                                                     }()),
+                                       0,
+                                       [](const MechDesign& d, const std::vector<LoadReport>& r) {
+                                           EXPECT_EQ(d.JumpMP, 0);
+                                           EXPECT_TRUE(HasReport(r, "Cut",
+                                                                 "Line 6: cut to 254 characters"));
+                                       }},
+                             BoundCase{
+                                 "JumpjetTokenWithoutRoom", ScoutWith("J:", "J:3  LL LL LL"), 0,
+                                 [](const MechDesign& d, const std::vector<LoadReport>& r) {
+                                     EXPECT_EQ(d.JumpMP, 2);
+                                     EXPECT_TRUE(HasReport(
+                                         r, "Cut", "J record, LL: no free slot, token skipped"))
+                                         << test::ReportsText(r);
+                                 }},
+                             BoundCase{"HeatSinkTokensBeyondTheLocation",
+                                       ScoutWith(
+                                           "H:", "H:10:" +
+                                                     [] {
+                                                         std::string t;
+                                                         for (int i = 0; i < 14; ++i)
+                                                             t += " RT";
+                                                         return t;
+                                                     }()),
+                                       6,
+                                       [](const MechDesign& d, const std::vector<LoadReport>& r) {
+                                           EXPECT_EQ(CountSlots(d, LocRT, SlotHeatSink), 12);
+                                           EXPECT_TRUE(HasReport(
+                                               r, "Cut",
+                                               "H record, RT: no free slot, token skipped"));
+                                       }},
+                             BoundCase{"DoubleHeatSinkCutToTheFreeSlots",
+                                       test::WithLine(ScoutWith("F:", "F: DSHS"),
+                                                      "H:", "H:10: LT RT RT RT RT LL"),
+                                       6,
+                                       [](const MechDesign& d, const std::vector<LoadReport>& r) {
+                                           EXPECT_EQ(CountSlots(d, LocRT, SlotHeatSink), 12);
+                                           EXPECT_EQ(CountSlots(d, LocLL, SlotHeatSink), 1);
+                                           EXPECT_TRUE(HasReport(r, "Cut",
+                                                                 "H record, LL: 3 slots cut to 1"))
+                                               << test::ReportsText(r);
+                                       }},
+                             BoundCase{"WeaponCutToTheFreeSlots",
+                                       std::string(test::ScoutText) + "E:05: (AC/20) LT10\n", 3,
+                                       [](const MechDesign& d, const std::vector<LoadReport>& r) {
+                                           EXPECT_EQ(CountSlots(d, LocLT, test::ItemCode(5)), 9);
+                                           EXPECT_TRUE(HasReport(
+                                               r, "Cut", "E record (AC/20), LT: 10 slots cut to 9"))
+                                               << test::ReportsText(r);
+                                       }},
+                             BoundCase{"ItemWithoutRoomAddsNoEntry",
+                                       std::string(test::ScoutText) + "E:05: (Small Laser) LL01\n"
+                                                                      "E:05: (Small Laser) LL01\n",
+                                       3,
+                                       [](const MechDesign& d, const std::vector<LoadReport>& r) {
+                                           EXPECT_EQ(d.ItemCount, 6);
+                                           EXPECT_TRUE(HasReport(r, "Cut",
+                                                                 "E record (Small Laser), LL: no "
+                                                                 "free slot, token skipped"));
+                                       }},
+                             BoundCase{"NegativeAndHugeCounts",
+                                       std::string(test::ScoutText) +
+                                           "E:05: (Small Laser) RT-5 RT99999999999\n",
+                                       3,
+                                       [](const MechDesign& d, auto&) {
+                                           EXPECT_EQ(CountSlots(d, LocRT, test::ItemCode(5)), 7);
+                                       }},
+                             BoundCase{"NoTonnage", ScoutWith("W:", "W:0:0.0"), 2, nullptr},
+                             BoundCase{"TonnageBelowTheTable", ScoutWith("W:", "W:5"), 2, nullptr},
+                             BoundCase{"TonnageAboveTheTable", ScoutWith("W:", "W:105:0.0"), 1,
+                                       [](const MechDesign& d, auto&) {
+                                           EXPECT_DOUBLE_EQ(d.Tonnage, 105.0);
+                                       }},
+                             BoundCase{
+                                 "HugeNumbers",
+                                 ScoutWith("W:", "W:99999999999999999999") +
+                                     "M:-99999999999999\n"
+                                     "H:99999999999999999999:\nA:1e308: HD99999999999999999\n",
+                                 1, nullptr},
+                             BoundCase{"ItemsStopAtTheFreeSlots", ManyItems(70), 3,
+                                       [](const MechDesign& d, auto&) {
+                                           EXPECT_LE(d.ItemCount, MaxItems);
+                                           for (int32_t loc = 0; loc < LocationCount; ++loc)
+                                               EXPECT_EQ(d.FreeSlots[loc], 0) << LocationCode(loc);
+                                       }},
+                             BoundCase{"ItemsBeforeOptionsOfAnotherTable",
+                                       "N:Early\nW:20:0\nM:6\nX: LL LH RL RH\nE:00: (Large Laser) "
+                                       "RT01\n"
+                                       "F: CLAN\nE:01: (Medium Laser) RA01\n",
+                                       6,
+                                       [](const MechDesign& d, const std::vector<LoadReport>& r) {
+                                           EXPECT_EQ(d.Table, TableClan);
+                                           ASSERT_EQ(d.ItemCount, 1);
+                                           EXPECT_EQ(d.Items[0].Row,
+                                                     FindRow(TableClan, "Medium Laser"));
+                                           EXPECT_EQ(d.FreeSlots[LocRT], 12);
+                                           EXPECT_TRUE(HasReport(
+                                               r, "Skipped",
+                                               "E records before the F record: 1 items left out"));
+                                       }},
+                             BoundCase{"ItemsBeforePlainOptionsStay",
+                                       "N:Early\nW:20:0\nM:6\nX: LL LH RL RH\nE:00: (Large Laser) "
+                                       "RT02\nF:\n",
+                                       6,
+                                       [](const MechDesign& d, const std::vector<LoadReport>& r) {
+                                           EXPECT_EQ(d.ItemCount, 1);
+                                           EXPECT_TRUE(r.empty()) << test::ReportsText(r);
+                                       }},
+                             BoundCase{"QuadOptionsAfterEquipment",
+                                       "N:Late\nW:20:0\nM:4\nX: LL LH RL RH\nJ:1  LA\nC: LT\nF: "
+                                       "QUAD\nJ:0 \n"
+                                       "H:9: LT LT LT LT LT LT\n",
+                                       0,
+                                       [](const MechDesign& d, const std::vector<LoadReport>& r) {
+                                           EXPECT_EQ(d.JumpMP, 0);
+                                           EXPECT_FALSE(d.Has(FlagCaseLT));
+                                           EXPECT_EQ(d.FreeSlots[LocLA], 2);
+                                           EXPECT_TRUE(HasReport(r, "Skipped",
+                                                                 "F record after equipment: the "
+                                                                 "quad layout cleared its slots"));
+                                       }},
+                             BoundCase{"NoArmsRecordKeepsFullArms", ScoutWith("X:", ""), 0,
+                                       [](const MechDesign& d, auto&) {
+                                           for (int32_t arm : {LocLA, LocRA}) {
+                                               EXPECT_EQ(d.Slots[arm][2], SlotLowerArm);
+                                               EXPECT_EQ(d.Slots[arm][3], SlotHand);
+                                               EXPECT_EQ(d.FreeSlots[arm], 7);
+                                           }
+                                       }},
+                             BoundCase{"HandWithoutLowerArmIsLeftOut",
+                                       ScoutWith("X:", "X: LH RL RH"), 0,
+                                       [](const MechDesign& d, auto&) {
+                                           EXPECT_EQ(d.Slots[LocLA][2], test::ItemCode(1));
+                                           EXPECT_EQ(d.FreeSlots[LocLA], 9);
+                                       }},
+                             BoundCase{"SecondArmsRecordIgnored",
+                                       ScoutWith("X:", "X: LL LH RL RH\nX:"), 0,
+                                       [](const MechDesign& d, auto&) {
+                                           EXPECT_EQ(d.FreeSlots[LocLA], 7);
+                                       }},
+                             BoundCase{"ArmsRecordAfterEquipmentIgnored",
+                                       ScoutWith("X:", "") + "X:\n", 0,
+                                       [](const MechDesign& d, auto&) {
+                                           EXPECT_EQ(d.Slots[LocLA][2], SlotLowerArm);
+                                       }},
+                             BoundCase{"SecondOptionsRecordIgnored",
+                                       std::string(test::ScoutText) + "F: QUAD CLAN XL\n", 0,
+                                       [](const MechDesign& d, auto&) { EXPECT_EQ(d.Flags, 0u); }},
+                             BoundCase{"NothingButGarbage",
+                                       std::string("\x01\xff:\x00\x80:E:(\n\n::\n", 14), 6,
+                                       nullptr},
+                             BoundCase{
+                                 "NulEndsTheLineText",
+                                 std::string("N:ab\0cd\n", 8) + ScoutWith("N:", ""), 0,
+                                 [](const MechDesign& d, auto&) { EXPECT_STREQ(d.Name, "ab"); }}),
+                         [](const testing::TestParamInfo<BoundCase>& info) {
+                             return std::string(info.param.What);
+                         });
+
+TEST(ReadDesign, RandomBytesLoadConsistently) {
+    std::mt19937 random(12345);
+    const std::string alphabet = "NWMXFJHCAE:*@&<() 0123456789LTRCHDAL\r\n\t\x01\xff";
+    for (int round = 0; round < 200; ++round) {
+        std::string bytes;
+        const size_t length = random() % 4000;
+        for (size_t i = 0; i < length; ++i)
+            bytes += random() % 4 == 0 ? static_cast<char>(random())
+                                       : alphabet[random() % alphabet.size()];
+        MechDesign d{};
+        std::vector<LoadReport> reports;
+        const int32_t result = ReadDesign(d, bytes, reports);
+        EXPECT_GE(result, 0);
+        EXPECT_LE(result, 7);
+        EXPECT_LE(reports.size(), MaxLoadReports + 1);
+        test::ExpectConsistent(d);
+        if (testing::Test::HasFailure()) {
+            ADD_FAILURE() << "round " << round;
+            return;
+        }
+    }
+}
+
+TEST(LoadDesign, HundredMegabytesInBoundedMemory) {
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("kestrel-huge-" + std::to_string(std::random_device()()) + ".mch");
+    {
+        std::FILE* file = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        const std::string head = Crlf(test::ScoutText);
+        std::fwrite(head.data(), 1, head.size(), file);
+        // Each megabyte: a line far past the limit, then short lines that all want reports.
+        std::string block(700000, 'E');
+        while (block.size() < (1u << 20))
+            block += "\nH:10: XX\nE:00: (Small Laser) XX05";
+        for (int i = 0; i < 100; ++i)
+            std::fwrite(block.data(), 1, block.size(), file);
+        std::fclose(file);
+    }
+    ASSERT_GE(std::filesystem::file_size(path), 100u << 20);
+    MechDesign d{};
+    std::vector<LoadReport> reports;
+    const int32_t result = LoadDesign(d, path.string(), reports);
+    std::filesystem::remove(path);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(d.ItemCount, 5);
+    test::ExpectConsistent(d);
+    ASSERT_EQ(reports.size(), MaxLoadReports + 1);
+    EXPECT_EQ(reports.back().Caption, "More");
+}
+
+} // namespace
+} // namespace kestrel
