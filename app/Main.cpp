@@ -1,0 +1,65 @@
+#include "app/Main.h"
+
+#include "editor/Appearance.h"
+#include "editor/Dialogs.h"
+#include "editor/Mech.h"
+
+#include <QApplication>
+#include <QFrame>
+
+#include <exception>
+
+namespace kestrel {
+
+namespace {
+
+constexpr int ClientWidth = 632;
+constexpr int ClientHeight = 453;
+
+void ShowException(const std::exception& e) {
+    Dialogs::Tell(nullptr, QApplication::applicationName(), QString::fromLocal8Bit(e.what()),
+                  QMessageBox::Critical);
+}
+
+// An exception that escapes a handler is shown in a box and the program goes on.
+class KestrelApplication : public QApplication {
+  public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const std::exception& e) {
+            ShowException(e);
+            return false;
+        }
+    }
+};
+
+} // namespace
+
+TFormMain::TFormMain(QWidget* owner) : QWidget(owner), Panel(new QFrame(this)) {
+    setWindowTitle(QString::fromLatin1("Kestrel v0.9a"));
+    setFont(FaceFont("MS Sans Serif", 11));
+    // The editor needs exactly this client area. Under a frame of the classic 4-pixel border
+    // and 23-pixel caption the window is 640 x 480 outside; the window manager decides.
+    setFixedSize(ClientWidth, ClientHeight);
+    move(279, 201);
+    Panel->setFrameStyle(QFrame::NoFrame);
+    Panel->setGeometry(0, 0, ClientWidth, ClientHeight);
+}
+
+int RunKestrel(int& argc, char** argv) {
+    KestrelApplication application(argc, argv);
+    SetUpAppearance();
+    try {
+        TFormMain formMain;
+        TFormMech formMech(formMain.Panel);
+        formMain.show();
+        application.exec();
+    } catch (const std::exception& e) {
+        ShowException(e);
+    }
+    return 0;
+}
+
+} // namespace kestrel

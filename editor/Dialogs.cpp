@@ -1,0 +1,62 @@
+#include "editor/Dialogs.h"
+
+#include <QFileDialog>
+#include <QStringList>
+
+namespace kestrel::Dialogs {
+
+namespace {
+
+Script* active = nullptr;
+
+QMessageBox::StandardButton EscapeButton(QMessageBox::StandardButtons buttons) {
+    for (QMessageBox::StandardButton b : {QMessageBox::Cancel, QMessageBox::No, QMessageBox::Ok})
+        if (buttons.testFlag(b)) return b;
+    return QMessageBox::NoButton;
+}
+
+} // namespace
+
+Script::Script() : outer_(active) {
+    active = this;
+}
+
+Script::~Script() {
+    active = outer_;
+}
+
+QMessageBox::StandardButton Ask(QWidget* parent, const QString& caption, const QString& text,
+                                QMessageBox::StandardButtons buttons, QMessageBox::Icon icon) {
+    if (active != nullptr) {
+        QMessageBox::StandardButton answer = EscapeButton(buttons);
+        if (!active->answers_.empty()) {
+            answer = active->answers_.front();
+            active->answers_.pop_front();
+        }
+        active->boxes_.push_back({caption, text, buttons, icon, answer});
+        return answer;
+    }
+    QMessageBox box(icon, caption, text, buttons, parent);
+    box.setEscapeButton(EscapeButton(buttons));
+    const int result = box.exec();
+    return static_cast<QMessageBox::StandardButton>(result);
+}
+
+void Tell(QWidget* parent, const QString& caption, const QString& text, QMessageBox::Icon icon) {
+    Ask(parent, caption, text, QMessageBox::Ok, icon);
+}
+
+QString OpenFile(QFileDialog& dialog) {
+    if (active != nullptr) {
+        ++active->fileDialogs_;
+        if (active->fileNames_.empty()) return {};
+        QString name = active->fileNames_.front();
+        active->fileNames_.pop_front();
+        return name;
+    }
+    if (dialog.exec() != QDialog::Accepted) return {};
+    const QStringList files = dialog.selectedFiles();
+    return files.isEmpty() ? QString() : files.front();
+}
+
+} // namespace kestrel::Dialogs

@@ -1,0 +1,406 @@
+// The editor form: its controls, the catalogue tree and the refresh that brings every control
+// in line with the design.
+#include "editor/Mech.h"
+
+#include "editor/Appearance.h"
+#include "model/Slots.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+
+#include <cstdio>
+#include <numeric>
+
+namespace kestrel {
+
+namespace {
+
+constexpr int FormWidth = 632;
+constexpr int FormHeight = 453;
+constexpr int SpinWidth = 32;
+constexpr int SpinHeight = 21;
+constexpr int BoxWidth = 72;
+constexpr int ShortBoxHeight = 88; // 6 slot lines and the summary line of 12 pixels each
+constexpr int LongBoxHeight = 160; // 12 slot lines and the summary line
+
+QString Latin1(const char* text) {
+    return QString::fromLatin1(text);
+}
+
+struct Place {
+    int X;
+    int Y;
+};
+
+// Location lists and armour bars by Location and ArmourIndex.
+constexpr Place BoxPlaces[LocationCount] = {{284, 72}, {124, 200}, {204, 72},  {284, 184},
+                                            {364, 72}, {444, 200}, {204, 272}, {364, 272}};
+constexpr Place ScrollPlaces[ArmourCount] = {{284, 162}, {124, 362}, {204, 234}, {284, 346},
+                                             {364, 234}, {444, 362}, {204, 362}, {364, 362},
+                                             {204, 250}, {284, 362}, {364, 250}};
+
+bool HasShortList(int32_t location) {
+    return location == LocHD || location == LocLL || location == LocRL;
+}
+
+} // namespace
+
+TFormMech::TFormMech(QWidget* owner) : QWidget(owner) {
+    // Steps 1 and 2: no drag yet; the form fills the main window's panel without a border.
+    Drag.reset();
+    ArmourUpdating = 0;
+    if (owner == nullptr) setWindowFlag(Qt::FramelessWindowHint);
+    setGeometry(0, 0, FormWidth, FormHeight);
+    setFixedSize(FormWidth, FormHeight);
+    setFont(FaceFont("MS Sans Serif", 11));
+    BuildControls();
+
+    // Steps 3 to 8: a new IS design, its catalogue, the lists and bars by index, the log.
+    NewDesign(Design, TechIS, 0);
+    FillTree();
+    Boxes = {BoxHD, BoxLA, BoxLT, BoxCT, BoxRT, BoxRA, BoxLL, BoxRL};
+    ScrollBars = {ScrollHD, ScrollLA, ScrollLT, ScrollCT, ScrollRT, ScrollRA,
+                  ScrollLL, ScrollRL, ScrollLR, ScrollCR, ScrollRR};
+    for (int32_t i = 0; i < LocationCount; ++i) {
+        SetTag(Boxes[i], i);
+        Boxes[i]->setGeometry(BoxPlaces[i].X, BoxPlaces[i].Y, BoxWidth,
+                              HasShortList(i) ? ShortBoxHeight : LongBoxHeight);
+    }
+    for (int32_t i = 0; i < ArmourCount; ++i) {
+        SetTag(ScrollBars[i], i);
+        ScrollBars[i]->setGeometry(ScrollPlaces[i].X, ScrollPlaces[i].Y, 72, 13);
+    }
+    SelectedBox = -1;
+    DragAccepted = false;
+    Log.SetListBox(ListBox);
+    ConnectHandlers();
+    RefreshAll();
+
+    // Step 9: the folders of the three tech bases; one that already exists is the usual case.
+    QDir here;
+    for (const char* folder : {"3025", "IS", "Clan"})
+        here.mkdir(Latin1(folder));
+}
+
+TFormMech::~TFormMech() = default;
+
+void TFormMech::BuildControls() {
+    const QFont labelFont = FaceFont("MS Sans Serif", 13);
+    auto label = [&](int x, int y, const char* text) {
+        auto* l = new QLabel(Latin1(text), this);
+        l->setFont(labelFont);
+        l->move(x, y);
+        l->adjustSize();
+        return l;
+    };
+    auto button = [](QWidget* parent, int x, int y, int w, int h, const char* text) {
+        auto* b = new QPushButton(Latin1(text), parent);
+        b->setGeometry(x, y, w, h);
+        return b;
+    };
+    auto check = [](QWidget* parent, int x, int y, int w, const char* text) {
+        auto* c = new QCheckBox(Latin1(text), parent);
+        c->setGeometry(x, y, w, 17);
+        return c;
+    };
+    auto spin = [this](int x, int y, int min, int max, int increment) {
+        auto* s = new UpDown(this, min, max, increment, min);
+        s->setGeometry(x, y, SpinWidth, SpinHeight);
+        return s;
+    };
+
+    Tree = new CatalogueTree(this);
+    Tree->setGeometry(0, 0, 116, 384);
+    Tree->setIndentation(19);
+    Tree->setUniformRowHeights(true);
+    Tree->setFont(FaceFont("MS Sans Serif", 9));
+
+    ListBox = new LineList(this, 13);
+    ListBox->setGeometry(0, 384, FormWidth, 69); // five lines of 13 pixels in a 2-pixel frame
+
+    LabelName = label(124, 2, "Name");
+    EditName = new QLineEdit(Latin1("Name"), this);
+    EditName->setGeometry(172, 0, 105, 21);
+    EditName->setFont(FaceFont("MS Sans Serif", 11));
+    LabelWeight = label(288, 2, "Weight");
+    LabelWeight->setFixedSize(97, 16);
+    SpinWeight = spin(403, 0, 20, 100, 5);
+    LabelMP = label(444, 2, "MP");
+    SpinMP = spin(485, 0, 1, 30, 1);
+    LabelRun = label(524, 2, "(15 Run, 0 Jump)");
+    LabelArmour = label(444, 34, "Armour");
+    SpinArmour = spin(517, 32, 0, 100, 1);
+    Label4 = label(552, 34, "half-ton lots");
+    LabelPoints = label(444, 56, "0/0 points");
+    ButtonAMax = button(this, 540, 54, 33, 20, "Max");
+    ButtonABal = button(this, 580, 54, 45, 20, "Balance");
+    LabelSinks = label(444, 122, "Heatsinks");
+    SpinSinks = spin(530, 120, 10, 50, 1);
+
+    CheckLAct = check(this, 448, 152, 113, "Left Arm Actuators");
+    CheckRAct = check(this, 448, 176, 113, "Right Arm Actuators");
+    for (QCheckBox* actuators : {CheckLAct, CheckRAct}) {
+        actuators->setTristate(true);
+        actuators->setCheckState(Qt::Checked);
+    }
+
+    ButtonNewCL = button(this, 124, 32, 72, 20, "New (Clan)");
+    ButtonNewIS = button(this, 124, 57, 72, 20, "New (IS)");
+    ButtonNew30 = button(this, 124, 82, 72, 20, "New (3025)");
+    ButtonSave = button(this, 124, 106, 72, 20, "Save");
+    ButtonLoad = button(this, 124, 131, 72, 20, "Load");
+    ButtonPrint = button(this, 124, 156, 72, 20, "Print");
+
+    GroupBox1 = new QGroupBox(Latin1("Construction"), this);
+    GroupBox1->setGeometry(524, 200, 101, 153);
+    CheckEndo = check(GroupBox1, 8, 16, 90, "Endo Steel");
+    CheckFeFi = check(GroupBox1, 8, 32, 90, "Ferro-Fibrous");
+    CheckXL = check(GroupBox1, 8, 48, 90, "XL Engine");
+    CheckDSHS = check(GroupBox1, 8, 64, 90, "DS Heatsinks");
+    CheckArtS = check(GroupBox1, 8, 80, 90, "SRM Artemis");
+    CheckArtL = check(GroupBox1, 8, 96, 90, "LRM Artemis");
+    CheckTSM = check(GroupBox1, 8, 112, 90, "TSM");
+    CheckQuad = check(GroupBox1, 8, 128, 80, "Quad Mech");
+
+    const QFont listFont = FaceFont("Arial", 9, true);
+    for (LocationList** box : {&BoxHD, &BoxLT, &BoxCT, &BoxRT, &BoxLA, &BoxRA, &BoxLL, &BoxRL}) {
+        *box = new LocationList(this);
+        (*box)->setFont(listFont);
+    }
+    for (QScrollBar** bar : {&ScrollHD, &ScrollLA, &ScrollLT, &ScrollCT, &ScrollRT, &ScrollRA,
+                             &ScrollLL, &ScrollRL, &ScrollLR, &ScrollCR, &ScrollRR}) {
+        *bar = new QScrollBar(Qt::Horizontal, this);
+        (*bar)->setRange(0, 100);
+        (*bar)->setPageStep(5);
+    }
+}
+
+void TFormMech::ConnectHandlers() {
+    connect(Tree, &CatalogueTree::MouseDown, this, &TFormMech::TreeMouseDown);
+    connect(Tree, &CatalogueTree::StartDrag, this, &TFormMech::TreeStartDrag);
+    for (LocationList* box : Boxes) {
+        connect(box, &LocationList::Click, this, [this, box] { BoxClick(box); });
+        connect(box, &LocationList::MouseDown, this,
+                [this, box](Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
+                    BoxMouseDown(box, button, shift, x, y);
+                });
+        connect(box, &LocationList::DragOver, this,
+                [this, box](QObject* source, int x, int y, DragState state, bool& accept) {
+                    BoxDragOver(box, source, x, y, state, accept);
+                });
+        connect(box, &LocationList::DragDrop, this,
+                [this, box](QObject* source, int x, int y) { BoxDragDrop(box, source, x, y); });
+        connect(box, &LocationList::DblClick, this, [this, box] { BoxDblClick(box); });
+        connect(box, &LocationList::KeyPress, this,
+                [this, box](char& key) { BoxKeyPress(box, key); });
+    }
+    for (QScrollBar* bar : ScrollBars)
+        connect(bar, &QScrollBar::valueChanged, this, [this, bar] { ScrollChange(bar); });
+
+    connect(EditName, &QLineEdit::textChanged, this, &TFormMech::EditNameChange);
+    connect(SpinWeight, &UpDown::Changed, this, &TFormMech::EditWeightChange);
+    connect(SpinMP, &UpDown::Changed, this, &TFormMech::EditMPChange);
+    connect(SpinSinks, &UpDown::Changed, this, &TFormMech::EditSinksChange);
+    connect(SpinArmour, &UpDown::Changed, this, &TFormMech::EditArmourChange);
+
+    const std::pair<QPushButton*, void (TFormMech::*)()> buttons[] = {
+        {ButtonAMax, &TFormMech::ButtonAMaxClick},   {ButtonABal, &TFormMech::ButtonABalClick},
+        {ButtonNewCL, &TFormMech::ButtonNewCLClick}, {ButtonNewIS, &TFormMech::ButtonNewISClick},
+        {ButtonNew30, &TFormMech::ButtonNew30Click}, {ButtonSave, &TFormMech::ButtonSaveClick},
+        {ButtonLoad, &TFormMech::ButtonLoadClick},   {ButtonPrint, &TFormMech::ButtonPrintClick}};
+    for (const auto& [control, handler] : buttons)
+        connect(control, &QPushButton::clicked, this, handler);
+
+    const std::pair<QCheckBox*, void (TFormMech::*)()> checks[] = {
+        {CheckLAct, &TFormMech::CheckLActClick}, {CheckRAct, &TFormMech::CheckRActClick},
+        {CheckQuad, &TFormMech::CheckQuadClick}, {CheckEndo, &TFormMech::CheckEndoClick},
+        {CheckFeFi, &TFormMech::CheckFeFiClick}, {CheckXL, &TFormMech::CheckXLClick},
+        {CheckDSHS, &TFormMech::CheckDSHSClick}, {CheckArtS, &TFormMech::CheckArtSClick},
+        {CheckArtL, &TFormMech::CheckArtLClick}, {CheckTSM, &TFormMech::CheckTSMClick}};
+    for (const auto& [control, handler] : checks)
+        connect(control, &QCheckBox::stateChanged, this, handler);
+}
+
+void TFormMech::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    FormShow();
+}
+
+void TFormMech::FormShow() {
+    for (UpDown* spin : {SpinSinks, SpinWeight, SpinArmour, SpinMP})
+        spin->resize(SpinWidth, spin->height());
+    for (int32_t loc = 0; loc < LocationCount; ++loc)
+        Boxes[loc]->resize(BoxWidth, HasShortList(loc) ? ShortBoxHeight : LongBoxHeight);
+}
+
+QFileDialog& TFormMech::OpenDialog() {
+    if (openDialog_ == nullptr) {
+        openDialog_ = new QFileDialog(this, Latin1("Open"), QDir::currentPath());
+        openDialog_->setAcceptMode(QFileDialog::AcceptOpen);
+        openDialog_->setFileMode(QFileDialog::ExistingFile);
+        openDialog_->setOption(QFileDialog::DontResolveSymlinks);
+    }
+    return *openDialog_;
+}
+
+void TFormMech::FillTree() {
+    Tree->clear();
+    for (const CatalogueGroup& group : CatalogueGroups(Design.Table)) {
+        auto* top = new QTreeWidgetItem(Tree, QStringList(Latin1(group.Title)));
+        for (int32_t row = group.First; row < group.End; ++row)
+            new QTreeWidgetItem(top, QStringList(Latin1(Design.Table[row].Name)));
+    }
+    SetGroupBounds(Design);
+}
+
+int32_t TFormMech::FrontRearPartner(int32_t armourIndex) {
+    switch (armourIndex) {
+    case ArmLT:
+        return ArmLR;
+    case ArmCT:
+        return ArmCR;
+    case ArmRT:
+        return ArmRR;
+    case ArmLR:
+        return ArmLT;
+    case ArmCR:
+        return ArmCT;
+    case ArmRR:
+        return ArmRT;
+    default:
+        return -1;
+    }
+}
+
+int32_t TFormMech::ArmourPointsAvailable() const {
+    double points = 16.0 * Design.ArmourTons;
+    if (Design.Has(FlagFerro)) points *= Design.Has(FlagClan) ? 1.2 : 1.12;
+    const auto whole = static_cast<int32_t>(points);
+    // A fraction of exactly one half rounds down.
+    return points - whole > 0.5 ? whole + 1 : whole;
+}
+
+void TFormMech::FormatSummary(int32_t location) {
+    const int32_t rear = FrontRearPartner(location);
+    const int32_t front = Design.Armour[location];
+    const int32_t internal = Design.Internal[location];
+    if (location == LocHD)
+        std::snprintf(TextBuffer, sizeof TextBuffer, "%d/9 (3)", front);
+    else if (rear < 0)
+        std::snprintf(TextBuffer, sizeof TextBuffer, "%d/%d (%d)", front, 2 * internal, internal);
+    else
+        std::snprintf(TextBuffer, sizeof TextBuffer, "%d+%d/%d (%d)", front, Design.Armour[rear],
+                      2 * internal, internal);
+}
+
+void TFormMech::RefreshLocation(int32_t index) {
+    const int32_t location = index >= LocationCount ? FrontRearPartner(index) : index;
+    if (location < 0 || location >= LocationCount) return;
+    LocationList* box = Boxes[location];
+    box->clear();
+    const int32_t lines = SlotCapacity(Design, location);
+    for (int32_t i = 0; i < lines; ++i)
+        box->addItem(Latin1(SlotLabel(Design, location, i).c_str()));
+    FormatSummary(location);
+    box->addItem(Latin1(TextBuffer));
+}
+
+void TFormMech::SyncArmourControls() {
+    ArmourUpdating = 1;
+    ResetInternal(Design);
+    for (int32_t loc = 0; loc < LocationCount; ++loc) {
+        const int32_t rear = FrontRearPartner(loc);
+        const int32_t maximum = loc == LocHD ? 9 : 2 * Design.Internal[loc];
+        ScrollBars[loc]->setMaximum(maximum);
+        if (rear >= 0) ScrollBars[rear]->setMaximum(maximum);
+
+        LocationList* box = Boxes[loc];
+        const int32_t summary = SlotCapacity(Design, loc);
+        if (box->count() == summary + 1) {
+            FormatSummary(loc);
+            box->item(summary)->setText(Latin1(TextBuffer));
+        } else {
+            RefreshLocation(loc); // the list no longer has this design's shape
+        }
+
+        ScrollBars[loc]->setValue(Design.Armour[loc]);
+        if (rear >= 0) ScrollBars[rear]->setValue(Design.Armour[rear]);
+    }
+    ArmourUpdating = 0;
+}
+
+void TFormMech::SetLabel(QLabel* label) {
+    label->setText(Latin1(TextBuffer));
+    if (label->minimumSize() != label->maximumSize()) label->adjustSize();
+}
+
+void TFormMech::RefreshAll() {
+    // 1-3: armour points, every list, every bar and summary line.
+    ArmourAvailable = ArmourPointsAvailable();
+    ArmourAllocated = std::accumulate(std::begin(Design.Armour), std::end(Design.Armour), 0);
+    for (int32_t loc = 0; loc < LocationCount; ++loc)
+        RefreshLocation(loc);
+    SyncArmourControls();
+
+    // 4-9: name, chassis values and their labels.
+    EditName->setText(Latin1(Design.Name));
+    SpinWeight->SetPosition(static_cast<int>(Design.Tonnage));
+    std::snprintf(TextBuffer, sizeof TextBuffer, "Weight: %.1f/%2.0f", Design.Weight,
+                  Design.Tonnage);
+    SetLabel(LabelWeight);
+    SpinSinks->SetPosition(Design.HeatSinks);
+    std::snprintf(TextBuffer, sizeof TextBuffer, "Heatsinks: %d", Design.HeatSinks);
+    SetLabel(LabelSinks);
+    const auto halfTons = static_cast<int32_t>(Design.ArmourTons * 2.0);
+    SpinArmour->SetPosition(halfTons);
+    std::snprintf(TextBuffer, sizeof TextBuffer, "Armour: %d", halfTons);
+    SetLabel(LabelArmour);
+    SpinMP->SetPosition(Design.WalkMP);
+    std::snprintf(TextBuffer, sizeof TextBuffer, "MP: %d", Design.WalkMP);
+    SetLabel(LabelMP);
+    std::snprintf(TextBuffer, sizeof TextBuffer, "(%d Run, %d Jump)", Design.RunMP, Design.JumpMP);
+    SetLabel(LabelRun);
+    std::snprintf(TextBuffer, sizeof TextBuffer, "%d/%d points", ArmourAllocated, ArmourAvailable);
+    SetLabel(LabelPoints);
+
+    // 10-12: construction boxes follow the flags; the tech base decides which may change.
+    const std::pair<QCheckBox*, uint32_t> options[] = {
+        {CheckEndo, FlagEndo}, {CheckFeFi, FlagFerro},    {CheckXL, FlagXL},
+        {CheckDSHS, FlagDSHS}, {CheckArtS, FlagArtemisS}, {CheckArtL, FlagArtemisL},
+        {CheckTSM, FlagTSM}};
+    for (const auto& [box, flag] : options)
+        box->setChecked(Design.Has(flag));
+    const bool quad = Design.Has(FlagQuad);
+    CheckQuad->setChecked(quad);
+    if (quad) {
+        CheckLAct->setCheckState(Qt::Checked);
+        CheckRAct->setCheckState(Qt::Checked);
+    }
+    CheckLAct->setEnabled(!quad);
+    CheckRAct->setEnabled(!quad);
+    for (const auto& [box, flag] : options)
+        box->setEnabled(!Design.Has(Flag3025) && !(box == CheckTSM && Design.Has(FlagClan)));
+    CheckQuad->setEnabled(true);
+
+    // 13: a biped's actuator boxes show the shape of their arm.
+    if (!quad) {
+        const std::pair<QCheckBox*, int32_t> arms[] = {{CheckLAct, LocLA}, {CheckRAct, LocRA}};
+        for (const auto& [box, arm] : arms) {
+            const int32_t* armSlots = Design.Slots[arm];
+            if (armSlots[2] != SlotLowerArm)
+                box->setCheckState(Qt::Unchecked);
+            else if (armSlots[3] != SlotHand)
+                box->setCheckState(Qt::PartiallyChecked);
+            else
+                box->setCheckState(Qt::Checked);
+        }
+    }
+}
+
+} // namespace kestrel

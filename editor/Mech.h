@@ -1,0 +1,172 @@
+// TFormMech, the design editor: the one form in which a 'Mech design is built. It owns the
+// design being edited and the message log; its controls only show what the design holds.
+#pragma once
+
+#include "editor/Controls.h"
+#include "editor/MessageBox.h"
+#include "model/MechDesign.h"
+#include "model/Placement.h"
+
+#include <QWidget>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+class QCheckBox;
+class QFileDialog;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScrollBar;
+
+namespace kestrel {
+
+class TFormMech : public QWidget {
+    Q_OBJECT
+  public:
+    // Builds the editor inside owner (the main window's panel; none in tests) with a new IS
+    // design, and creates the design folders in the working directory.
+    explicit TFormMech(QWidget* owner = nullptr);
+    ~TFormMech() override;
+
+    // --- Refresh (the controls follow the design) ---
+    void FormShow();
+    void FillTree();
+    void RefreshLocation(int32_t index);
+    void RefreshAll();
+    void SyncArmourControls();
+    int32_t ArmourPointsAvailable() const;
+    static int32_t FrontRearPartner(int32_t armourIndex);
+
+    // --- Handlers: placing and removing equipment ---
+    void TreeMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    void TreeStartDrag();
+    void BoxClick(LocationList* sender);
+    void BoxMouseDown(LocationList* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift,
+                      int x, int y);
+    void BoxDragOver(LocationList* sender, QObject* source, int x, int y, DragState state,
+                     bool& accept);
+    void BoxDragDrop(LocationList* sender, QObject* source, int x, int y);
+    void BoxDblClick(LocationList* sender);
+    void BoxKeyPress(LocationList* sender, char& key);
+
+    // --- Handlers: armour ---
+    void ScrollChange(QScrollBar* sender);
+    void ButtonAMaxClick();
+    void ButtonABalClick();
+
+    // --- Handlers: chassis ---
+    void EditNameChange();
+    void EditWeightChange();
+    void EditMPChange();
+    void EditSinksChange();
+    void EditArmourChange();
+    void ButtonNewCLClick();
+    void ButtonNewISClick();
+    void ButtonNew30Click();
+
+    // --- Handlers: limbs and construction options ---
+    void CheckLActClick();
+    void CheckRActClick();
+    void CheckQuadClick();
+    void CheckEndoClick();
+    void CheckFeFiClick();
+    void CheckXLClick();
+    void CheckDSHSClick();
+    void CheckArtSClick();
+    void CheckArtLClick();
+    void CheckTSMClick();
+
+    // --- Handlers: files and printing ---
+    void ButtonSaveClick();
+    void ButtonLoadClick();
+    void ButtonPrintClick();
+
+    // The file dialog of Load, made on first use.
+    QFileDialog& OpenDialog();
+
+    // --- State ---
+    int32_t ArmourAvailable = 0;
+    int32_t ArmourAllocated = 0;
+    int32_t SelectedBox = -1;
+    int32_t ArmourUpdating = 0;
+    bool DragAccepted = false;
+    std::unique_ptr<DragItem> Drag;
+    TMessageBox Log;
+    MechDesign Design;
+    std::array<LocationList*, LocationCount> Boxes{};
+    std::array<QScrollBar*, ArmourCount> ScrollBars{};
+    char TextBuffer[256] = {};
+
+    // --- Controls ---
+    CatalogueTree* Tree;
+    LineList* ListBox;
+    QLabel* LabelName;
+    QLineEdit* EditName;
+    QLabel* LabelWeight;
+    UpDown* SpinWeight;
+    QLabel* LabelMP;
+    UpDown* SpinMP;
+    QLabel* LabelRun;
+    QLabel* LabelArmour;
+    UpDown* SpinArmour;
+    QLabel* Label4;
+    QLabel* LabelPoints;
+    QPushButton* ButtonAMax;
+    QPushButton* ButtonABal;
+    QLabel* LabelSinks;
+    UpDown* SpinSinks;
+    QCheckBox* CheckLAct;
+    QCheckBox* CheckRAct;
+    QPushButton* ButtonNewCL;
+    QPushButton* ButtonNewIS;
+    QPushButton* ButtonNew30;
+    QPushButton* ButtonSave;
+    QPushButton* ButtonLoad;
+    QPushButton* ButtonPrint;
+    QGroupBox* GroupBox1;
+    QCheckBox* CheckEndo;
+    QCheckBox* CheckFeFi;
+    QCheckBox* CheckXL;
+    QCheckBox* CheckDSHS;
+    QCheckBox* CheckArtS;
+    QCheckBox* CheckArtL;
+    QCheckBox* CheckTSM;
+    QCheckBox* CheckQuad;
+    LocationList* BoxHD;
+    LocationList* BoxLT;
+    LocationList* BoxCT;
+    LocationList* BoxRT;
+    LocationList* BoxLA;
+    LocationList* BoxRA;
+    LocationList* BoxLL;
+    LocationList* BoxRL;
+    QScrollBar* ScrollHD;
+    QScrollBar* ScrollLA;
+    QScrollBar* ScrollLT;
+    QScrollBar* ScrollCT;
+    QScrollBar* ScrollRT;
+    QScrollBar* ScrollRA;
+    QScrollBar* ScrollLL;
+    QScrollBar* ScrollRL;
+    QScrollBar* ScrollLR;
+    QScrollBar* ScrollCR;
+    QScrollBar* ScrollRR;
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    void BuildControls();
+    void ConnectHandlers();
+    // Writes TextBuffer to a label, which keeps its size if it has a fixed one.
+    void SetLabel(QLabel* label);
+    // The armour summary line of a location, formatted into TextBuffer.
+    void FormatSummary(int32_t location);
+
+    QFileDialog* openDialog_ = nullptr;
+};
+
+} // namespace kestrel

@@ -1,0 +1,94 @@
+// Saving the design to its file and loading a design file into the editor.
+#include "editor/Mech.h"
+
+#include "editor/Dialogs.h"
+#include "files/DesignFile.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace kestrel {
+
+namespace {
+
+QString Latin1(const std::string& text) {
+    return QString::fromLatin1(text.data(), text.size());
+}
+
+// The writer maps every separator out of the name; a path that still reaches beyond its
+// tech base's folder is never written.
+bool StaysInItsFolder(const std::string& path) {
+    const size_t slash = path.find('/');
+    return slash != std::string::npos && path.find('/', slash + 1) == std::string::npos;
+}
+
+} // namespace
+
+void TFormMech::ButtonSaveClick() {
+    const std::string name = DesignFileName(Design);
+    const QString path = Latin1(name);
+    const QString error = QString::fromLatin1("Error");
+    if (!StaysInItsFolder(name)) {
+        Dialogs::Tell(this, error,
+                      QString::fromLatin1("Could not save \"%1\": the name leaves the "
+                                          "design folder. Nothing was written.")
+                          .arg(path),
+                      QMessageBox::Critical);
+        return;
+    }
+
+    QFile existing(path);
+    if (existing.open(QIODevice::ReadOnly)) {
+        existing.close();
+        if (Dialogs::Ask(this, QString::fromLatin1("Warning"),
+                         QString::fromLatin1("File already exists, overwrite?"),
+                         QMessageBox::Yes | QMessageBox::No,
+                         QMessageBox::Warning) != QMessageBox::Yes)
+            return;
+    }
+
+    // The bytes go to a temporary file that replaces the old one only once all are written.
+    const std::string bytes = WriteDesign(Design);
+    QSaveFile file(path);
+    const auto size = static_cast<qint64>(bytes.size());
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes.data(), size) != size ||
+        !file.commit()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        Dialogs::Tell(this, error,
+                      QString::fromLatin1("Could not save \"%1\": %2. Nothing was written.")
+                          .arg(path, reason),
+                      QMessageBox::Critical);
+    }
+}
+
+void TFormMech::ButtonLoadClick() {
+    const QString path = Dialogs::OpenFile(OpenDialog());
+    if (path.isEmpty()) return;
+
+    std::vector<LoadReport> reports;
+    const int32_t result = LoadDesign(Design, QFile::encodeName(path).toStdString(), reports);
+    for (const LoadReport& report : reports)
+        Dialogs::Tell(this, Latin1(report.Caption), Latin1(report.Text));
+
+    const QString error = QString::fromLatin1("Error");
+    if (result == -1) {
+        Dialogs::Tell(this, error, QString::fromLatin1("File does not exist"));
+    } else {
+        if (result >= 1 && result <= 7) {
+            std::snprintf(TextBuffer, sizeof TextBuffer, "Invalid Mech: %s",
+                          ValidationMessages[result]);
+            Dialogs::Tell(this, error, QString::fromLatin1(TextBuffer));
+            NewDesign(Design, Tech3025, 0);
+        }
+        // The file may have changed the tech base, and with it the catalogue.
+        FillTree();
+    }
+    RefreshAll();
+}
+
+} // namespace kestrel

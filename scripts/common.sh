@@ -1,0 +1,36 @@
+# Helpers for the scripts that build Kestrel and start it on a virtual X server; source it.
+
+# kestrel_build DIR TARGET...: configures DIR once, then builds the targets quietly, showing
+# the build's output only when it fails.
+kestrel_build() {
+    local build=$1
+    shift
+    local repo
+    repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+    local log
+    log=$(mktemp)
+    if { [ -f "$build/build.ninja" ] ||
+        cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo; } >"$log" 2>&1 &&
+        cmake --build "$build" --target "$@" >>"$log" 2>&1; then
+        rm -f "$log"
+        return 0
+    fi
+    cat "$log"
+    rm -f "$log"
+    return 1
+}
+
+# kestrel_display WORK: starts Xvfb on a free display, exports DISPLAY and a private
+# XDG_RUNTIME_DIR below WORK, and leaves the server's process id in XVFB_PID.
+kestrel_display() {
+    local work=$1
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+    XVFB_PID=$!
+    for _ in $(seq 50); do
+        [ -s "$work/display" ] && break
+        sleep 0.1
+    done
+    export DISPLAY=":$(cat "$work/display")"
+    export XDG_RUNTIME_DIR="$work/runtime"
+    mkdir -m 700 "$XDG_RUNTIME_DIR"
+}

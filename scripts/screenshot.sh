@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# Starts kestrel under a virtual X server with a small window manager, reports the window's
+# title, outer size and position, and saves a screenshot of the screen.
+#   scripts/screenshot.sh [--build DIR] [OUT.png]
+# The default build folder is build/, the default picture /tmp/kestrel-screenshot.png; the
+# editor runs in a fresh temporary folder, so its design folders land there.
+set -euo pipefail
+repo=$(cd "$(dirname "$0")/.." && pwd)
+source "$repo/scripts/common.sh"
+
+build="$repo/build"
+if [ "${1:-}" = "--build" ]; then
+    build=$(realpath -m "$2")
+    shift 2
+fi
+out=$(realpath -m "${1:-/tmp/kestrel-screenshot.png}")
+
+"$repo/scripts/install-deps.sh"
+kestrel_build "$build" kestrel
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    # The editor first, the X server last.
+    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+        kill "${pids[i]}" 2>/dev/null || true
+    done
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+kestrel_display "$work"
+pids+=("$XVFB_PID")
+
+# A frame of a 4-pixel border and a 19-pixel caption, the classic frame the layout assumes.
+cat >"$work/twmrc" <<'EOF'
+BorderWidth 4
+TitleFont "-misc-fixed-medium-r-normal--13-*-*-*-*-*-*-*"
+FramePadding 1
+ButtonIndent 1
+UsePPosition "on"
+RandomPlacement
+NoGrabServer
+Color {
+    BorderColor "gray40"
+    TitleBackground "navy"
+    TitleForeground "white"
+}
+EOF
+LANG=C twm -f "$work/twmrc" >/dev/null 2>&1 &
+pids+=($!)
+sleep 0.5
+
+(cd "$work" && exec "$build/app/kestrel") &
+pids+=($!)
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Kestrel v0\.9a$' | head -n 1)
+sleep 1
+
+# The outermost window below the root is the frame the window manager drew around ours.
+root=$(xwininfo -root | awk '/Window id:/ {print $4}')
+frame=$window
+while true; do
+    parent=$(xwininfo -tree -id "$frame" | awk '/Parent window id:/ {print $4}')
+    [ "$parent" = "$root" ] && break
+    frame=$parent
+done
+geometry() { xwininfo -id "$1" | awk -F: '/Absolute upper-left X/ {x=$2} /Absolute upper-left Y/ {y=$2}
+    /Width/ {w=$2} /Height/ {h=$2} /Border width/ {b=$2}
+    END {printf "%dx%d at (%d, %d)", w + 2 * b, h + 2 * b, x, y}'; }
+echo "windows titled \"Kestrel v0.9a\": $(xdotool search --onlyvisible --name '^Kestrel v0\.9a$' | wc -l)"
+echo "client area: $(geometry "$window")"
+echo "outer window: $(geometry "$frame")"
+
+import -window root "$out"
+echo "screenshot: $out"

@@ -1,0 +1,64 @@
+// The message log keeps the last 100 messages and shows them above one empty line.
+#include "EditorFixture.h"
+
+#include "editor/MessageBox.h"
+
+#include <QScrollBar>
+
+#include <string>
+
+namespace kestrel::test {
+namespace {
+
+class MessageBoxTest : public ::testing::Test {
+  protected:
+    MessageBoxTest() {
+        list.setGeometry(0, 0, 632, 69);
+        log.SetListBox(&list);
+    }
+    LineList list{nullptr, 13};
+    TMessageBox log;
+};
+
+TEST_F(MessageBoxTest, FirstMessageComesWithAnEmptyLine) {
+    EXPECT_EQ(list.count(), 0);
+    log.Add("Couldn't add item: %s", "too heavy");
+    EXPECT_EQ(Lines(&list), (std::vector<std::string>{"Couldn't add item: too heavy", ""}));
+    EXPECT_EQ(log.LineCount, 1);
+    EXPECT_EQ(log.Lines[0], "Couldn't add item: too heavy");
+    EXPECT_FALSE(log.Lines[1].has_value());
+}
+
+TEST_F(MessageBoxTest, HundredAndFirstMessageDropsTheFirst) {
+    list.show();
+    for (int i = 1; i <= 101; ++i)
+        log.Add("message %d", i);
+    ASSERT_EQ(list.count(), 101);
+    EXPECT_EQ(list.item(0)->text(), "message 2");
+    EXPECT_EQ(list.item(99)->text(), "message 101");
+    EXPECT_EQ(list.item(100)->text(), "");
+    EXPECT_EQ(log.LineCount, 100);
+    EXPECT_EQ(log.Lines[0], "message 2");
+    EXPECT_EQ(log.Lines[99], "message 101");
+    // Scrolled as far as the list goes: the newest message shows above the empty line.
+    const QScrollBar* bar = list.verticalScrollBar();
+    EXPECT_GT(bar->maximum(), 0);
+    EXPECT_EQ(bar->value(), bar->maximum());
+}
+
+TEST_F(MessageBoxTest, LongMessageIsCut) {
+    const std::string longText(5000, 'x');
+    log.Add("%s", longText.c_str());
+    EXPECT_EQ(log.Lines[0]->size(), 4095u);
+    EXPECT_EQ(list.item(0)->text().size(), 4095);
+}
+
+TEST(MessageBoxWithoutList, StoresMessages) {
+    TMessageBox log;
+    log.Add("No room for new heatsinks");
+    EXPECT_EQ(log.LineCount, 1);
+    EXPECT_EQ(log.Lines[0], "No room for new heatsinks");
+}
+
+} // namespace
+} // namespace kestrel::test

@@ -1,0 +1,240 @@
+// Save and Load through the editor form: the overwrite question, failed saves, invalid files.
+#include "EditorFixture.h"
+
+#include "files/DesignFile.h"
+#include "model/MechDesign.h"
+#include "model/Weight.h"
+
+#include <QFileDialog>
+
+#include <filesystem>
+
+namespace kestrel::test {
+namespace {
+
+using Dialogs::Shown;
+std::string FixturePath(const std::string& name) {
+    return std::string(KESTREL_FIXTURES) + "/" + name;
+}
+
+class SaveLoadTest : public EditorTest {
+  protected:
+    // Loads, through the Load button, the Scout example with one piece of it replaced.
+    void LoadEditedScout(const std::string& piece, const std::string& replacement) {
+        std::string text = ReadFile(FixturePath("Scout.mch"));
+        text.replace(text.find(piece), piece.size(), replacement);
+        WriteFile(Here("edited.mch"), text);
+        dialogs.FileName(QString::fromStdString(Here("edited.mch")));
+        form->ButtonLoadClick();
+    }
+};
+
+bool SameBox(const Shown& box, const char* caption, const char* text) {
+    return box.Caption == caption && box.Text == text;
+}
+
+TEST_F(SaveLoadTest, SaveThenLoadGivesTheDesignBack) {
+    NewDesign(form->Design, TechClan, 0);
+    SetName(form->Design, "Test One");
+    form->Design.ArmourTons = 2.0;
+    form->Design.Armour[ArmHD] = 9;
+    form->Design.Armour[ArmCR] = 3;
+    form->Design.Flags |= FlagEndo;
+    form->Design.Weight = ComputeWeight(form->Design);
+    form->FillTree();
+    form->RefreshAll();
+    const std::string bytes = WriteDesign(form->Design);
+
+    form->ButtonSaveClick();
+    EXPECT_TRUE(dialogs.Boxes().empty());
+    const std::string path = Here("Clan/020-Test_One.mch");
+    ASSERT_EQ(ReadFile(path), bytes);
+
+    // Start again from an IS design, then load the file back.
+    NewDesign(form->Design, TechIS, 0);
+    form->FillTree();
+    form->RefreshAll();
+    dialogs.FileName(QString::fromStdString(path));
+    form->ButtonLoadClick();
+
+    EXPECT_TRUE(dialogs.Boxes().empty());
+    EXPECT_EQ(WriteDesign(form->Design), bytes);
+    EXPECT_EQ(form->Design.Table, TableClan);
+    EXPECT_EQ(form->EditName->text(), "Test One");
+    EXPECT_EQ(form->LabelPoints->text(), "12/32 points");
+    EXPECT_EQ(form->BoxHD->item(6)->text(), "9/9 (3)");
+    EXPECT_EQ(form->BoxCT->item(12)->text(), "0+3/12 (6)");
+    EXPECT_TRUE(form->CheckEndo->isChecked());
+    EXPECT_FALSE(form->CheckTSM->isEnabled());
+    const QTreeWidgetItem* energy = form->Tree->topLevelItem(0);
+    ASSERT_GT(energy->childCount(), 0);
+    EXPECT_EQ(energy->child(0)->text(0).toStdString(), TableClan[0].Name);
+}
+
+TEST_F(SaveLoadTest, LoadedDesignShowsInEveryControl) {
+    dialogs.FileName(QString::fromStdString(FixturePath("Scout.mch")));
+    form->ButtonLoadClick();
+    EXPECT_TRUE(dialogs.Boxes().empty());
+    EXPECT_EQ(form->EditName->text(), "Scout");
+    EXPECT_EQ(form->LabelWeight->text(), "Weight: 20.0/20");
+    EXPECT_EQ(form->LabelMP->text(), "MP: 6");
+    EXPECT_EQ(form->LabelRun->text(), "(9 Run, 2 Jump)");
+    EXPECT_EQ(form->LabelArmour->text(), "Armour: 5");
+    EXPECT_EQ(form->LabelPoints->text(), "40/40 points");
+    EXPECT_EQ(form->BoxRA->item(4)->text(), " Medium Laser");
+    EXPECT_EQ(form->BoxLT->item(12)->text(), "4+1/10 (5)");
+    EXPECT_EQ(form->ScrollLR->value(), 1);
+}
+
+TEST_F(SaveLoadTest, OverwriteQuestionDecides) {
+    struct Case {
+        QMessageBox::StandardButton Answer;
+        bool Replaced;
+    };
+    for (const Case c : {Case{QMessageBox::No, false}, Case{QMessageBox::Yes, true}}) {
+        SCOPED_TRACE(c.Replaced ? "Yes" : "No");
+        const std::string path = Here("IS/020-Skeleton.mch");
+        const std::string old = "N:Skeleton\r\nW:20:6.5\r\nold bytes, kept as they are\r\n";
+        WriteFile(path, old);
+        Dialogs::Script script;
+        script.Answer(c.Answer);
+        form->ButtonSaveClick();
+
+        ASSERT_EQ(script.Boxes().size(), 1u);
+        const Shown& box = script.Boxes()[0];
+        EXPECT_TRUE(SameBox(box, "Warning", "File already exists, overwrite?"));
+        EXPECT_EQ(box.Buttons, QMessageBox::Yes | QMessageBox::No);
+        EXPECT_EQ(box.Icon, QMessageBox::Warning);
+        EXPECT_EQ(ReadFile(path), c.Replaced ? WriteDesign(form->Design) : old);
+    }
+}
+
+// A save that cannot be written says which file and why, and leaves everything as it was.
+TEST_F(SaveLoadTest, FailedSaveShowsTheFileAndChangesNothing) {
+    struct Case {
+        const char* Name;
+        const char* Path;
+        void (*Break)(const std::string& here);
+    };
+    const Case cases[] = {
+        {"Skeleton", "IS/020-Skeleton.mch",
+         [](const std::string& here) {
+             std::filesystem::remove(here + "IS");
+             WriteFile(here + "IS", "a file where the folder should be");
+         }},
+        {"Skeleton", "IS/020-Skeleton.mch",
+         [](const std::string& here) { std::filesystem::remove(here + "IS"); }},
+    };
+    auto entries = [this] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(Here("")))
+            names.push_back(entry.path().string());
+        return names;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Path);
+        std::filesystem::create_directory(Here("IS"));
+        c.Break(Here(""));
+        SetName(form->Design, c.Name);
+        const MechDesign before = form->Design;
+        const std::vector<std::string> entriesBefore = entries();
+        Dialogs::Script script;
+        form->ButtonSaveClick();
+
+        ASSERT_EQ(script.Boxes().size(), 1u);
+        const Shown& box = script.Boxes()[0];
+        EXPECT_EQ(box.Caption, "Error");
+        EXPECT_TRUE(box.Text.contains(QString::fromLatin1(c.Path))) << box.Text.toStdString();
+        EXPECT_EQ(form->Design, before);
+        EXPECT_EQ(entries(), entriesBefore);
+        std::filesystem::remove_all(Here("IS"));
+    }
+}
+
+// Whatever the name holds, the file lands in its tech base's folder and nowhere else.
+TEST_F(SaveLoadTest, OddNamesStayInTheDesignFolder) {
+    struct Case {
+        const char* Name;
+        const char* File;
+    };
+    const Case cases[] = {{"/../../escape", "IS/020-_.._.._escape.mch"},
+                          {"..", "IS/020-__.mch"},
+                          {"a\\b:c d", "IS/020-a_b_c_d.mch"},
+                          {"Line\nbreak", "IS/020-Line_break.mch"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.File);
+        SetName(form->Design, c.Name);
+        form->ButtonSaveClick();
+        EXPECT_TRUE(dialogs.Boxes().empty());
+        std::vector<std::string> files;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(Here("")))
+            if (entry.is_regular_file())
+                files.push_back(std::filesystem::relative(entry.path(), Here("")).string());
+        EXPECT_EQ(files, std::vector<std::string>{c.File});
+        EXPECT_EQ(ReadFile(Here(c.File)), WriteDesign(form->Design));
+        std::filesystem::remove(Here(c.File));
+    }
+}
+
+TEST_F(SaveLoadTest, InvalidFileGivesANew3025Design) {
+    LoadEditedScout("W:20:", "W:15:");
+
+    ASSERT_EQ(dialogs.Boxes().size(), 1u);
+    EXPECT_TRUE(SameBox(dialogs.Boxes()[0], "Error", "Invalid Mech: Weight class too low"));
+    MechDesign fresh;
+    NewDesign(fresh, Tech3025, 0);
+    EXPECT_EQ(WriteDesign(form->Design), WriteDesign(fresh));
+    EXPECT_EQ(form->Design.Table, Table3025);
+    EXPECT_EQ(form->Design.ItemCount, 0);
+    EXPECT_EQ(form->EditName->text(), "Skeleton");
+    EXPECT_FALSE(form->CheckEndo->isEnabled());
+    EXPECT_EQ(form->Tree->topLevelItem(0)->child(0)->text(0).toStdString(), Table3025[0].Name);
+}
+
+TEST_F(SaveLoadTest, MissingFileKeepsTheDesign) {
+    SetName(form->Design, "Kept");
+    const MechDesign before = form->Design;
+    dialogs.FileName(QString::fromStdString(Here("IS/none.mch")));
+    form->ButtonLoadClick();
+    ASSERT_EQ(dialogs.Boxes().size(), 1u);
+    EXPECT_TRUE(SameBox(dialogs.Boxes()[0], "Error", "File does not exist"));
+    EXPECT_EQ(form->Design, before);
+    EXPECT_EQ(form->EditName->text(), "Kept");
+}
+
+TEST_F(SaveLoadTest, ReaderReportsShowAsBoxesAndLoadingGoesOn) {
+    LoadEditedScout("H:10: LT RT RT RT RT RT", "H:10: LT RT RT XX RT RT RT");
+
+    ASSERT_EQ(dialogs.Boxes().size(), 1u);
+    EXPECT_EQ(dialogs.Boxes()[0].Caption, "Badloc");
+    EXPECT_TRUE(dialogs.Boxes()[0].Text.startsWith("XX")) << dialogs.Boxes()[0].Text.toStdString();
+    EXPECT_EQ(form->EditName->text(), "Scout");
+    EXPECT_EQ(CountSlots(form->Design, LocRT, SlotHeatSink), 5);
+}
+
+TEST_F(SaveLoadTest, CancelledDialogChangesNothing) {
+    const MechDesign before = form->Design;
+    form->ButtonLoadClick();
+    EXPECT_EQ(dialogs.FileDialogs(), 1);
+    EXPECT_TRUE(dialogs.Boxes().empty());
+    EXPECT_EQ(form->Design, before);
+}
+
+TEST_F(SaveLoadTest, ButtonsRunTheirHandlers) {
+    form->ButtonSave->click();
+    EXPECT_EQ(ReadFile(Here("IS/020-Skeleton.mch")), WriteDesign(form->Design));
+    form->ButtonLoad->click();
+    EXPECT_EQ(dialogs.FileDialogs(), 1);
+}
+
+TEST_F(SaveLoadTest, OpenDialogAsksForAnExistingFileInTheWorkingFolder) {
+    QFileDialog& dialog = form->OpenDialog();
+    EXPECT_EQ(dialog.fileMode(), QFileDialog::ExistingFile);
+    EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptOpen);
+    EXPECT_TRUE(dialog.testOption(QFileDialog::DontResolveSymlinks));
+    EXPECT_EQ(dialog.directory().absolutePath(), QDir::currentPath());
+    EXPECT_EQ(&form->OpenDialog(), &dialog);
+}
+
+} // namespace
+} // namespace kestrel::test
