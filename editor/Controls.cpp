@@ -13,9 +13,6 @@ namespace kestrel {
 
 namespace {
 
-// The drag carries no data of its own: the form keeps what is being dragged.
-constexpr const char* DragMimeType = "application/x-kestrel-drag";
-
 void RunDrag(QWidget* source) {
     auto* drag = new QDrag(source);
     auto* data = new QMimeData;

@@ -76,6 +76,10 @@ class LineList : public QListWidget {
 
 enum DragState { DragEnter, DragLeave, DragMove };
 
+// The format of the editor's drags. A drag carries no data of its own: the form keeps what is
+// being dragged, and the lists take only drags of this format.
+inline constexpr const char* DragMimeType = "application/x-kestrel-drag";
+
 // A location list: a drag source and a drop target whose events go to the form's handlers.
 class LocationList : public LineList {
     Q_OBJECT
@@ -84,6 +88,8 @@ class LocationList : public LineList {
 
     // Lets the next mouse move with the button held start a drag (the press itself does not).
     void BeginDrag() { dragArmed_ = true; }
+    // Whether a move of the mouse would start a drag now.
+    bool DragArmed() const { return dragArmed_; }
 
   signals:
     void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
@@ -114,6 +120,7 @@ class CatalogueTree : public QTreeWidget {
     explicit CatalogueTree(QWidget* parent);
 
     void BeginDrag() { dragArmed_ = true; }
+    bool DragArmed() const { return dragArmed_; }
 
   signals:
     void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);

@@ -1,23 +1,99 @@
 // Placing and removing equipment: dragging from the catalogue and between the location lists,
-// double-click removal, and the rear and pod keys.
+// double-click removal, and the rear and pod keys. The rules are the model's; these handlers
+// read their control, ask the model, log what it says and refresh.
 #include "editor/Mech.h"
+
+#include <QGuiApplication>
+
+#include <algorithm>
 
 namespace kestrel {
 
-void TFormMech::TreeMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int, int) {}
+namespace {
 
-void TFormMech::TreeStartDrag() {}
+// The text of the tree's selected entry, or an empty text when none is selected.
+QByteArray SelectedEntry(const QTreeWidget* tree) {
+    const QList<QTreeWidgetItem*> selected = tree->selectedItems();
+    return selected.isEmpty() ? QByteArray() : selected.front()->text(0).toLatin1();
+}
 
-void TFormMech::BoxClick(LocationList*) {}
+} // namespace
 
-void TFormMech::BoxMouseDown(LocationList*, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {}
+void TFormMech::TreeMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int, int) {
+    if (button != Qt::LeftButton) return;
+    const QByteArray text = SelectedEntry(Tree);
+    if (text.isEmpty()) return;
+    if (!TreeDragAllowed(Design, text.constData(), shift.testFlag(Qt::ShiftModifier),
+                         shift.testFlag(Qt::ControlModifier)))
+        return;
+    Tree->BeginDrag(); // the drag begins once the mouse moves
+}
 
-void TFormMech::BoxDragOver(LocationList*, QObject*, int, int, DragState, bool&) {}
+void TFormMech::TreeStartDrag() {
+    // What a drag that ended outside the lists left behind never travels with this one.
+    Drag.reset();
+    const QByteArray text = SelectedEntry(Tree);
+    if (text.isEmpty()) return;
+    // The keys count as they are now, when the mouse has moved far enough, not at the press.
+    const Qt::KeyboardModifiers keys = QGuiApplication::queryKeyboardModifiers();
+    const bool shift = keys.testFlag(Qt::ShiftModifier);
+    const bool ctrl = keys.testFlag(Qt::ControlModifier);
+    // A key pressed after the press may ask for ammunition of a weapon that takes none; such a
+    // drag carries nothing and every list refuses it.
+    if (!TreeDragAllowed(Design, text.constData(), shift, ctrl)) return;
+    Drag = std::make_unique<DragItem>(TreeDragItem(Design, text.constData(), shift, ctrl));
+}
 
-void TFormMech::BoxDragDrop(LocationList*, QObject*, int, int) {}
+void TFormMech::BoxClick(LocationList* sender) {
+    if (std::find(Boxes.begin(), Boxes.end(), sender) == Boxes.end()) return;
+    const int32_t location = Tag(sender);
+    if (location == SelectedBox) return;
+    if (SelectedBox >= 0) Boxes[SelectedBox]->SetItemIndex(-1);
+    SelectedBox = location;
+}
 
-void TFormMech::BoxDblClick(LocationList*) {}
+void TFormMech::BoxMouseDown(LocationList* sender, Qt::MouseButton button, Qt::KeyboardModifiers,
+                             int, int) {
+    if (button != Qt::LeftButton) return;
+    const std::optional<DragItem> drag = BoxDragItem(Design, Tag(sender), sender->ItemIndex());
+    if (!drag) return;
+    Drag = std::make_unique<DragItem>(*drag);
+    sender->BeginDrag();
+}
 
-void TFormMech::BoxKeyPress(LocationList*, char&) {}
+void TFormMech::BoxDragOver(LocationList* sender, QObject*, int, int, DragState state,
+                            bool& accept) {
+    if (!Drag) {
+        accept = false;
+        return;
+    }
+    // The design cannot change while the pointer moves, so the answer holds inside one list.
+    if (state != DragMove) DragAccepted = DropAccepted(Design, *Drag, Tag(sender));
+    accept = DragAccepted;
+}
+
+void TFormMech::BoxDragDrop(LocationList* sender, QObject*, int, int) {
+    if (!Drag) return;
+    const DropOutcome outcome = ApplyDrop(Design, *Drag, Tag(sender));
+    Drag.reset();
+    if (!outcome.Message.empty()) Log.Add("%s", outcome.Message.c_str());
+    if (outcome.Changed) RefreshAll();
+}
+
+void TFormMech::BoxDblClick(LocationList* sender) {
+    if (RemoveAtLine(Design, Tag(sender), sender->ItemIndex())) RefreshAll();
+}
+
+void TFormMech::BoxKeyPress(LocationList* sender, char& key) {
+    const int32_t location = Tag(sender);
+    const int32_t line = sender->ItemIndex();
+    const KeyOutcome outcome = ApplyKey(Design, location, line, key);
+    if (!outcome.Message.empty()) Log.Add("%s", outcome.Message.c_str());
+    if (!outcome.Refresh) return;
+    RefreshLocation(location);
+    if (outcome.Other >= 0) RefreshLocation(outcome.Other);
+    // The line stays selected, so that the same key puts the mark back.
+    sender->SetItemIndex(line);
+}
 
 } // namespace kestrel
