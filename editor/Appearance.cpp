@@ -63,6 +63,7 @@ QFont FaceFont(const char* face, int pixelHeight, bool bold) {
     QFont font(QString::fromLatin1(face));
     font.setPixelSize(pixelHeight);
     font.setBold(bold);
+    font.setHintingPreference(QFont::PreferNoHinting);
     return font;
 }
 

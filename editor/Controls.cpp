@@ -88,14 +88,33 @@ void LineDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                          const QModelIndex& index) const {
     const bool selected = option.state.testFlag(QStyle::State_Selected);
     const QPalette& palette = option.palette;
-    painter->save();
     painter->fillRect(option.rect, selected ? palette.highlight() : palette.base());
     painter->setPen(selected ? palette.color(QPalette::HighlightedText)
                              : palette.color(QPalette::Text));
     painter->setFont(option.font);
-    painter->drawText(option.rect.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                      index.data(Qt::DisplayRole).toString());
+    // The lists repeat a handful of texts ("------", "Heat Sink", "Engine"); laying each out
+    // once keeps the first paint of the window quick.
+    const QStaticText& text = LaidOut(option.font, index.data(Qt::DisplayRole).toString());
+    const int top = option.rect.top() + (option.rect.height() - option.fontMetrics.height()) / 2;
+    painter->save();
+    painter->setClipRect(option.rect);
+    painter->drawStaticText(QPointF(option.rect.left() + 2, top), text);
     painter->restore();
+}
+
+const QStaticText& LineDelegate::LaidOut(const QFont& font, const QString& text) const {
+    if (font != cacheFont_ || cache_.size() > 256) {
+        cache_.clear();
+        cacheFont_ = font;
+    }
+    auto found = cache_.find(text);
+    if (found == cache_.end()) {
+        QStaticText laidOut(text);
+        laidOut.setTextFormat(Qt::PlainText);
+        laidOut.prepare(QTransform(), font);
+        found = cache_.insert(text, laidOut);
+    }
+    return found.value();
 }
 
 LineList::LineList(QWidget* parent, int lineHeight) : QListWidget(parent) {

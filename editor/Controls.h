@@ -4,7 +4,9 @@
 // describes them (press, click, double click, key, drag over, drop).
 #pragma once
 
+#include <QHash>
 #include <QListWidget>
+#include <QStaticText>
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
 #include <QWidget>
@@ -59,7 +61,11 @@ class LineDelegate : public QStyledItemDelegate {
                const QModelIndex& index) const override;
 
   private:
+    const QStaticText& LaidOut(const QFont& font, const QString& text) const;
+
     int height_;
+    mutable QFont cacheFont_;
+    mutable QHash<QString, QStaticText> cache_;
 };
 
 // A plain list with fixed-height lines, a two-pixel sunken frame and no scroll bar of its own

@@ -90,13 +90,19 @@ TFormMech::TFormMech(QWidget* owner) : QWidget(owner) {
 
 TFormMech::~TFormMech() = default;
 
+// An auto-sized label: as wide as its one line of text and as high as its font.
+void TFormMech::FitLabel(QLabel* label) {
+    const QFontMetrics metrics(label->font());
+    label->resize(metrics.horizontalAdvance(label->text()) + 1, metrics.height());
+}
+
 void TFormMech::BuildControls() {
     const QFont labelFont = FaceFont("MS Sans Serif", 13);
     auto label = [&](int x, int y, const char* text) {
         auto* l = new QLabel(Latin1(text), this);
         l->setFont(labelFont);
         l->move(x, y);
-        l->adjustSize();
+        FitLabel(l);
         return l;
     };
     auto button = [](QWidget* parent, int x, int y, int w, int h, const char* text) {
@@ -337,7 +343,7 @@ void TFormMech::SyncArmourControls() {
 
 void TFormMech::SetLabel(QLabel* label) {
     label->setText(Latin1(TextBuffer));
-    if (label->minimumSize() != label->maximumSize()) label->adjustSize();
+    if (label->minimumSize() != label->maximumSize()) FitLabel(label);
 }
 
 void TFormMech::RefreshAll() {

@@ -162,6 +162,7 @@ class TFormMech : public QWidget {
     void BuildControls();
     void ConnectHandlers();
     // Writes TextBuffer to a label, which keeps its size if it has a fixed one.
+    static void FitLabel(QLabel* label);
     void SetLabel(QLabel* label);
     // The armour summary line of a location, formatted into TextBuffer.
     void FormatSummary(int32_t location);
