@@ -31,6 +31,11 @@ kestrel_display() {
         sleep 0.1
     done
     export DISPLAY=":$(cat "$work/display")"
+    # The number is written once the server listens; still, wait until it answers.
+    for _ in $(seq 50); do
+        xdpyinfo >/dev/null 2>&1 && break
+        sleep 0.1
+    done
     export XDG_RUNTIME_DIR="$work/runtime"
     mkdir -m 700 "$XDG_RUNTIME_DIR"
 }
