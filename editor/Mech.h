@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class QCheckBox;
 class QFileDialog;
@@ -20,6 +21,10 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QScrollBar;
+
+namespace kestrel {
+struct LoadReport;
+}
 
 namespace kestrel {
 
@@ -162,6 +167,7 @@ class TFormMech : public QWidget {
     void BuildControls();
     void ConnectHandlers();
     // Writes TextBuffer to a label, which keeps its size if it has a fixed one.
+    void ShowLoadReports(const std::vector<LoadReport>& reports);
     static void FitLabel(QLabel* label);
     void SetLabel(QLabel* label);
     // The armour summary line of a location, formatted into TextBuffer.

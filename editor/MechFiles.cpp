@@ -26,7 +26,38 @@ bool StaysInItsFolder(const std::string& path) {
     return slash != std::string::npos && path.find('/', slash + 1) == std::string::npos;
 }
 
+// At most this many of the reader's other reports are listed in the one box that gathers them.
+constexpr size_t ListedReports = 12;
+
 } // namespace
+
+// Each H token that is no location gets its own "Badloc" box, as it always has; whatever else
+// the reader had to cut or skip is gathered into one box, so a badly damaged file does not
+// bring up a hundred of them.
+void TFormMech::ShowLoadReports(const std::vector<LoadReport>& reports) {
+    QString gathered;
+    size_t listed = 0;
+    size_t others = 0;
+    for (const LoadReport& report : reports) {
+        if (report.Caption == "Badloc") {
+            Dialogs::Tell(this, Latin1(report.Caption), Latin1(report.Text));
+            continue;
+        }
+        ++others;
+        if (listed < ListedReports) {
+            gathered += QString::fromLatin1("\n") + Latin1(report.Caption) +
+                        QString::fromLatin1(": ") + Latin1(report.Text);
+            ++listed;
+        }
+    }
+    if (others == 0) return;
+    if (others > listed)
+        gathered += QString::fromLatin1("\n... and %1 more").arg(others - listed);
+    Dialogs::Tell(this, QString::fromLatin1("Warning"),
+                  QString::fromLatin1("Parts of this file could not be read as written:") +
+                      gathered,
+                  QMessageBox::Warning);
+}
 
 void TFormMech::ButtonSaveClick() {
     const std::string name = DesignFileName(Design);
@@ -72,8 +103,7 @@ void TFormMech::ButtonLoadClick() {
 
     std::vector<LoadReport> reports;
     const int32_t result = LoadDesign(Design, QFile::encodeName(path).toStdString(), reports);
-    for (const LoadReport& report : reports)
-        Dialogs::Tell(this, Latin1(report.Caption), Latin1(report.Text));
+    ShowLoadReports(reports);
 
     const QString error = QString::fromLatin1("Error");
     if (result == -1) {

@@ -212,6 +212,23 @@ TEST_F(SaveLoadTest, ReaderReportsShowAsBoxesAndLoadingGoesOn) {
     EXPECT_EQ(CountSlots(form->Design, LocRT, SlotHeatSink), 5);
 }
 
+TEST_F(SaveLoadTest, OtherReaderReportsGatherInOneBox) {
+    std::string crowded = "H:10: LT RT RT XX RT RT RT";
+    for (int i = 0; i < 20; ++i)
+        crowded += "\r\nE:00: (Small Laser) HD05";
+    LoadEditedScout("H:10: LT RT RT RT RT RT", crowded);
+
+    // Badloc, the gathered reports, then the verdict on the half ton too many.
+    ASSERT_EQ(dialogs.Boxes().size(), 3u);
+    EXPECT_EQ(dialogs.Boxes()[0].Caption, "Badloc");
+    EXPECT_TRUE(SameBox(dialogs.Boxes()[2], "Error", "Invalid Mech: Too heavy for weight class"));
+    const Shown& gathered = dialogs.Boxes()[1];
+    EXPECT_EQ(gathered.Caption, "Warning");
+    EXPECT_EQ(gathered.Text.count(QString::fromLatin1("\nCut: ")), 12) << gathered.Text.toStdString();
+    EXPECT_TRUE(gathered.Text.endsWith(QString::fromLatin1("... and 8 more")))
+        << gathered.Text.toStdString();
+}
+
 TEST_F(SaveLoadTest, CancelledDialogChangesNothing) {
     const MechDesign before = form->Design;
     form->ButtonLoadClick();
