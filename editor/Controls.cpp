@@ -1,13 +1,17 @@
 #include "editor/Controls.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QDrag>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QToolButton>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace kestrel {
 
@@ -26,6 +30,32 @@ void MarkDrop(QDragMoveEvent* event, bool accept) {
         event->acceptProposedAction();
     else
         event->ignore();
+}
+
+// How near its edge a held mouse makes a list box scroll, and how often (pixels, milliseconds).
+constexpr int AutoScrollMargin = 16;
+constexpr int AutoScrollInterval = 150;
+
+bool MovesCursor(int key) {
+    switch (key) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// An index into the lines after the line at removed is taken out; -1 when it was that line.
+int Shifted(int index, int removed) {
+    if (index == removed) return -1;
+    return index > removed ? index - 1 : index;
 }
 
 } // namespace
@@ -80,83 +110,483 @@ void UpDown::keyPressEvent(QKeyEvent* event) {
     }
 }
 
-QSize LineDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
-    return {option.rect.width(), height_};
+LineList::LineList(QWidget* parent, int lineHeight) : QFrame(parent), lineHeight_(lineHeight) {
+    setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
+    setFocusPolicy(Qt::StrongFocus);
 }
 
-void LineDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
-                         const QModelIndex& index) const {
-    const bool selected = option.state.testFlag(QStyle::State_Selected);
-    const QPalette& palette = option.palette;
-    painter->fillRect(option.rect, selected ? palette.highlight() : palette.base());
-    painter->setPen(selected ? palette.color(QPalette::HighlightedText)
-                             : palette.color(QPalette::Text));
-    painter->setFont(option.font);
-    // The lists repeat a handful of texts ("------", "Heat Sink", "Engine"); laying each out
-    // once keeps the first paint of the window quick.
-    const QStaticText& text = LaidOut(option.font, index.data(Qt::DisplayRole).toString());
-    const int top = option.rect.top() + (option.rect.height() - option.fontMetrics.height()) / 2;
-    painter->save();
-    painter->setClipRect(option.rect);
-    painter->drawStaticText(QPointF(option.rect.left() + 2, top), text);
-    painter->restore();
+void LineList::SetLine(int line, const QString& text) {
+    lines_[line] = text;
+    update(LineRect(line));
 }
 
-const QStaticText& LineDelegate::LaidOut(const QFont& font, const QString& text) const {
-    if (font != cacheFont_ || cache_.size() > 256) {
+void LineList::AddLine(const QString& text) {
+    lines_.append(text);
+    UpdateScrollBar();
+    UpdateLines();
+}
+
+void LineList::RemoveLine(int line) {
+    if (line < 0 || line >= Count()) return;
+    const bool hadCursor = line == current_;
+    lines_.removeAt(line);
+    mouse_ = MouseState::Idle;
+    pressedLine_ = Shifted(pressedLine_, line);
+    selected_ = Shifted(selected_, line);
+    current_ = Shifted(current_, line);
+    // A single-selection list keeps a line selected when the line with the cursor goes.
+    if (hadCursor && Count() > 0) {
+        const int next = std::min(line, Count() - 1);
+        SetCurrent(next);
+        Select(next);
+        currentSet_ = true;
+    }
+    UpdateScrollBar();
+    UpdateLines();
+}
+
+void LineList::Clear() {
+    lines_.clear();
+    current_ = selected_ = pressedLine_ = -1;
+    currentSet_ = false;
+    mouse_ = MouseState::Idle;
+    StopAutoScroll();
+    UpdateScrollBar();
+    UpdateLines();
+}
+
+void LineList::SetItemIndex(int line) {
+    if (line < 0 || line >= Count()) line = -1;
+    SetCurrent(line);
+    Select(line);
+}
+
+void LineList::SetTopIndex(int line) {
+    ScrollTo(line);
+}
+
+QRect LineList::LinesArea() const {
+    QRect area = contentsRect();
+    if (bar_ != nullptr && !bar_->isHidden()) area.setRight(bar_->x() - 1);
+    return area;
+}
+
+bool LineList::InLines(QPoint at) const {
+    return LinesArea().contains(at);
+}
+
+QPoint LineList::ClientPoint(QPointF at) const {
+    return at.toPoint() - contentsRect().topLeft();
+}
+
+QRect LineList::LineRect(int line) const {
+    const QRect area = LinesArea();
+    return {area.left(), area.top() + (line - top_) * lineHeight_, area.width(), lineHeight_};
+}
+
+int LineList::LineAt(QPoint at) const {
+    return InLines(at) ? ContentLine(at) : -1;
+}
+
+int LineList::ContentLine(QPoint at) const {
+    const QRect area = LinesArea();
+    const int y = at.y() - area.top() + Offset().y();
+    if (at.x() < area.left() || at.x() > area.right() || y < 0) return -1;
+    const int line = y / lineHeight_;
+    return line < Count() ? line : -1;
+}
+
+int LineList::VisibleLines() const {
+    return std::max(1, contentsRect().height() / lineHeight_);
+}
+
+int LineList::LastTop() const {
+    return std::max(0, Count() - VisibleLines());
+}
+
+// The cursor brings its line into view, except while the list scrolls under a held mouse.
+void LineList::SetCurrent(int line) {
+    if (line == current_) return;
+    current_ = line;
+    if (line >= 0 && !autoScroll_.isActive()) EnsureVisible(line);
+}
+
+void LineList::Select(int line) {
+    if (line == selected_) return;
+    if (selected_ >= 0) update(LineRect(selected_));
+    selected_ = line;
+    if (line >= 0) update(LineRect(line));
+}
+
+void LineList::EnsureVisible(int line) {
+    if (line < top_)
+        ScrollTo(line);
+    else if (line >= top_ + VisibleLines())
+        ScrollTo(line - VisibleLines() + 1);
+}
+
+void LineList::ScrollTo(int top) {
+    top = std::clamp(top, 0, LastTop());
+    if (bar_ != nullptr) bar_->setValue(top); // which moves the lines through valueChanged
+    if (top == top_) return;
+    top_ = top;
+    UpdateLines();
+}
+
+// The bar is made the first time the lines overflow (the message log, never a location list),
+// and hidden again while they fit.
+void LineList::UpdateScrollBar() {
+    const int last = LastTop();
+    if (bar_ == nullptr) {
+        if (last == 0) {
+            top_ = 0;
+            return;
+        }
+        bar_ = new QScrollBar(Qt::Vertical, this);
+        bar_->hide();
+        connect(bar_, &QScrollBar::valueChanged, this, [this](int value) {
+            top_ = value;
+            UpdateLines();
+        });
+    }
+    bar_->setRange(0, last);
+    bar_->setPageStep(VisibleLines());
+    const QRect area = contentsRect();
+    const int width = bar_->sizeHint().width();
+    bar_->setGeometry(area.right() - width + 1, area.top(), width, area.height());
+    if (bar_->isHidden() == (last > 0)) {
+        bar_->setVisible(last > 0);
+        UpdateLines();
+    }
+}
+
+void LineList::resizeEvent(QResizeEvent* event) {
+    QFrame::resizeEvent(event);
+    UpdateScrollBar();
+}
+
+const QStaticText& LineList::LaidOut(const QString& text) {
+    if (font() != cacheFont_ || cache_.size() > 256) {
         cache_.clear();
-        cacheFont_ = font;
+        cacheFont_ = font();
     }
     auto found = cache_.find(text);
     if (found == cache_.end()) {
         QStaticText laidOut(text);
         laidOut.setTextFormat(Qt::PlainText);
-        laidOut.prepare(QTransform(), font);
+        laidOut.prepare(QTransform(), cacheFont_);
         found = cache_.insert(text, laidOut);
     }
     return found.value();
 }
 
-LineList::LineList(QWidget* parent, int lineHeight) : QListWidget(parent) {
-    setItemDelegate(new LineDelegate(lineHeight, this));
-    setUniformItemSizes(true);
-    setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
+// Changes to the lines leave the frame as it is.
+void LineList::UpdateLines() {
+    update(contentsRect());
 }
 
-int LineList::ItemIndex() const {
-    const QList<QListWidgetItem*> selected = selectedItems();
-    return selected.isEmpty() ? -1 : row(selected.front());
+void LineList::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    if (!contentsRect().contains(event->rect())) drawFrame(&painter);
+    const QRect area = LinesArea();
+    const QPalette& palette = this->palette();
+    painter.fillRect(area & event->rect(), palette.base());
+    // The lines take the colours of an enabled list whether or not its window is active.
+    const QPalette::ColorGroup group = isEnabled() ? QPalette::Active : QPalette::Disabled;
+    const int textTop = (lineHeight_ - fontMetrics().height()) / 2;
+    painter.setFont(font());
+    for (int line = top_; line < Count(); ++line) {
+        const QRect rect = LineRect(line);
+        if (rect.top() > area.bottom()) break;
+        if (!rect.intersects(event->rect())) continue;
+        const bool selected = line == selected_;
+        painter.fillRect(rect,
+                         palette.brush(group, selected ? QPalette::Highlight : QPalette::Base));
+        painter.setPen(palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
+        // The lists repeat a handful of texts ("------", "Heat Sink", "Engine"); laying each out
+        // once keeps the first paint of the window quick.
+        painter.setClipRect(rect & area);
+        painter.drawStaticText(QPointF(rect.left() + 2, rect.top() + textTop),
+                               LaidOut(lines_.at(line)));
+        painter.setClipping(false);
+    }
 }
 
-void LineList::SetItemIndex(int line) {
-    if (line < 0 || line >= count()) {
-        clearSelection();
-        setCurrentRow(-1);
+// Focus from the keyboard puts the cursor, not the selection, on the first line.
+void LineList::focusInEvent(QFocusEvent* event) {
+    QFrame::focusInEvent(event);
+    if (event->reason() != Qt::MouseFocusReason && !currentSet_ && current_ < 0 && Count() > 0)
+        current_ = 0;
+}
+
+// The frame around the lines takes no part in mouse events, nor do the moves and the release
+// after a press on it.
+void LineList::mousePressEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    pressInside_ = InLines(at);
+    if (!pressInside_) {
+        event->ignore();
         return;
     }
-    setCurrentRow(line);
+    const int line = LineAt(at);
+    const bool alreadySelected = line >= 0 && line == selected_;
+    pressedLine_ = line;
+    pressedAt_ = draggedTo_ = at + Offset();
+    // A press on the selected line leaves the selection to the release, so that the press may
+    // start a drag; so does a press beside the lines.
+    selectOnRelease_ = line < 0 || alreadySelected;
+    if (line < 0) return;
+    current_ = line; // the line is in view already
+    if (!alreadySelected) Select(line);
+}
+
+void LineList::mouseMoveEvent(QMouseEvent* event) {
+    if (!pressInside_) {
+        event->ignore();
+        return;
+    }
+    MoveMouse(event->position().toPoint(), event->buttons());
+}
+
+// With a button held after a press on a line, a drag source waits for the mouse to pass the drag
+// distance and then starts its drag; otherwise, or once that is done, the selection follows the
+// left button, and the list scrolls while the pointer stays near its edge.
+void LineList::MoveMouse(QPoint at, Qt::MouseButtons buttons) {
+    draggedTo_ = at + Offset();
+    if (mouse_ == MouseState::Dragging) {
+        if ((pressedAt_ - Offset() - at).manhattanLength() > QApplication::startDragDistance()) {
+            pressedLine_ = -1;
+            StartDrag();
+            mouse_ = MouseState::Idle;
+            StopAutoScroll();
+        }
+        return;
+    }
+    if (dragSource_ && pressedLine_ >= 0 && mouse_ != MouseState::Selecting &&
+        buttons != Qt::NoButton && selected_ >= 0) {
+        mouse_ = MouseState::Dragging;
+        return;
+    }
+    const int line = ContentLine(at);
+    if (!buttons.testFlag(Qt::LeftButton) || line < 0) return;
+    mouse_ = MouseState::Selecting;
+    Select(line);
+    if (line != current_)
+        SetCurrent(line);
+    else if (NearEdge(at) && !autoScroll_.isActive())
+        StartAutoScroll();
+}
+
+void LineList::mouseReleaseEvent(QMouseEvent* event) {
+    if (!pressInside_) {
+        event->ignore();
+        return;
+    }
+    if (selectOnRelease_) {
+        selectOnRelease_ = false;
+        // Ctrl takes the selection off the selected line.
+        const int line = ContentLine(event->position().toPoint());
+        const bool deselect =
+            event->modifiers().testFlag(Qt::ControlModifier) && line >= 0 && line == selected_;
+        Select(deselect ? -1 : line);
+    }
+    mouse_ = MouseState::Idle;
+}
+
+// A double click counts as one only on the line its first press was on; elsewhere it is a press.
+void LineList::mouseDoubleClickEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    if (!InLines(at)) {
+        pressInside_ = false;
+        event->ignore();
+        return;
+    }
+    const int line = LineAt(at);
+    if (line < 0 || line != pressedLine_) mousePressEvent(event);
+}
+
+bool LineList::NearEdge(QPoint at) const {
+    const QRect area = LinesArea();
+    return at.y() - area.top() < AutoScrollMargin || area.bottom() - at.y() < AutoScrollMargin ||
+           at.x() - area.left() < AutoScrollMargin || area.right() - at.x() < AutoScrollMargin;
+}
+
+void LineList::StartAutoScroll() {
+    autoScroll_.start(AutoScrollInterval, this);
+    autoScrollLines_ = 0;
+}
+
+void LineList::StopAutoScroll() {
+    autoScroll_.stop();
+    autoScrollLines_ = 0;
+}
+
+// Each tick scrolls a line further than the last, towards the edge the pointer was last seen
+// near, and stops once the list moves no more.
+void LineList::AutoScroll() {
+    ++autoScrollLines_;
+    const QRect area = LinesArea();
+    const QPoint at = draggedTo_ - Offset();
+    const int before = top_;
+    if (at.y() - area.top() < AutoScrollMargin)
+        ScrollTo(top_ - autoScrollLines_);
+    else if (area.bottom() - at.y() < AutoScrollMargin)
+        ScrollTo(top_ + autoScrollLines_);
+    if (top_ == before) {
+        StopAutoScroll();
+        return;
+    }
+    if (mouse_ == MouseState::Selecting) MoveMouse(at, Qt::LeftButton);
+}
+
+void LineList::timerEvent(QTimerEvent* event) {
+    if (event->timerId() == autoScroll_.timerId())
+        AutoScroll();
+    else
+        QFrame::timerEvent(event);
+}
+
+int LineList::KeyTarget(int key) const {
+    if (!MovesCursor(key) || Count() == 0) return -1;
+    if (current_ < 0) return 0;
+    const int last = Count() - 1;
+    // A page moves to the last line that still shows with the current one.
+    const int height = LinesArea().height();
+    const int page = lineHeight_ >= height ? 1 : height / lineHeight_ - 1;
+    switch (key) {
+    case Qt::Key_Up:
+        return std::max(current_ - 1, 0);
+    case Qt::Key_Down:
+        return std::min(current_ + 1, last);
+    case Qt::Key_Home:
+        return 0;
+    case Qt::Key_End:
+        return last;
+    case Qt::Key_PageUp:
+        return std::max(current_ - page, 0);
+    case Qt::Key_PageDown:
+        return std::min(current_ + page, last);
+    default:
+        return current_;
+    }
+}
+
+void LineList::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Copy)) {
+        if (current_ >= 0) QGuiApplication::clipboard()->setText(lines_.at(current_));
+        event->accept();
+    }
+    const bool ctrl = event->modifiers().testFlag(Qt::ControlModifier);
+    if (MovesCursor(event->key())) {
+        const int target = KeyTarget(event->key());
+        if (target < 0 || target == current_) {
+            event->ignore();
+            return;
+        }
+        // The cursor selects its new line, unless Ctrl takes the selection off it.
+        const bool deselect = ctrl && target == selected_;
+        SetCurrent(target);
+        Select(deselect ? -1 : target);
+        event->accept();
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Delete:
+    case Qt::Key_Backspace:
+    case Qt::Key_F2:
+    case Qt::Key_Enter:
+    case Qt::Key_Return:
+        event->ignore();
+        break;
+    case Qt::Key_Space:
+    case Qt::Key_Select:
+        Select(current_ < 0 || (ctrl && current_ == selected_) ? -1 : current_);
+        if (event->key() == Qt::Key_Space) {
+            Search(event->text());
+            event->accept();
+        }
+        break;
+    default: {
+        if (event->matches(QKeySequence::SelectAll)) break; // one line at most is selected
+        const Qt::KeyboardModifiers commands =
+            Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+        if (!event->text().isEmpty() && (event->modifiers() & commands) == 0) {
+            Search(event->text());
+            event->accept();
+        } else {
+            event->ignore();
+        }
+    }
+    }
+}
+
+// Typing selects the next line that starts with what was typed within the keyboard interval;
+// the same letter again and again steps through the lines that start with it.
+void LineList::Search(const QString& text) {
+    if (Count() == 0) return;
+    const bool timed = searchTime_.isValid();
+    const qint64 elapsed = timed ? searchTime_.restart() : 0;
+    if (!timed) searchTime_.start();
+    bool skip = false;
+    if (text.isEmpty() || !timed || elapsed > QApplication::keyboardInputInterval()) {
+        search_ = text;
+        skip = current_ >= 0;
+    } else {
+        search_ += text;
+    }
+    bool sameKey = false;
+    if (search_.size() > 1) {
+        sameKey = search_.count(search_.back()) == search_.size();
+        skip = skip || sameKey;
+    }
+    int start = std::max(current_, 0);
+    if (skip) start = start < Count() - 1 ? start + 1 : 0;
+    const QString wanted = sameKey ? QString(search_.front()) : search_;
+    for (int i = 0; i < Count(); ++i) {
+        const int line = (start + i) % Count();
+        if (lines_.at(line).startsWith(wanted, Qt::CaseInsensitive)) {
+            SetCurrent(line);
+            Select(line);
+            currentSet_ = true;
+            return;
+        }
+    }
+}
+
+void LineList::wheelEvent(QWheelEvent* event) {
+    const QPoint delta = event->angleDelta();
+    if (bar_ != nullptr && InLines(event->position().toPoint()) &&
+        std::abs(delta.x()) <= std::abs(delta.y()))
+        QCoreApplication::sendEvent(bar_, event);
+    else
+        event->ignore();
 }
 
 LocationList::LocationList(QWidget* parent) : LineList(parent, 12) {
-    setDragEnabled(true);
+    SetDragSource(true);
     setAcceptDrops(true);
-    setDropIndicatorShown(false);
-    setDragDropMode(QAbstractItemView::DragDrop);
 }
 
 void LocationList::mousePressEvent(QMouseEvent* event) {
+    if (!InLines(event->position().toPoint())) {
+        LineList::mousePressEvent(event);
+        return;
+    }
     dragArmed_ = false;
     LineList::mousePressEvent(event);
     emit Click();
-    const QPoint at = event->position().toPoint();
+    const QPoint at = ClientPoint(event->position());
     emit MouseDown(event->button(), event->modifiers(), at.x(), at.y());
 }
 
 void LocationList::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (!InLines(event->position().toPoint())) {
+        LineList::mouseDoubleClickEvent(event);
+        return;
+    }
     LineList::mouseDoubleClickEvent(event);
     emit DblClick();
 }
@@ -170,40 +600,65 @@ void LocationList::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
-    const int before = currentRow();
+    const int before = CurrentLine();
     LineList::keyPressEvent(event);
-    if (currentRow() != before) emit Click();
+    if (CurrentLine() != before) emit Click();
 }
 
+// Drags over the frame, outside the lines, are refused without a word to the form; moving
+// between the frame and the lines counts as leaving and entering the list.
 void LocationList::dragEnterEvent(QDragEnterEvent* event) {
-    bool accept = true;
-    const QPoint at = event->position().toPoint();
-    emit DragOver(event->source(), at.x(), at.y(), DragEnter, accept);
-    // Take the enter in any case so that the moves inside the list reach the handler.
+    dragInside_ = InLines(event->position().toPoint());
+    if (dragInside_) {
+        bool accept = true;
+        const QPoint at = ClientPoint(event->position());
+        emit DragOver(event->source(), at.x(), at.y(), DragEnter, accept);
+    }
+    // Take the enter in any case so that the moves inside the list reach the handler; the
+    // moves decide where a drop is taken.
     if (event->mimeData()->hasFormat(DragMimeType)) event->acceptProposedAction();
 }
 
 void LocationList::dragMoveEvent(QDragMoveEvent* event) {
+    const bool inside = InLines(event->position().toPoint());
     bool accept = true;
-    const QPoint at = event->position().toPoint();
+    const QPoint at = ClientPoint(event->position());
+    if (inside && !dragInside_) emit DragOver(event->source(), at.x(), at.y(), DragEnter, accept);
+    if (!inside && dragInside_) LeaveDrag();
+    dragInside_ = inside;
+    if (!inside) {
+        event->ignore();
+        return;
+    }
+    accept = true;
     emit DragOver(event->source(), at.x(), at.y(), DragMove, accept);
     MarkDrop(event, accept);
 }
 
 void LocationList::dragLeaveEvent(QDragLeaveEvent* event) {
-    bool accept = true;
-    const QPoint at = mapFromGlobal(QCursor::pos());
-    emit DragOver(nullptr, at.x(), at.y(), DragLeave, accept);
+    if (dragInside_) LeaveDrag();
+    dragInside_ = false;
     event->accept();
 }
 
+void LocationList::LeaveDrag() {
+    bool accept = true;
+    const QPoint at = mapFromGlobal(QCursor::pos());
+    emit DragOver(nullptr, at.x(), at.y(), DragLeave, accept);
+}
+
 void LocationList::dropEvent(QDropEvent* event) {
-    const QPoint at = event->position().toPoint();
+    dragInside_ = false;
+    if (!InLines(event->position().toPoint())) {
+        event->ignore();
+        return;
+    }
+    const QPoint at = ClientPoint(event->position());
     emit DragDrop(event->source(), at.x(), at.y());
     event->acceptProposedAction();
 }
 
-void LocationList::startDrag(Qt::DropActions) {
+void LocationList::StartDrag() {
     if (!dragArmed_) return;
     dragArmed_ = false;
     RunDrag(this);

@@ -4,13 +4,16 @@
 // describes them (press, click, double click, key, drag over, drop).
 #pragma once
 
+#include <QBasicTimer>
+#include <QElapsedTimer>
+#include <QFrame>
 #include <QHash>
-#include <QListWidget>
 #include <QStaticText>
-#include <QStyledItemDelegate>
+#include <QStringList>
 #include <QTreeWidget>
 #include <QWidget>
 
+class QScrollBar;
 class QToolButton;
 
 namespace kestrel {
@@ -52,32 +55,108 @@ class UpDown : public QWidget {
     int position_;
 };
 
-// Draws every line as plain text at a fixed line height, whatever the font's natural height.
-class LineDelegate : public QStyledItemDelegate {
-  public:
-    LineDelegate(int height, QObject* parent) : QStyledItemDelegate(parent), height_(height) {}
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-    void paint(QPainter* painter, const QStyleOptionViewItem& option,
-               const QModelIndex& index) const override;
-
-  private:
-    const QStaticText& LaidOut(const QFont& font, const QString& text) const;
-
-    int height_;
-    mutable QFont cacheFont_;
-    mutable QHash<QString, QStaticText> cache_;
-};
-
-// A plain list with fixed-height lines, a two-pixel sunken frame and no scroll bar of its own
-// unless the lines overflow; used for the location lists and the message log.
-class LineList : public QListWidget {
+// A plain list of text lines at a fixed line height inside a two-pixel sunken frame, with at most
+// one selected line; used for the location lists and the message log. It scrolls by whole lines,
+// with a vertical scroll bar of its own only once the lines overflow. Mouse and keys work as in
+// a single-selection list box: a press selects the line under the pointer and dragging with the
+// left button moves the selection along, the arrow, page, Home and End keys move it, and typing
+// in a list without commands of its own selects the next line that starts with the typed text.
+class LineList : public QFrame {
     Q_OBJECT
   public:
     LineList(QWidget* parent, int lineHeight);
 
+    int Count() const { return static_cast<int>(lines_.size()); }
+    const QString& Line(int line) const { return lines_.at(line); }
+    void SetLine(int line, const QString& text);
+    void AddLine(const QString& text);
+    // Removing the line with the cursor selects the line after it, or else the one before.
+    void RemoveLine(int line);
+    void Clear();
+
     // The selected line, or -1.
-    int ItemIndex() const;
+    int ItemIndex() const { return selected_; }
     void SetItemIndex(int line);
+
+    // The first line shown; setting it scrolls as near to that line as the list allows.
+    int TopIndex() const { return top_; }
+    void SetTopIndex(int line);
+    // The vertical scroll bar, or none while the lines have never overflowed.
+    QScrollBar* ScrollBar() const { return bar_; }
+
+    // Where a line is drawn, in the list's own coordinates, and the line at a point (-1 for none).
+    QRect LineRect(int line) const;
+    int LineAt(QPoint at) const;
+
+  protected:
+    // A list that is a drag source is asked to start its drag once the mouse, pressed on a
+    // line, has moved past the drag distance; by default nothing is dragged.
+    void SetDragSource(bool on) { dragSource_ = on; }
+    virtual void StartDrag() {}
+    // The line with the cursor, which the keys move from; it need not be the selected one.
+    int CurrentLine() const { return current_; }
+    // Whether a point lies on the lines rather than on the frame or the scroll bar.
+    bool InLines(QPoint at) const;
+    // A point in the coordinates of the lines' area, as the form's handlers take them.
+    QPoint ClientPoint(QPointF at) const;
+
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+
+  private:
+    enum class MouseState { Idle, Dragging, Selecting };
+
+    QRect LinesArea() const;
+    int VisibleLines() const;
+    int LastTop() const;
+    QPoint Offset() const { return {0, top_ * lineHeight_}; }
+    // The line at a point, also above or below the lines shown, for a mouse held down.
+    int ContentLine(QPoint at) const;
+    void SetCurrent(int line);
+    void Select(int line);
+    void EnsureVisible(int line);
+    void ScrollTo(int top);
+    void UpdateScrollBar();
+    void UpdateLines();
+    void MoveMouse(QPoint at, Qt::MouseButtons buttons);
+    bool NearEdge(QPoint at) const;
+    void StartAutoScroll();
+    void StopAutoScroll();
+    void AutoScroll();
+    int KeyTarget(int key) const;
+    void Search(const QString& text);
+    const QStaticText& LaidOut(const QString& text);
+
+    QStringList lines_;
+    int lineHeight_;
+    int current_ = -1;
+    int selected_ = -1;
+    bool currentSet_ = false; // by code, so that the keyboard focus leaves the cursor alone
+    int top_ = 0;
+    QScrollBar* bar_ = nullptr;
+    bool dragSource_ = false;
+
+    MouseState mouse_ = MouseState::Idle;
+    bool pressInside_ = false;
+    int pressedLine_ = -1;
+    bool selectOnRelease_ = false;
+    QPoint pressedAt_; // these two in the coordinates of all the lines, shown or not
+    QPoint draggedTo_;
+    QBasicTimer autoScroll_;
+    int autoScrollLines_ = 0;
+
+    QString search_;
+    QElapsedTimer searchTime_;
+    QFont cacheFont_;
+    QHash<QString, QStaticText> cache_;
 };
 
 enum DragState { DragEnter, DragLeave, DragMove };
@@ -113,10 +192,13 @@ class LocationList : public LineList {
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
-    void startDrag(Qt::DropActions supportedActions) override;
+    void StartDrag() override;
 
   private:
+    void LeaveDrag();
+
     bool dragArmed_ = false;
+    bool dragInside_ = false; // the pointer of a drag is over the lines, not the frame
 };
 
 // The catalogue tree: groups and their entries; entries may be dragged out.

@@ -309,12 +309,12 @@ void TFormMech::RefreshLocation(int32_t index) {
     const int32_t location = index >= LocationCount ? FrontRearPartner(index) : index;
     if (location < 0 || location >= LocationCount) return;
     LocationList* box = Boxes[location];
-    box->clear();
+    box->Clear();
     const int32_t lines = SlotCapacity(Design, location);
     for (int32_t i = 0; i < lines; ++i)
-        box->addItem(Latin1(SlotLabel(Design, location, i).c_str()));
+        box->AddLine(Latin1(SlotLabel(Design, location, i).c_str()));
     FormatSummary(location);
-    box->addItem(Latin1(TextBuffer));
+    box->AddLine(Latin1(TextBuffer));
 }
 
 void TFormMech::SyncArmourControls() {
@@ -328,9 +328,9 @@ void TFormMech::SyncArmourControls() {
 
         LocationList* box = Boxes[loc];
         const int32_t summary = SlotCapacity(Design, loc);
-        if (box->count() == summary + 1) {
+        if (box->Count() == summary + 1) {
             FormatSummary(loc);
-            box->item(summary)->setText(Latin1(TextBuffer));
+            box->SetLine(summary, Latin1(TextBuffer));
         } else {
             RefreshLocation(loc); // the list no longer has this design's shape
         }

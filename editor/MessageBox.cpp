@@ -1,6 +1,6 @@
 #include "editor/MessageBox.h"
 
-#include <QListWidget>
+#include "editor/Controls.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -16,7 +16,7 @@ void TMessageBox::Add(const char* format, ...) {
     va_end(args);
 
     if (LineCount == MaxLines) {
-        if (Target != nullptr && Target->count() > 0) delete Target->takeItem(0);
+        if (Target != nullptr && Target->Count() > 0) Target->RemoveLine(0);
         for (int32_t i = 1; i < MaxLines; ++i)
             Lines[i - 1] = std::move(Lines[i]);
     } else {
@@ -26,10 +26,10 @@ void TMessageBox::Add(const char* format, ...) {
     if (Target == nullptr) return;
 
     // The empty line left by the previous message makes room for this one.
-    if (Target->count() > 0) delete Target->takeItem(Target->count() - 1);
-    Target->addItem(QString::fromLatin1(buffer));
-    Target->addItem(QString());
-    Target->scrollToItem(Target->item(Target->count() - 1), QAbstractItemView::PositionAtTop);
+    if (Target->Count() > 0) Target->RemoveLine(Target->Count() - 1);
+    Target->AddLine(QString::fromLatin1(buffer));
+    Target->AddLine(QString());
+    Target->SetTopIndex(Target->Count() - 1);
 }
 
 } // namespace kestrel

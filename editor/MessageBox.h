@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
-class QListWidget;
-
 namespace kestrel {
+
+class LineList;
 
 class TMessageBox {
   public:
@@ -20,14 +20,14 @@ class TMessageBox {
     TMessageBox(const TMessageBox&) = delete;
     TMessageBox& operator=(const TMessageBox&) = delete;
 
-    void SetListBox(QListWidget* list) { Target = list; }
+    void SetListBox(LineList* list) { Target = list; }
     // One message per call, printf-style; a message longer than 4095 characters is cut.
     void Add(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
     // Stored messages, oldest first; entries at and beyond LineCount are empty.
     std::array<std::optional<std::string>, MaxLines> Lines;
     int32_t LineCount = 0;
-    QListWidget* Target = nullptr; // not owned
+    LineList* Target = nullptr; // not owned
 };
 
 } // namespace kestrel

@@ -31,7 +31,7 @@ TEST(UpDown, StepsWithinItsRangeAndReportsOnlyChanges) {
 TEST(LineList, ItemIndexIsTheSelectedLine) {
     LineList list(nullptr, 12);
     for (const char* line : {" Shoulder", " Upper Arm", "0/6 (3)"})
-        list.addItem(QString::fromLatin1(line));
+        list.AddLine(QString::fromLatin1(line));
     EXPECT_EQ(list.ItemIndex(), -1);
     list.SetItemIndex(2);
     EXPECT_EQ(list.ItemIndex(), 2);

@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -24,10 +23,10 @@
 
 namespace kestrel::test {
 
-inline std::vector<std::string> Lines(const QListWidget* list) {
+inline std::vector<std::string> Lines(const LineList* list) {
     std::vector<std::string> lines;
-    for (int i = 0; i < list->count(); ++i)
-        lines.push_back(list->item(i)->text().toStdString());
+    for (int i = 0; i < list->Count(); ++i)
+        lines.push_back(list->Line(i).toStdString());
     return lines;
 }
 

@@ -98,16 +98,13 @@ class EquipmentTest : public EditorTest {
         return armed;
     }
     LocationList* Box(int loc) const { return form->Boxes[loc]; }
-    QPoint LineAt(int loc, int line) const {
-        return Box(loc)->visualItemRect(Box(loc)->item(line)).center();
-    }
+    QPoint LineAt(int loc, int line) const { return Box(loc)->LineRect(line).center(); }
     // Presses the left button on a line of a location list and moves the mouse. Returns
     // whether the press armed a drag.
     bool DragFromBox(int loc, int line) {
-        QWidget* viewport = Box(loc)->viewport();
-        QTest::mousePress(viewport, Qt::LeftButton, {}, LineAt(loc, line));
+        QTest::mousePress(Box(loc), Qt::LeftButton, {}, LineAt(loc, line));
         const bool armed = Box(loc)->DragArmed();
-        DragMouse(viewport, LineAt(loc, line));
+        DragMouse(Box(loc), LineAt(loc, line));
         return armed;
     }
 
@@ -115,21 +112,21 @@ class EquipmentTest : public EditorTest {
     // The pointer leaves again unless a drop follows.
     bool Over(int loc, const QMimeData* data = nullptr, bool leave = true) {
         if (data == nullptr) data = &ours_;
-        QWidget* viewport = Box(loc)->viewport();
+        QWidget* list = Box(loc);
         QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton,
                               {});
-        QApplication::sendEvent(viewport, &enter);
+        QApplication::sendEvent(list, &enter);
         const bool accepted = Move(loc, data);
         if (leave || !accepted) {
             QDragLeaveEvent left;
-            QApplication::sendEvent(viewport, &left);
+            QApplication::sendEvent(list, &left);
         }
         return accepted;
     }
-    bool Move(int loc, const QMimeData* data = nullptr) {
-        QDragMoveEvent move(QPoint(20, 20), Qt::CopyAction | Qt::MoveAction,
-                            data != nullptr ? data : &ours_, Qt::LeftButton, {});
-        QApplication::sendEvent(Box(loc)->viewport(), &move);
+    bool Move(int loc, const QMimeData* data = nullptr, QPoint at = QPoint(20, 20)) {
+        QDragMoveEvent move(at, Qt::CopyAction | Qt::MoveAction, data != nullptr ? data : &ours_,
+                            Qt::LeftButton, {});
+        QApplication::sendEvent(Box(loc), &move);
         return move.isAccepted();
     }
     // Drops on a list the way the toolkit does: only where the pointer accepted the drop.
@@ -137,11 +134,11 @@ class EquipmentTest : public EditorTest {
         if (!Over(loc, nullptr, false)) return false;
         QDropEvent drop(QPointF(20, 20), Qt::CopyAction | Qt::MoveAction, &ours_, Qt::LeftButton,
                         {});
-        QApplication::sendEvent(Box(loc)->viewport(), &drop);
+        QApplication::sendEvent(Box(loc), &drop);
         return true;
     }
 
-    std::string Line(int loc, int line) const { return Box(loc)->item(line)->text().toStdString(); }
+    std::string Line(int loc, int line) const { return Box(loc)->Line(line).toStdString(); }
     int CountLines(int loc, const std::string& text) const {
         const std::vector<std::string> lines = Lines(Box(loc));
         return static_cast<int>(std::count(lines.begin(), lines.end(), text));
@@ -153,7 +150,7 @@ class EquipmentTest : public EditorTest {
         return lines;
     }
     void Key(int loc, int line, char key) {
-        QTest::mouseClick(Box(loc)->viewport(), Qt::LeftButton, {}, LineAt(loc, line));
+        QTest::mouseClick(Box(loc), Qt::LeftButton, {}, LineAt(loc, line));
         QTest::keyClick(Box(loc), key);
     }
 
@@ -224,9 +221,9 @@ TEST_F(EquipmentTest, RightButtonStartsNoDrag) {
         QTest::mousePress(form->Tree->viewport(), button, {}, entry);
         EXPECT_EQ(form->Tree->DragArmed(), button == Qt::LeftButton);
         QTest::mouseRelease(form->Tree->viewport(), button, {}, entry);
-        QTest::mousePress(Box(LocRA)->viewport(), button, {}, LineAt(LocRA, 4));
+        QTest::mousePress(Box(LocRA), button, {}, LineAt(LocRA, 4));
         EXPECT_EQ(Box(LocRA)->DragArmed(), button == Qt::LeftButton);
-        QTest::mouseRelease(Box(LocRA)->viewport(), button, {}, LineAt(LocRA, 4));
+        QTest::mouseRelease(Box(LocRA), button, {}, LineAt(LocRA, 4));
     }
 }
 
@@ -437,7 +434,7 @@ TEST_F(EquipmentTest, AnswerHoldsInsideAListAndIsWorkedOutOnEntering) {
     form->Design.Weight = form->Design.Tonnage; // no room for another ton from now on
     EXPECT_TRUE(Move(LocLT));
     QDragLeaveEvent leave;
-    QApplication::sendEvent(Box(LocLT)->viewport(), &leave);
+    QApplication::sendEvent(Box(LocLT), &leave);
     EXPECT_FALSE(Over(LocLT));
     EXPECT_FALSE(form->DragAccepted);
 }
@@ -450,6 +447,41 @@ TEST_F(EquipmentTest, ListsRefuseForeignDragsAndDragsWithoutARecord) {
     text.setText(QString::fromLatin1("Medium Laser"));
     EXPECT_FALSE(Over(LocLT, &text));
     EXPECT_TRUE(Over(LocLT));
+}
+
+// The two-pixel frame around a list's lines takes no drop: the pointer refuses there, and
+// the answer is worked out again once it comes back over the lines.
+TEST_F(EquipmentTest, FrameOfAListTakesNoDrop) {
+    Chassis();
+    ASSERT_TRUE(DragFromTree("Medium Laser"));
+    EXPECT_TRUE(Over(LocLT, nullptr, false));
+    for (QPoint frame : {QPoint(1, 30), QPoint(70, 30), QPoint(30, 0), QPoint(30, 159)})
+        EXPECT_FALSE(Move(LocLT, nullptr, frame)) << frame.x() << "," << frame.y();
+    form->DragAccepted = false; // the form works the answer out again on entering
+    EXPECT_TRUE(Move(LocLT, nullptr, QPoint(2, 30)));
+    EXPECT_TRUE(form->DragAccepted);
+    EXPECT_TRUE(Move(LocLT, nullptr, QPoint(69, 157)));
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(Box(LocLT), &leave);
+}
+
+// A drag from a list starts only once the mouse has moved past the drag distance.
+TEST_F(EquipmentTest, ListDragWaitsForTheDragDistance) {
+    Chassis();
+    Put("Medium Laser", LocLT);
+    LocationList* box = Box(LocLT);
+    const QPoint at = LineAt(LocLT, 0);
+    QTest::mousePress(box, Qt::LeftButton, {}, at);
+    ASSERT_TRUE(box->DragArmed());
+    const int distance = QApplication::startDragDistance();
+    for (int dy : {1, distance / 2, distance, distance + 1}) {
+        const QPoint to = at + QPoint(0, dy);
+        QMouseEvent move(QEvent::MouseMove, to, box->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                         {});
+        QApplication::sendEvent(box, &move);
+        EXPECT_EQ(box->DragArmed(), dy <= distance) << dy;
+    }
+    QTest::mouseRelease(box, Qt::LeftButton, {}, at);
 }
 
 // --- Drops ---
@@ -553,15 +585,34 @@ TEST_F(EquipmentTest, RefusedDropsSayWhy) {
 
 // --- Selection, double click and keys ---
 
+// The arrow, page, Home and End keys move the selection within a list, and a list that the
+// keys select in becomes the selected one.
+TEST_F(EquipmentTest, KeysMoveTheSelection) {
+    QTest::mouseClick(Box(LocCT), Qt::LeftButton, {}, LineAt(LocCT, 1));
+    const std::pair<Qt::Key, int> keys[] = {{Qt::Key_Up, 0},        {Qt::Key_Up, 0},
+                                            {Qt::Key_PageDown, 12}, {Qt::Key_Down, 12},
+                                            {Qt::Key_Home, 0},      {Qt::Key_End, 12}};
+    for (const auto& [key, line] : keys) {
+        QTest::keyClick(Box(LocCT), key);
+        EXPECT_EQ(Box(LocCT)->ItemIndex(), line) << QKeySequence(key).toString().toStdString();
+    }
+    EXPECT_EQ(form->SelectedBox, LocCT);
+    Box(LocLT)->setFocus();
+    QTest::keyClick(Box(LocLT), Qt::Key_Down);
+    EXPECT_EQ(form->SelectedBox, LocLT);
+    EXPECT_GE(Box(LocLT)->ItemIndex(), 0);
+    EXPECT_EQ(Box(LocCT)->ItemIndex(), -1);
+}
+
 TEST_F(EquipmentTest, OneListHoldsTheSelection) {
-    QTest::mouseClick(Box(LocLT)->viewport(), Qt::LeftButton, {}, LineAt(LocLT, 2));
+    QTest::mouseClick(Box(LocLT), Qt::LeftButton, {}, LineAt(LocLT, 2));
     EXPECT_EQ(form->SelectedBox, LocLT);
     EXPECT_EQ(Box(LocLT)->ItemIndex(), 2);
-    QTest::mouseClick(Box(LocCT)->viewport(), Qt::LeftButton, {}, LineAt(LocCT, 1));
+    QTest::mouseClick(Box(LocCT), Qt::LeftButton, {}, LineAt(LocCT, 1));
     EXPECT_EQ(form->SelectedBox, LocCT);
     EXPECT_EQ(Box(LocLT)->ItemIndex(), -1);
     EXPECT_EQ(Box(LocCT)->ItemIndex(), 1);
-    QTest::mouseClick(Box(LocCT)->viewport(), Qt::LeftButton, {}, LineAt(LocCT, 3));
+    QTest::mouseClick(Box(LocCT), Qt::LeftButton, {}, LineAt(LocCT, 3));
     EXPECT_EQ(form->SelectedBox, LocCT);
     EXPECT_EQ(Box(LocCT)->ItemIndex(), 3);
 }
@@ -571,14 +622,14 @@ TEST_F(EquipmentTest, DoubleClickTakesItemsOut) {
     // The new 20-ton design walks 1: its ten heat sinks lie in the side torsos.
     ASSERT_EQ(Line(LocLT, 0), " Heat Sink");
     const MechDesign skeleton = form->Design;
-    QTest::mouseDClick(Box(LocLT)->viewport(), Qt::LeftButton, {}, LineAt(LocLT, 0));
+    QTest::mouseDClick(Box(LocLT), Qt::LeftButton, {}, LineAt(LocLT, 0));
     EXPECT_EQ(form->Design, skeleton);
     EXPECT_EQ(Line(LocLT, 0), " Heat Sink");
 
     ASSERT_TRUE(DragFromTree("Heat Sink"));
     ASSERT_TRUE(DropOn(LocLA));
     EXPECT_EQ(form->LabelSinks->text(), "Heatsinks: 11");
-    QTest::mouseDClick(Box(LocLT)->viewport(), Qt::LeftButton, {}, LineAt(LocLT, 0));
+    QTest::mouseDClick(Box(LocLT), Qt::LeftButton, {}, LineAt(LocLT, 0));
     EXPECT_EQ(form->Design.HeatSinks, 10);
     EXPECT_EQ(form->LabelSinks->text(), "Heatsinks: 10");
     EXPECT_EQ(CountLines(LocLT, " Heat Sink"), 4);
@@ -586,13 +637,13 @@ TEST_F(EquipmentTest, DoubleClickTakesItemsOut) {
 
     // A fixed part stays.
     const MechDesign before = form->Design;
-    QTest::mouseDClick(Box(LocHD)->viewport(), Qt::LeftButton, {}, LineAt(LocHD, 2));
+    QTest::mouseDClick(Box(LocHD), Qt::LeftButton, {}, LineAt(LocHD, 2));
     EXPECT_EQ(form->Design, before);
 
     ASSERT_TRUE(DragFromTree("Medium Laser"));
     ASSERT_TRUE(DropOn(LocRA));
     EXPECT_EQ(form->LabelWeight->text(), "Weight: 7.5/20");
-    QTest::mouseDClick(Box(LocRA)->viewport(), Qt::LeftButton, {}, LineAt(LocRA, 4));
+    QTest::mouseDClick(Box(LocRA), Qt::LeftButton, {}, LineAt(LocRA, 4));
     EXPECT_EQ(Line(LocRA, 4), " ------");
     EXPECT_EQ(form->LabelWeight->text(), "Weight: 6.5/20");
     EXPECT_TRUE(Log().empty());
@@ -666,8 +717,8 @@ TEST_F(EquipmentTest, PodKeyDoesNothingOnA3025Design) {
     Chassis(50, 5, 0, Tech3025);
     Put("Medium Laser", LocLT);
     const MechDesign before = form->Design;
-    QTest::mouseClick(Box(LocLT)->viewport(), Qt::LeftButton, {}, LineAt(LocLT, 0));
-    Box(LocLT)->item(1)->setText(QString::fromLatin1("untouched"));
+    QTest::mouseClick(Box(LocLT), Qt::LeftButton, {}, LineAt(LocLT, 0));
+    Box(LocLT)->SetLine(1, QString::fromLatin1("untouched"));
     for (char key : {'o', 'O'})
         QTest::keyClick(Box(LocLT), key);
     EXPECT_EQ(form->Design, before);

@@ -21,7 +21,7 @@ class MessageBoxTest : public ::testing::Test {
 };
 
 TEST_F(MessageBoxTest, FirstMessageComesWithAnEmptyLine) {
-    EXPECT_EQ(list.count(), 0);
+    EXPECT_EQ(list.Count(), 0);
     log.Add("Couldn't add item: %s", "too heavy");
     EXPECT_EQ(Lines(&list), (std::vector<std::string>{"Couldn't add item: too heavy", ""}));
     EXPECT_EQ(log.LineCount, 1);
@@ -33,24 +33,42 @@ TEST_F(MessageBoxTest, HundredAndFirstMessageDropsTheFirst) {
     list.show();
     for (int i = 1; i <= 101; ++i)
         log.Add("message %d", i);
-    ASSERT_EQ(list.count(), 101);
-    EXPECT_EQ(list.item(0)->text(), "message 2");
-    EXPECT_EQ(list.item(99)->text(), "message 101");
-    EXPECT_EQ(list.item(100)->text(), "");
+    ASSERT_EQ(list.Count(), 101);
+    EXPECT_EQ(list.Line(0), "message 2");
+    EXPECT_EQ(list.Line(99), "message 101");
+    EXPECT_EQ(list.Line(100), "");
     EXPECT_EQ(log.LineCount, 100);
     EXPECT_EQ(log.Lines[0], "message 2");
     EXPECT_EQ(log.Lines[99], "message 101");
     // Scrolled as far as the list goes: the newest message shows above the empty line.
-    const QScrollBar* bar = list.verticalScrollBar();
+    const QScrollBar* bar = list.ScrollBar();
+    ASSERT_NE(bar, nullptr);
     EXPECT_GT(bar->maximum(), 0);
     EXPECT_EQ(bar->value(), bar->maximum());
+}
+
+// The list has a scroll bar only once its lines overflow; then the newest message shows just
+// above the empty line at the bottom.
+TEST_F(MessageBoxTest, ScrollBarOnlyOnceTheLinesOverflow) {
+    list.show();
+    for (int i = 1; i <= 4; ++i)
+        log.Add("message %d", i);
+    ASSERT_EQ(list.Count(), 5); // as many as the list shows
+    EXPECT_TRUE(list.ScrollBar() == nullptr || list.ScrollBar()->isHidden());
+    EXPECT_EQ(list.TopIndex(), 0);
+    log.Add("message %d", 5);
+    ASSERT_NE(list.ScrollBar(), nullptr);
+    EXPECT_TRUE(list.ScrollBar()->isVisible());
+    EXPECT_EQ(list.TopIndex(), 1);
+    EXPECT_EQ(list.LineAt(list.rect().center()), 3);
+    EXPECT_LT(list.LineRect(5).right(), list.ScrollBar()->x());
 }
 
 TEST_F(MessageBoxTest, LongMessageIsCut) {
     const std::string longText(5000, 'x');
     log.Add("%s", longText.c_str());
     EXPECT_EQ(log.Lines[0]->size(), 4095u);
-    EXPECT_EQ(list.item(0)->text().size(), 4095);
+    EXPECT_EQ(list.Line(0).size(), 4095);
 }
 
 TEST(MessageBoxWithoutList, StoresMessages) {

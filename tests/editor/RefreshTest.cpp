@@ -24,11 +24,11 @@ TEST_F(RefreshTest, NewEditorShowsTheSkeleton) {
     EXPECT_EQ(form->SpinSinks->Position(), 10);
     EXPECT_EQ(form->CheckLAct->checkState(), Qt::Checked);
     EXPECT_EQ(form->CheckRAct->checkState(), Qt::Checked);
-    EXPECT_EQ(form->Boxes[LocLT]->item(12)->text(), "0+0/10 (5)");
+    EXPECT_EQ(form->Boxes[LocLT]->Line(12), "0+0/10 (5)");
     EXPECT_EQ(form->ScrollHD->maximum(), 9);
     EXPECT_EQ(form->ScrollLR->maximum(), 10);
     EXPECT_EQ(form->SelectedBox, -1);
-    EXPECT_TRUE(form->ListBox->count() == 0);
+    EXPECT_TRUE(form->ListBox->Count() == 0);
 }
 
 TEST_F(RefreshTest, ListsAndBarsCarryTheirIndex) {
@@ -55,9 +55,9 @@ TEST_F(RefreshTest, ListsShowAllTheirLinesAtTwelvePixels) {
         LocationList* box = form->Boxes[loc];
         const bool shortList = loc == LocHD || loc == LocLL || loc == LocRL;
         EXPECT_EQ(box->height(), shortList ? 88 : 160);
-        const QRect last = box->visualItemRect(box->item(box->count() - 1));
+        const QRect last = box->LineRect(box->Count() - 1);
         EXPECT_EQ(last.height(), 12);
-        EXPECT_LE(last.bottom(), box->viewport()->height());
+        EXPECT_TRUE(box->contentsRect().contains(last));
     }
     for (const UpDown* spin : {form->SpinWeight, form->SpinMP, form->SpinArmour, form->SpinSinks})
         EXPECT_EQ(spin->width(), 32);
@@ -72,9 +72,9 @@ TEST_F(RefreshTest, QuadArmsHaveSixSlotLines) {
         form->RefreshAll();
         const int slotLines = quad ? 6 : 12;
         for (int arm : {LocLA, LocRA}) {
-            ASSERT_EQ(form->Boxes[arm]->count(), slotLines + 1);
-            EXPECT_EQ(form->Boxes[arm]->item(0)->text(), quad ? " Hip" : " Shoulder");
-            EXPECT_EQ(form->Boxes[arm]->item(slotLines)->text(), quad ? "0/8 (4)" : "0/6 (3)");
+            ASSERT_EQ(form->Boxes[arm]->Count(), slotLines + 1);
+            EXPECT_EQ(form->Boxes[arm]->Line(0), quad ? " Hip" : " Shoulder");
+            EXPECT_EQ(form->Boxes[arm]->Line(slotLines), quad ? "0/8 (4)" : "0/6 (3)");
         }
         EXPECT_EQ(form->CheckQuad->isChecked(), quad);
         EXPECT_EQ(form->CheckLAct->isEnabled(), !quad);
@@ -105,7 +105,7 @@ TEST_F(RefreshTest, SummaryLinesByLocation) {
         if (rear >= 0) form->Design.Armour[rear] = c.Rear;
         form->RefreshAll();
         const LocationList* box = form->Boxes[c.Location];
-        EXPECT_EQ(box->item(box->count() - 1)->text().toStdString(), c.Summary);
+        EXPECT_EQ(box->Line(box->Count() - 1).toStdString(), c.Summary);
         EXPECT_EQ(form->ScrollBars[c.Location]->value(), c.Front);
         if (rear >= 0) {
             EXPECT_EQ(form->ScrollBars[rear]->value(), c.Rear);
@@ -210,7 +210,7 @@ TEST(FrontRearPartner, PairsEachTorsoWithItsRear) {
 TEST_F(RefreshTest, RearIndexRefreshesItsFrontList) {
     form->Design.Armour[ArmCR] = 4;
     form->RefreshLocation(ArmCR);
-    EXPECT_EQ(form->BoxCT->item(12)->text(), "0+4/12 (6)");
+    EXPECT_EQ(form->BoxCT->Line(12), "0+4/12 (6)");
 }
 
 TEST_F(RefreshTest, TreeHoldsTheGroupsOfTheDesignsTable) {

@@ -62,8 +62,8 @@ TEST_F(SaveLoadTest, SaveThenLoadGivesTheDesignBack) {
     EXPECT_EQ(form->Design.Table, TableClan);
     EXPECT_EQ(form->EditName->text(), "Test One");
     EXPECT_EQ(form->LabelPoints->text(), "12/32 points");
-    EXPECT_EQ(form->BoxHD->item(6)->text(), "9/9 (3)");
-    EXPECT_EQ(form->BoxCT->item(12)->text(), "0+3/12 (6)");
+    EXPECT_EQ(form->BoxHD->Line(6), "9/9 (3)");
+    EXPECT_EQ(form->BoxCT->Line(12), "0+3/12 (6)");
     EXPECT_TRUE(form->CheckEndo->isChecked());
     EXPECT_FALSE(form->CheckTSM->isEnabled());
     const QTreeWidgetItem* energy = form->Tree->topLevelItem(0);
@@ -81,8 +81,8 @@ TEST_F(SaveLoadTest, LoadedDesignShowsInEveryControl) {
     EXPECT_EQ(form->LabelRun->text(), "(9 Run, 2 Jump)");
     EXPECT_EQ(form->LabelArmour->text(), "Armour: 5");
     EXPECT_EQ(form->LabelPoints->text(), "40/40 points");
-    EXPECT_EQ(form->BoxRA->item(4)->text(), " Medium Laser");
-    EXPECT_EQ(form->BoxLT->item(12)->text(), "4+1/10 (5)");
+    EXPECT_EQ(form->BoxRA->Line(4), " Medium Laser");
+    EXPECT_EQ(form->BoxLT->Line(12), "4+1/10 (5)");
     EXPECT_EQ(form->ScrollLR->value(), 1);
 }
 
