@@ -6,6 +6,8 @@
 # On failure a screenshot is left in ARTIFACTS (default: the current folder).
 set -euo pipefail
 
+source "$(dirname "$0")/../../scripts/common.sh"
+
 kestrel=$(realpath "$1")
 artifacts=$(realpath -m "${2:-.}")
 rm -f "$artifacts/drag-and-save-failure.png"
@@ -38,21 +40,9 @@ fail() {
 }
 
 # A virtual screen on a free display; the test needs no window manager.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-pids+=($!)
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(cat "$work/display")"
-# The number is written once the server listens; still, wait until it answers.
-for _ in $(seq 50); do
-    xdpyinfo >/dev/null 2>&1 && break
-    sleep 0.1
-done
-export XDG_RUNTIME_DIR="$work/runtime"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+kestrel_display "$work"
+pids+=("$XVFB_PID")
+xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
 export QT_QPA_PLATFORM=xcb # whatever the test run set for the offscreen tests
 
 mkdir "$work/designs"
