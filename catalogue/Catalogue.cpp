@@ -56,6 +56,25 @@ int32_t LocationIndex(const char* text) {
     return -1;
 }
 
+int32_t FrontRearPartner(int32_t armourIndex) {
+    switch (armourIndex) {
+    case ArmLT:
+        return ArmLR;
+    case ArmCT:
+        return ArmCR;
+    case ArmRT:
+        return ArmRR;
+    case ArmLR:
+        return ArmLT;
+    case ArmCR:
+        return ArmCT;
+    case ArmRR:
+        return ArmRT;
+    default:
+        return -1;
+    }
+}
+
 std::array<CatalogueGroup, 5> CatalogueGroups(EquipmentTable table) {
     std::array<CatalogueGroup, 5> groups{};
     int32_t row = 0;

@@ -52,6 +52,8 @@ constexpr int32_t MaxSlots = 12;
 const char* LocationCode(int32_t index);
 // Index whose code equals the first two characters of text exactly, or -1.
 int32_t LocationIndex(const char* text);
+// The torso armour position paired with index (LT-LR, CT-CR, RT-RR, either way), or -1.
+int32_t FrontRearPartner(int32_t armourIndex);
 
 // Slot codes: fixed items 0..20, or ItemBit plus an item entry number; PodBit marks pod mounting.
 constexpr int32_t ItemBit = 0x1000;

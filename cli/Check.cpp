@@ -59,8 +59,7 @@ void WriteItems(JsonWriter& w, const MechDesign& d) {
         w.Key("pod").Bool(pod);
         w.Key("slots").BeginObject();
         for (int32_t loc = 0; loc < LocationCount; ++loc) {
-            const int32_t n =
-                CountSlots(d, loc, k | ItemBit) + CountSlots(d, loc, k | ItemBit | PodBit);
+            const int32_t n = CountEitherMark(d, loc, k | ItemBit);
             if (n > 0) w.Key(LocationCode(loc)).Int(n);
         }
         w.EndObject();

@@ -4,6 +4,7 @@
 
 #include "editor/Appearance.h"
 #include "model/Slots.h"
+#include "model/Weight.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -266,31 +267,10 @@ void TFormMech::FillTree() {
 }
 
 int32_t TFormMech::FrontRearPartner(int32_t armourIndex) {
-    switch (armourIndex) {
-    case ArmLT:
-        return ArmLR;
-    case ArmCT:
-        return ArmCR;
-    case ArmRT:
-        return ArmRR;
-    case ArmLR:
-        return ArmLT;
-    case ArmCR:
-        return ArmCT;
-    case ArmRR:
-        return ArmRT;
-    default:
-        return -1;
-    }
+    return kestrel::FrontRearPartner(armourIndex);
 }
 
-int32_t TFormMech::ArmourPointsAvailable() const {
-    double points = 16.0 * Design.ArmourTons;
-    if (Design.Has(FlagFerro)) points *= Design.Has(FlagClan) ? 1.2 : 1.12;
-    const auto whole = static_cast<int32_t>(points);
-    // A fraction of exactly one half rounds down.
-    return points - whole > 0.5 ? whole + 1 : whole;
-}
+int32_t TFormMech::ArmourPointsAvailable() const { return ArmourPoints(Design); }
 
 void TFormMech::FormatSummary(int32_t location) {
     const int32_t rear = FrontRearPartner(location);

@@ -255,9 +255,8 @@ void Loader::ApplyOptions(std::string_view rest) {
     }
     if (d_.Has(FlagXL)) {
         // The side-torso part of the engine comes before everything the later records add.
-        const int32_t per = d_.Has(FlagClan) ? 2 : 3;
-        Place("F record", LocLT, per, SlotEngine);
-        Place("F record", LocRT, per, SlotEngine);
+        Place("F record", LocLT, XLSideSlots(d_), SlotEngine);
+        Place("F record", LocRT, XLSideSlots(d_), SlotEngine);
     }
     SetGroupBounds(d_);
 }
@@ -294,11 +293,9 @@ void Loader::ApplyCase(std::string_view rest) {
     ForEachToken(rest, [this](std::string_view token, size_t) {
         const bool pod = token[0] == '*';
         const int32_t loc = BodyLocation(token.substr(pod ? 1 : 0));
-        static constexpr uint32_t torsoFlags[] = {FlagCaseLT, FlagCaseCT, FlagCaseRT};
-        const uint32_t flag = loc >= LocLT && loc <= LocRT ? torsoFlags[loc - LocLT] : 0u;
+        const uint32_t flag = loc >= 0 ? CaseFlag(loc) : 0u;
         // One CASE per torso, as the editor allows.
-        if (flag == 0 || CountSlots(d_, loc, SlotCase) + CountSlots(d_, loc, SlotCase | PodBit) > 0)
-            return;
+        if (flag == 0 || CountEitherMark(d_, loc, SlotCase) > 0) return;
         if (Place("C record", loc, 1, SlotCase | (pod ? PodBit : 0)) > 0) d_.Flags |= flag;
     });
 }

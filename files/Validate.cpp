@@ -19,28 +19,6 @@ const char* const ValidationMessages[8] = {
     "Jumpjet discrepancy",
 };
 
-namespace {
-
-// The rear armour position that shares a torso location's limit, or -1.
-int32_t RearPartner(int32_t loc) {
-    switch (loc) {
-    case LocLT:
-        return ArmLR;
-    case LocCT:
-        return ArmCR;
-    case LocRT:
-        return ArmRR;
-    default:
-        return -1;
-    }
-}
-
-int32_t CountBoth(const MechDesign& d, int32_t loc, int32_t code) {
-    return CountSlots(d, loc, code) + CountSlots(d, loc, code | PodBit);
-}
-
-} // namespace
-
 int32_t ValidateDesign(MechDesign& d) {
     d.Weight = ComputeWeight(d);
     if (d.Tonnage > 100.0) return 1;
@@ -51,11 +29,11 @@ int32_t ValidateDesign(MechDesign& d) {
     int64_t heatSinkSlots = 0;
     int64_t jumpjetSlots = 0;
     for (int32_t loc = 0; loc < LocationCount; ++loc) {
-        const int32_t rear = RearPartner(loc);
+        const int32_t rear = FrontRearPartner(loc);
         const int64_t armour = int64_t{d.Armour[loc]} + (rear >= 0 ? d.Armour[rear] : 0);
         if (loc == LocHD ? armour > 9 : armour > 2 * int64_t{d.Internal[loc]}) return 5;
-        heatSinkSlots += CountBoth(d, loc, SlotHeatSink);
-        jumpjetSlots += CountBoth(d, loc, SlotJumpjet);
+        heatSinkSlots += CountEitherMark(d, loc, SlotHeatSink);
+        jumpjetSlots += CountEitherMark(d, loc, SlotJumpjet);
     }
 
     // Tonnage lies in 20..100 here, so the truncation is defined.

@@ -171,6 +171,10 @@ int32_t CountSlots(const MechDesign& d, int32_t location, int32_t code) {
         std::count(d.Slots[location], d.Slots[location] + capacity, code));
 }
 
+int32_t CountEitherMark(const MechDesign& d, int32_t location, int32_t code) {
+    return CountSlots(d, location, code) + CountSlots(d, location, code | PodBit);
+}
+
 int32_t FindLocation(const MechDesign& d, int32_t code) {
     for (int32_t loc = 0; loc < LocationCount; ++loc) {
         if (CountSlots(d, loc, code) > 0)

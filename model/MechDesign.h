@@ -84,6 +84,8 @@ void ResetInternal(MechDesign& d);
 int32_t FillSlots(MechDesign& d, int32_t location, int32_t count, int32_t code);
 int32_t ClearSlots(MechDesign& d, int32_t location, int32_t count, int32_t code);
 int32_t CountSlots(const MechDesign& d, int32_t location, int32_t code);
+// Slots of the location holding code, plain or pod-marked.
+int32_t CountEitherMark(const MechDesign& d, int32_t location, int32_t code);
 int32_t FindLocation(const MechDesign& d, int32_t code);
 
 // Row name of an item entry (the weapon's row for ammunition); "" for a free or broken entry.

@@ -67,21 +67,8 @@ int32_t TakeEntry(MechDesign& d, int32_t entry) {
     return ItemBit + entry;
 }
 
-uint32_t CaseFlag(int32_t location) {
-    switch (location) {
-    case LocLT:
-        return FlagCaseLT;
-    case LocCT:
-        return FlagCaseCT;
-    case LocRT:
-        return FlagCaseRT;
-    default:
-        return 0;
-    }
-}
-
 bool HasCaseSlot(const MechDesign& d, int32_t location) {
-    return CountSlots(d, location, SlotCase) + CountSlots(d, location, SlotCase | PodBit) > 0;
+    return CountEitherMark(d, location, SlotCase) > 0;
 }
 
 } // namespace
@@ -114,6 +101,21 @@ std::string SlotLabel(const MechDesign& d, int32_t location, int32_t slot) {
         body.resize(NameLength);
     return label + body;
 }
+
+uint32_t CaseFlag(int32_t location) {
+    switch (location) {
+    case LocLT:
+        return FlagCaseLT;
+    case LocCT:
+        return FlagCaseCT;
+    case LocRT:
+        return FlagCaseRT;
+    default:
+        return 0;
+    }
+}
+
+int32_t XLSideSlots(const MechDesign& d) { return d.Has(FlagClan) ? 2 : 3; }
 
 bool IsSpreadName(const char* name) {
     for (const char* prefix : SpreadPrefixes) {

@@ -47,5 +47,9 @@ void SetPodState(MechDesign& d, int32_t location, int32_t count, int32_t artemis
 int32_t PodSpan(const MechDesign& d, int32_t code);
 int32_t SpillLocation(const MechDesign& d, int32_t location, int32_t needed);
 int32_t SpareCriticals(const MechDesign& d);
+// The CASE flag of a torso location; 0 for any other location.
+uint32_t CaseFlag(int32_t location);
+// Engine slots an XL engine adds to each side torso.
+int32_t XLSideSlots(const MechDesign& d);
 
 } // namespace kestrel

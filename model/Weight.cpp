@@ -136,6 +136,13 @@ double DirectFireTons(const MechDesign& d) {
     return tons;
 }
 
+int32_t ArmourPoints(const MechDesign& d) {
+    double points = 16.0 * d.ArmourTons;
+    if (d.Has(FlagFerro)) points *= d.Has(FlagClan) ? 1.2 : 1.12;
+    const auto whole = static_cast<int32_t>(points);
+    return points - whole > 0.5 ? whole + 1 : whole;
+}
+
 double ComputeWeight(const MechDesign& d) {
     const bool clan = d.Has(FlagClan);
     double weight = 3.0; // cockpit

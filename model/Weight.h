@@ -21,6 +21,9 @@ double ComputeWeight(const MechDesign& d);
 double ItemTons(const MechDesign& d, int32_t row);
 int32_t ItemSlots(const MechDesign& d, int32_t row);
 double DirectFireTons(const MechDesign& d);
+// Armour points the design's armour tonnage buys: 16 a ton, more with Ferro-Fibrous, rounded
+// to the nearest point with a half rounding down.
+int32_t ArmourPoints(const MechDesign& d);
 // True when a mounted weapon of this row counts towards the targeting computer.
 bool IsDirectFireRow(const MechDesign& d, int32_t row);
 

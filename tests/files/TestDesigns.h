@@ -112,10 +112,9 @@ inline void SetChassis(MechDesign& d, double tons, int32_t walk) {
 
 // The options as the editor switches them on, before anything is mounted.
 inline void SwitchXL(MechDesign& d) {
-    const int32_t per = d.Has(FlagClan) ? 2 : 3;
     d.Flags |= FlagXL;
-    FillSlots(d, LocLT, per, SlotEngine);
-    FillSlots(d, LocRT, per, SlotEngine);
+    FillSlots(d, LocLT, XLSideSlots(d), SlotEngine);
+    FillSlots(d, LocRT, XLSideSlots(d), SlotEngine);
     d.Weight = ComputeWeight(d);
 }
 

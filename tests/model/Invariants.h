@@ -15,7 +15,7 @@ namespace kestrel::testing {
 inline int32_t CountBoth(const MechDesign& d, int32_t code) {
     int32_t n = 0;
     for (int32_t loc = 0; loc < LocationCount; ++loc)
-        n += CountSlots(d, loc, code) + CountSlots(d, loc, code | PodBit);
+        n += CountEitherMark(d, loc, code);
     return n;
 }
 
@@ -68,7 +68,7 @@ inline ::testing::AssertionResult DesignIsConsistent(const MechDesign& d) {
     const std::pair<uint32_t, int32_t> cases[] = {
         {FlagCaseLT, LocLT}, {FlagCaseCT, LocCT}, {FlagCaseRT, LocRT}};
     for (const auto& [flag, loc] : cases) {
-        if (d.Has(flag) && CountSlots(d, loc, SlotCase) + CountSlots(d, loc, SlotCase | PodBit) == 0)
+        if (d.Has(flag) && CountEitherMark(d, loc, SlotCase) == 0)
             return fail("CASE flag without a CASE slot");
     }
     bool masc = false;

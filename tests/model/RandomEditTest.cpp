@@ -37,9 +37,8 @@ public:
         ResetSlots(d_);
         ResetInternal(d_);
         if (d_.Has(FlagXL)) {
-            const int32_t side = tech == TechClan ? 2 : 3;
-            FillSlots(d_, LocLT, side, SlotEngine);
-            FillSlots(d_, LocRT, side, SlotEngine);
+            FillSlots(d_, LocLT, XLSideSlots(d_), SlotEngine);
+            FillSlots(d_, LocRT, XLSideSlots(d_), SlotEngine);
         }
         if (!kestrel::testing::PlaceHeatSinks(d_)) {
             d_.Flags &= ~FlagDSHS;

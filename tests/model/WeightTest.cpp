@@ -174,3 +174,26 @@ TEST(WeightTest, FifthsUpAndDecimalProducts) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(ArmourPointsTest, TonsBuyPointsWithFerroFibrousRounding) {
+    struct Case {
+        int32_t Tech;
+        bool Ferro;
+        double Tons;
+        int32_t Points;
+    };
+    const Case cases[] = {{TechIS, false, 0.5, 8},  {TechIS, true, 0.5, 9},
+                          {TechClan, true, 0.5, 10}, {TechClan, true, 1.0, 19},
+                          {TechIS, false, 0.0, 0},  {TechIS, true, 2.5, 45}};
+    for (const Case& c : cases) {
+        MechDesign d = Design(c.Tech, 50);
+        if (c.Ferro)
+            d.Flags |= FlagFerro;
+        d.ArmourTons = c.Tons;
+        EXPECT_EQ(ArmourPoints(d), c.Points) << c.Tech << " " << c.Tons;
+    }
+}
+
+} // namespace
