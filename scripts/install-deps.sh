@@ -10,6 +10,8 @@ packages=(
     clang libclang-rt-14-dev
     xvfb xauth xdotool x11-utils imagemagick poppler-utils twm
     fonts-liberation2 locales libfontconfig-dev libx11-dev libxdamage-dev
+    qt6-svg-dev fonts-liberation fonts-dejavu-extra
+    cups printer-driver-cups-pdf cups-client cups-bsd valgrind
 )
 
 missing=()

@@ -1,0 +1,62 @@
+// The drawing surface of the record sheet: exactly what the sheet needs of a page, in device
+// pixels. QtCanvas draws it with QPainter (printer, PDF, PNG, SVG); tests record it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace kestrel {
+
+struct Colour {
+    uint8_t R = 0;
+    uint8_t G = 0;
+    uint8_t B = 0;
+    bool operator==(const Colour&) const = default;
+};
+
+inline constexpr Colour Black{0, 0, 0};
+inline constexpr Colour White{255, 255, 255};
+inline constexpr Colour Grey{128, 128, 128};
+inline constexpr Colour Silver{192, 192, 192};
+
+// A font by the face name the sheet asks for ("BTTall", "HelmetCondensed"); the Qt side maps
+// the name onto a shipped stand-in. Point sizes keep their physical size on the page.
+struct SheetFont {
+    std::string Face;
+    int32_t PointSize = 8;
+    bool Bold = false;
+    Colour Ink = Black;
+    bool operator==(const SheetFont&) const = default;
+};
+
+class Raster;
+
+// What a stroke is drawn on: the page, or the banner's off-screen bitmap.
+class PenSurface {
+public:
+    virtual ~PenSurface() = default;
+    virtual void MoveTo(int32_t x, int32_t y) = 0;
+    // A line from the pen's position to (x, y) with the current pen; the pen ends at (x, y).
+    virtual void LineTo(int32_t x, int32_t y) = 0;
+};
+
+class Canvas : public PenSurface {
+public:
+    // Pen colour and width in device pixels (not scaled).
+    virtual void SetPen(Colour colour, int32_t width) = 0;
+    // Solid brush: fills rectangles and ellipses and is the opaque background of texts.
+    virtual void SetBrush(Colour colour) = 0;
+    virtual void SetFont(const SheetFont& font) = 0;
+    // Fills with the brush; covers the left and top edges, not the right and bottom ones.
+    virtual void FillRect(int32_t left, int32_t top, int32_t right, int32_t bottom) = 0;
+    // Text with its top-left corner at (x, y), on an opaque background in the brush colour.
+    virtual void TextOut(int32_t x, int32_t y, const std::string& text) = 0;
+    // Width in device pixels of the text in the current font.
+    virtual int32_t TextWidth(const std::string& text) = 0;
+    // Ellipse inside the rectangle, outlined with the pen and filled with the brush.
+    virtual void Ellipse(int32_t left, int32_t top, int32_t right, int32_t bottom) = 0;
+    // Copies the bitmap pixel for pixel with its top-left corner at device pixel (x, y).
+    virtual void DrawRaster(int32_t x, int32_t y, const Raster& raster) = 0;
+};
+
+} // namespace kestrel

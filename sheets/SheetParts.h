@@ -1,0 +1,62 @@
+// What the steps of a record sheet share: the design, the canvas, the colours chosen for the
+// sheet and the conversion of sheet units to device pixels; and the steps drawn from the stroke
+// art and the data blocks.
+#pragma once
+
+#include "model/MechDesign.h"
+#include "sheets/Canvas.h"
+#include "sheets/RecordSheet.h"
+
+#include <cstdint>
+
+namespace kestrel {
+
+// Colours and pen of one sheet, chosen once from the ink-saver and lance ticks.
+struct SheetStyle {
+    Colour Frame = Black;
+    Colour Shadow = Grey;
+    bool SolidFills = true;
+    int32_t PenWidth = 3;
+
+    static SheetStyle For(const SheetOptions& options) {
+        SheetStyle s;
+        if (options.InkSaver) {
+            s.Frame = Silver;
+            s.Shadow = White;
+            s.SolidFills = false;
+        }
+        s.PenWidth = options.Lance ? 1 : 3;
+        return s;
+    }
+};
+
+struct SheetContext {
+    const MechDesign& Design;
+    SheetOptions Options;
+    SheetPlacement Place;
+    SheetStyle Style;
+    Canvas& Page;
+
+    // Sheet units to device pixels, truncated toward zero.
+    int32_t X(double x) const { return static_cast<int32_t>(Place.XOffset + x * Place.Scale); }
+    int32_t Y(double y) const { return static_cast<int32_t>(Place.YOffset + y * Place.Scale); }
+    // A position derived from one already converted: n units further, truncated again.
+    int32_t Step(int32_t converted, double n) const {
+        return static_cast<int32_t>(converted + n * Place.Scale);
+    }
+    // Nominal point size, halved (rounded) on a lance sheet.
+    int32_t Points(int32_t nominal) const { return Options.Lance ? (nominal + 1) / 2 : nominal; }
+};
+
+// Step 2: the title banner, through the off-screen bitmap, at the sheet's origin.
+void DrawBanner(const SheetContext& sheet);
+// Step 3: the silhouettes of the armour diagram, with the page pen.
+void DrawSilhouettes(const SheetContext& sheet);
+// Step 11: the critical hit table.
+void DrawCriticalTable(const SheetContext& sheet);
+// Step 15: the armour and internal-structure dots.
+void DrawArmourDots(const SheetContext& sheet);
+// Step 16: the weapons inventory and the ammunition list.
+void DrawInventory(const SheetContext& sheet);
+
+} // namespace kestrel
