@@ -33,7 +33,7 @@ class Raster;
 
 // What a stroke is drawn on: the page, or the banner's off-screen bitmap.
 class PenSurface {
-public:
+  public:
     virtual ~PenSurface() = default;
     virtual void MoveTo(int32_t x, int32_t y) = 0;
     // A line from the pen's position to (x, y) with the current pen; the pen ends at (x, y).
@@ -41,7 +41,7 @@ public:
 };
 
 class Canvas : public PenSurface {
-public:
+  public:
     // Pen colour and width in device pixels (not scaled).
     virtual void SetPen(Colour colour, int32_t width) = 0;
     // Solid brush: fills rectangles and ellipses and is the opaque background of texts.

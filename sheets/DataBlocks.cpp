@@ -1,10 +1,10 @@
-// The data blocks of the sheet: critical hit table, armour and structure dots, inventory.
+// The data blocks of the sheet: the critical hit table, the weapons inventory and the ammunition
+// list.
 #include "sheets/SheetParts.h"
 
 namespace kestrel {
 
 void DrawCriticalTable(const SheetContext&) {}
-void DrawArmourDots(const SheetContext&) {}
 void DrawInventory(const SheetContext&) {}
 
 } // namespace kestrel

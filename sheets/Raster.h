@@ -10,7 +10,7 @@
 namespace kestrel {
 
 class Raster : public PenSurface {
-public:
+  public:
     // A white bitmap of width x height pixels (either may be 0) with a black pen 1 pixel wide.
     Raster(int32_t width, int32_t height);
 
@@ -27,7 +27,7 @@ public:
     // Paints with the brush the region around the seed that is bounded by black pixels.
     void FloodFill(int32_t x, int32_t y);
 
-private:
+  private:
     int32_t width_;
     int32_t height_;
     std::vector<uint8_t> pixels_;

@@ -6,8 +6,8 @@
 
 namespace kestrel {
 
-void DrawRecordSheet(const MechDesign& d, const SheetOptions& options,
-                     const SheetPlacement& place, Canvas& canvas) {
+void DrawRecordSheet(const MechDesign& d, const SheetOptions& options, const SheetPlacement& place,
+                     Canvas& canvas) {
     const SheetContext sheet{d, options, place, SheetStyle::For(options), canvas};
     canvas.SetPen(Black, sheet.Style.PenWidth);
     DrawBanner(sheet);

@@ -24,7 +24,7 @@ struct SheetPlacement {
 };
 
 // Draws the complete sheet of the design; changes nothing but the canvas.
-void DrawRecordSheet(const MechDesign& d, const SheetOptions& options,
-                     const SheetPlacement& place, Canvas& canvas);
+void DrawRecordSheet(const MechDesign& d, const SheetOptions& options, const SheetPlacement& place,
+                     Canvas& canvas);
 
 } // namespace kestrel
