@@ -1,10 +1,188 @@
 // The data blocks of the sheet: the critical hit table, the weapons inventory and the ammunition
-// list.
+// list. Slot lines are the editor's own (SlotLabel), so a sheet reads as the location lists do.
+#include "model/Placement.h"
+#include "model/Slots.h"
+#include "model/Weight.h"
 #include "sheets/SheetParts.h"
+
+#include <algorithm>
 
 namespace kestrel {
 
-void DrawCriticalTable(const SheetContext&) {}
-void DrawInventory(const SheetContext&) {}
+namespace {
+
+struct SheetPoint {
+    int32_t X;
+    int32_t Y;
+};
+
+// Top-left of the first slot line of each location, by location index.
+constexpr SheetPoint CritBlockOrigin[LocationCount] = {
+    {478, 1262}, {135, 1155}, {135, 1542}, {478, 1490},
+    {784, 1542}, {784, 1155}, {135, 1925}, {784, 1925},
+};
+
+constexpr int32_t TSMOrder[LocationCount] = {LocLL, LocRL, LocLA, LocRA,
+                                             LocLT, LocRT, LocCT, LocHD};
+constexpr int32_t FerroOrder[LocationCount] = {LocLT, LocRT, LocCT, LocLA,
+                                               LocRA, LocLL, LocRL, LocHD};
+constexpr int32_t EndoOrder[LocationCount] = {LocRT, LocLT, LocCT, LocRA,
+                                              LocLA, LocRL, LocLL, LocHD};
+
+// Takes needed slots from the locations in order, each offering its free slots less what the
+// options before took; what is left after the last location is dropped.
+void Distribute(const MechDesign& d, int32_t needed, const int32_t (&order)[LocationCount],
+                const int32_t* taken1, const int32_t* taken2, int32_t* counts) {
+    for (int32_t loc : order) {
+        if (needed <= 0) return;
+        const int32_t offer = std::max(d.FreeSlots[loc] - taken1[loc] - taken2[loc], 0);
+        counts[loc] = std::min(needed, offer);
+        needed -= counts[loc];
+    }
+}
+
+constexpr int32_t EntryMask = 0xFFF;
+
+// The item entry behind a slot code, or -1 for a fixed slot or an entry not in use.
+int32_t EntryOf(const MechDesign& d, int32_t code) {
+    if ((code & ItemBit) == 0) return -1;
+    const int32_t entry = code & EntryMask;
+    if (entry >= std::min(d.ItemCount, MaxItems) || *ItemName(d, entry) == '\0') return -1;
+    return entry;
+}
+
+bool IsAmmo(const MechDesign& d, int32_t entry) {
+    return (d.Items[entry].Row & AmmoBit) != 0;
+}
+
+} // namespace
+
+FillIns CountFillIns(const MechDesign& d) {
+    FillIns f;
+    const int32_t none[LocationCount] = {};
+    const int32_t reserved = d.Has(FlagClan) ? 7 : 14;
+    if (d.Has(FlagTSM)) Distribute(d, 6, TSMOrder, none, none, f.TSM);
+    if (d.Has(FlagFerro)) Distribute(d, reserved, FerroOrder, f.TSM, none, f.Ferro);
+    if (d.Has(FlagEndo)) Distribute(d, reserved, EndoOrder, f.TSM, f.Ferro, f.Endo);
+    return f;
+}
+
+int32_t CountSameLines(const MechDesign& d, int32_t location, int32_t slot) {
+    const std::string line = SlotLabel(d, location, slot);
+    int32_t same = 0;
+    for (int32_t i = 0; i < SlotCapacity(d, location); ++i) {
+        if (SlotLabel(d, location, i) != line) continue;
+        if (i < slot) return -1;
+        ++same;
+    }
+    return same;
+}
+
+// Step 11. Empty lines are grey; the first empty lines of a location show what TSM, Ferro-Fibrous
+// and Endo Steel reserve there, in that order.
+void DrawCriticalTable(const SheetContext& sheet) {
+    const MechDesign& d = sheet.Design;
+    FillIns f = CountFillIns(d);
+    sheet.Page.SetBrush(White);
+    for (int32_t loc = 0; loc < LocationCount; ++loc) {
+        const int32_t x = sheet.X(CritBlockOrigin[loc].X);
+        int32_t y = sheet.Y(CritBlockOrigin[loc].Y);
+        for (int32_t i = 0; i < SlotCapacity(d, loc); ++i) {
+            const int32_t number = i % 6 + 1;
+            const std::string label = SlotLabel(d, loc, i);
+            std::string text = SheetText("%d.  %s", number, label.c_str());
+            Colour ink = Black;
+            if (text.find("----") != std::string::npos) {
+                ink = Grey;
+                if (f.TSM[loc] > 0) {
+                    --f.TSM[loc];
+                    text = SheetText("%d.  --TSM--", number);
+                } else if (f.Ferro[loc] > 0) {
+                    --f.Ferro[loc];
+                    text = SheetText("%d.  --Ferro--", number);
+                } else if (f.Endo[loc] > 0) {
+                    --f.Endo[loc];
+                    text = SheetText("%d.  --Endo--", number);
+                }
+            } else if (text.find("CASE") != std::string::npos) {
+                ink = Grey;
+            }
+            sheet.Page.SetFont(sheet.DataFont(ink));
+            sheet.Page.TextOut(x, y, text);
+            if (i == 5) y = sheet.Step(y, 12);
+            y = sheet.Step(y, 25);
+        }
+    }
+}
+
+namespace {
+
+// One inventory line for the item whose first slot in the location is slot, or nothing.
+// Identical lines in one location make one line with their number; a weapon spread over two
+// locations is listed once, at the lower-indexed one, as one weapon.
+bool InventoryLine(const MechDesign& d, int32_t loc, int32_t slot, int32_t& quantity,
+                   std::string& where) {
+    const int32_t code = d.Slots[loc][slot];
+    const int32_t entry = EntryOf(d, code);
+    if (entry < 0 || IsAmmo(d, entry) || FirstRowOf(d, loc, code) != slot) return false;
+    const int32_t other = OtherSpreadLocation(d, loc, code);
+    if (other >= 0 && other < loc) return false;
+    const int32_t lines = CountSameLines(d, loc, slot);
+    if (lines < 0) return false;
+    const int32_t slots = other >= 0 ? CountSlots(d, loc, code) : ItemSlots(d, d.Items[entry].Row);
+    quantity = slots > 0 ? lines / slots : 0;
+    where = other >= 0 ? SheetText("%s/%s", LocationCode(loc), LocationCode(other))
+                       : std::string(LocationCode(loc));
+    if ((d.Items[entry].Extra & RearBit) != 0) where += " (R)";
+    return true;
+}
+
+} // namespace
+
+// Step 16.
+void DrawInventory(const SheetContext& sheet) {
+    const MechDesign& d = sheet.Design;
+    Canvas& page = sheet.Page;
+    page.SetFont(sheet.DataFont());
+    page.SetBrush(White);
+    int32_t y = sheet.Y(340);
+    for (int32_t loc = 0; loc < LocationCount; ++loc) {
+        for (int32_t i = 0; i < SlotCapacity(d, loc); ++i) {
+            int32_t quantity = 0;
+            std::string where;
+            if (!InventoryLine(d, loc, i, quantity, where)) continue;
+            const int32_t entry = d.Slots[loc][i] & EntryMask;
+            page.TextOut(sheet.X(1260), y, SheetText("%d", quantity));
+            page.TextOut(sheet.X(1320), y, SheetText("%s", ItemName(d, entry)));
+            page.TextOut(sheet.X(1490), y, where);
+            y = sheet.Step(y, 25);
+        }
+    }
+
+    // Each kind of ammunition once per location, with all its shots there.
+    y = sheet.Step(y, 25);
+    page.TextOut(sheet.X(1260), y, "AMMO");
+    y = sheet.Step(y, 25);
+    for (int32_t loc = 0; loc < LocationCount; ++loc) {
+        const int32_t capacity = SlotCapacity(d, loc);
+        for (int32_t i = 0; i < capacity; ++i) {
+            const int32_t entry = EntryOf(d, d.Slots[loc][i]);
+            if (entry < 0 || !IsAmmo(d, entry)) continue;
+            const int32_t row = d.Items[entry].Row;
+            int32_t first = -1;
+            int32_t shots = 0;
+            for (int32_t j = 0; j < capacity; ++j) {
+                const int32_t code = d.Slots[loc][j];
+                const int32_t other = EntryOf(d, code);
+                if (other < 0 || d.Items[other].Row != row) continue;
+                if (first < 0) first = j;
+                if (FirstRowOf(d, loc, code) == j) shots += d.Items[other].Extra;
+            }
+            if (first != i) continue;
+            page.TextOut(sheet.X(1260), y, SheetText("    %s (%d)", ItemName(d, entry), shots));
+            y = sheet.Step(y, 25);
+        }
+    }
+}
 
 } // namespace kestrel

@@ -4,7 +4,295 @@
 
 #include "sheets/SheetParts.h"
 
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
 namespace kestrel {
+
+std::string SheetText(const char* format, ...) {
+    char buffer[256];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
+    return buffer;
+}
+
+namespace {
+
+struct SheetLabel {
+    int32_t X;
+    int32_t Y;
+    int32_t Size;
+    const char* Text;
+};
+
+constexpr SheetLabel SheetLabels[] = {
+    {46, 221, 12, "Armour Diagram"},
+    {119, 1099, 8, "Left Arm"},
+    {104, 1205, 8, "1"},
+    {104, 1355, 8, "2"},
+    {119, 1486, 8, "Left Torso"},
+    {104, 1592, 8, "1"},
+    {104, 1742, 8, "2"},
+    {119, 1869, 8, "Left Leg"},
+    {462, 1206, 8, "Head"},
+    {462, 1434, 8, "Center Torso"},
+    {443, 1540, 8, "1"},
+    {443, 1690, 8, "2"},
+    {768, 1099, 8, "Right Arm"},
+    {753, 1205, 8, "1"},
+    {753, 1355, 8, "2"},
+    {768, 1486, 8, "Right Torso"},
+    {753, 1540, 8, "1"},
+    {753, 1690, 8, "2"},
+    {768, 1869, 8, "Right Leg"},
+    {463, 1888, 7, "Engine Hits"},
+    {472, 1926, 7, "Gyro Hits"},
+    {457, 1964, 7, "Sensor Hits"},
+    {1260, 295, 7, "Weapons Inventory"},
+    {1260, 765, 7, "Total Heat Sinks"},
+    {1260, 880, 7, "Warrior Data"},
+    {917, 800, 5, "Internal"},
+    {917, 825, 5, "Structure"},
+    {917, 850, 5, "Diagram"},
+    {0, 0, 0, "NULL"},
+};
+
+constexpr SheetLabel DiagramLabels[] = {
+    {123, 314, 8, "Left Torso"}, {64, 677, 8, "Left Arm"},     {231, 967, 8, "Left"},
+    {238, 992, 8, "Leg"},        {278, 640, 8, "Center"},      {283, 665, 8, "Torso"},
+    {280, 280, 8, "Head"},       {392, 314, 8, "Right Torso"}, {476, 677, 8, "Right Arm"},
+    {334, 967, 8, "Right"},      {334, 992, 8, "Leg"},         {544, 300, 8, "Left Torso"},
+    {570, 325, 8, "Rear"},       {807, 300, 8, "Right Torso"}, {840, 325, 8, "Rear"},
+    {696, 549, 8, "Center"},     {702, 571, 8, "Torso"},       {708, 593, 8, "Rear"},
+    {922, 507, 8, "Head"},       {841, 494, 8, "Left"},        {830, 516, 8, "Torso"},
+    {1008, 494, 8, "Right"},     {1000, 516, 8, "Torso"},      {710, 636, 8, "Left Arm"},
+    {1106, 636, 8, "Right Arm"}, {854, 959, 8, "Left Leg"},    {957, 959, 8, "Right Leg"},
+    {915, 731, 8, "Center"},     {920, 753, 8, "Torso"},       {0, 0, 0, "NULL"},
+};
+
+constexpr const char* HeatEffects[31] = {
+    "",
+    "",
+    "",
+    "",
+    "",
+    "-1 Movement Points",
+    "",
+    "",
+    "-1 Modifier to Fire",
+    "",
+    "-2 Movement Points",
+    "",
+    "",
+    "+2 Modifier to Fire",
+    "Shutdown, avoid on 4+",
+    "-3 Movement Points",
+    "",
+    "+3 Modifier to Fire",
+    "Shutdown, avoid on 6+",
+    "Ammo Explosion, avoid on 4+",
+    "-4 Movement Points",
+    "",
+    "Shutdown, avoid on 8+",
+    "Ammo Explosion, avoid on 6+",
+    "+4 Modifier to Fire",
+    "-5 Movement Points",
+    "Shutdown, avoid on 10+",
+    "",
+    "Ammo Explosion, avoid on 8+",
+    "",
+    "Shutdown",
+};
+
+// A rectangle in device pixels.
+struct Box {
+    int32_t Left;
+    int32_t Top;
+    int32_t Right;
+    int32_t Bottom;
+};
+
+Box Convert(const SheetContext& s, int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    return {s.X(left), s.Y(top), s.X(right), s.Y(bottom)};
+}
+
+void Fill(const SheetContext& s, Colour colour, const Box& b) {
+    s.Page.SetBrush(colour);
+    s.Page.FillRect(b.Left, b.Top, b.Right, b.Bottom);
+}
+
+bool Contains(const char* text, const char* part) {
+    return std::strstr(text, part) != nullptr;
+}
+
+// Step 4: shadow, frame and white inner area, each derived from the one before in device pixels.
+void DrawFrame(const SheetContext& s, int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    const Box shadow = Convert(s, left, top, right, bottom);
+    const Box frame{s.Step(shadow.Left, 14), s.Step(shadow.Top, -27), s.Step(shadow.Right, 27),
+                    s.Step(shadow.Bottom, -14)};
+    const Box inner{s.Step(frame.Left, 12), s.Step(frame.Top, 12), s.Step(frame.Right, -12),
+                    s.Step(frame.Bottom, -12)};
+    Fill(s, s.Style.Shadow, shadow);
+    Fill(s, s.Style.Frame, frame);
+    Fill(s, White, inner);
+}
+
+void DrawFrames(const SheetContext& s) {
+    DrawFrame(s, 30, 1098, 1041, 2121);
+    DrawFrame(s, 1201, 64, 1567, 1109);
+    DrawFrame(s, 1157, 1183, 1567, 2126);
+}
+
+// Step 5. The torso labels head the critical hit table, where CASE protects an IS torso.
+std::string SheetLabelText(const MechDesign& d, const char* text) {
+    std::string out = text;
+    if (!Contains(text, "Torso") || d.Has(FlagClan)) return out;
+    if ((Contains(text, "Left") && d.Has(FlagCaseLT)) ||
+        (Contains(text, "Cent") && d.Has(FlagCaseCT)) ||
+        (Contains(text, "Righ") && d.Has(FlagCaseRT)))
+        out += " (CASE)";
+    return out;
+}
+
+void DrawLabels(const SheetContext& s, const SheetLabel* rows, const char* face, bool bold,
+                bool caseMarks) {
+    for (const SheetLabel* row = rows; std::strcmp(row->Text, "NULL") != 0; ++row) {
+        s.Page.SetFont({face, s.Points(row->Size), bold, Black});
+        const std::string text = caseMarks ? SheetLabelText(s.Design, row->Text) : row->Text;
+        s.Page.TextOut(s.X(row->X), s.Y(row->Y), text);
+    }
+}
+
+// Step 6. The tab's caps and bars are placed from the measured width of the drawn heading.
+struct Heading {
+    const char* Text;
+    int32_t X;
+    int32_t Y;
+    int32_t CapLeft;   // left edge of the left cap
+    int32_t CapTop;    // top of both caps
+    int32_t CapBottom; // bottom of both caps
+    int32_t RightCap;  // width of the right cap beyond the text
+    int32_t BarTop;
+    int32_t BarBottom;
+    bool BarOverCaps;  // the top bar spans the caps too
+    int32_t LowBarTop; // 0: no bottom bar
+    int32_t LowBarBottom;
+};
+
+constexpr Heading Headings[] = {
+    {"Critical Hit Table", 430, 1085, 403, 1082, 1160, 27, 1082, 1090, false, 1151, 1160},
+    {"Mech Data", 1288, 50, 1254, 46, 119, 70, 48, 63, true, 0, 0},
+    {"Heat Scale", 1246, 1171, 1212, 1167, 1240, 70, 1166, 1177, true, 0, 0},
+};
+
+void DrawHeading(const SheetContext& s, const Heading& h) {
+    const bool tabs = s.Style.SolidFills;
+    s.Page.SetFont({"BTTall", s.Points(12), false, tabs ? White : Black});
+    s.Page.SetBrush(tabs ? Black : White);
+    const int32_t x = s.X(h.X);
+    s.Page.TextOut(x, s.Y(h.Y), h.Text);
+    if (!tabs) return;
+    const int32_t w = s.Page.TextWidth(h.Text);
+    const int32_t end = s.Step(x + w, h.RightCap);
+    Fill(s, s.Style.Frame, {s.X(h.CapLeft), s.Y(h.CapTop), x, s.Y(h.CapBottom)});
+    Fill(s, s.Style.Frame, {x + w, s.Y(h.CapTop), end, s.Y(h.CapBottom)});
+    if (h.BarOverCaps)
+        Fill(s, s.Style.Frame, {s.X(h.CapLeft), s.Y(h.BarTop), end, s.Y(h.BarBottom)});
+    else
+        Fill(s, s.Style.Frame, {x, s.Y(h.BarTop), x + w, s.Y(h.BarBottom)});
+    if (h.LowBarTop != 0) Fill(s, s.Style.Frame, {x, s.Y(h.LowBarTop), x + w, s.Y(h.LowBarBottom)});
+}
+
+// Step 7: in ink-saver mode the rules are white and so do not show.
+void DrawRules(const SheetContext& s) {
+    const Colour colour = s.Style.SolidFills ? s.Style.Frame : White;
+    for (int32_t y : {287, 753, 871})
+        Fill(s, colour, Convert(s, 1260, y, 1550, y + 4));
+}
+
+void DrawHitsBox(const SheetContext& s) {
+    s.Page.SetPen(Black, s.Style.PenWidth);
+    s.Page.MoveTo(s.X(430), s.Y(1872));
+    s.Page.LineTo(s.X(688), s.Y(1872));
+    s.Page.LineTo(s.X(688), s.Y(2019));
+    s.Page.LineTo(s.X(430), s.Y(2019));
+    s.Page.LineTo(s.X(430), s.Y(1872));
+}
+
+void DrawHeatScale(const SheetContext& s) {
+    s.Page.SetFont(s.DataFont());
+    s.Page.SetBrush(White);
+    for (int32_t k = 0; k <= 30; ++k) {
+        const int32_t level = 30 - k;
+        const int32_t top = 1256 + 27 * k;
+        s.Page.TextOut(s.X(1205), s.Y(top), SheetText("%02d", level));
+        s.Page.TextOut(s.X(1282), s.Y(top), SheetText("%s", HeatEffects[level]));
+        s.Page.MoveTo(s.X(1200), s.Y(top + 26));
+        s.Page.LineTo(s.X(1200), s.Y(top));
+        s.Page.LineTo(s.X(1240), s.Y(top));
+        s.Page.LineTo(s.X(1240), s.Y(top + 26));
+    }
+    s.Page.MoveTo(s.X(1200), s.Y(2093));
+    s.Page.LineTo(s.X(1240), s.Y(2093));
+}
+
+void DrawMechData(const SheetContext& s) {
+    const MechDesign& d = s.Design;
+    s.Page.SetFont(s.DataFont());
+    s.Page.SetBrush(White);
+    const auto text = [&s](int32_t x, int32_t y, const std::string& t) {
+        s.Page.TextOut(s.X(x), s.Y(y), t);
+    };
+    text(1260, 130, SheetText("Type:  %s", d.Name));
+    text(1260, 156, SheetText("Tonnage:   %d", static_cast<int32_t>(d.Tonnage)));
+    text(1260, 182, "Movement Points:");
+    text(1294, 208, SheetText("Walking:  %d", d.WalkMP));
+    text(1294, 234, SheetText("Running:  %d", d.RunMP));
+    text(1294, 260, SheetText("Jumping:  %d", d.JumpMP));
+    text(1260, 918, "Name:");
+    text(1260, 942, "Gunnery Skill:");
+    text(1260, 966, "Piloting Skill:");
+    text(1260, 990, "Hits Taken: (Conciousness Number)");
+    text(1260, 1014, "1st   2nd   3rd   4th   5th   6th");
+    text(1260, 1038, "(3)   (5)    (7)    (9)   (11)  (Dead)");
+}
+
+constexpr Box HitCircles[] = {
+    {566, 1901, 590, 1925}, {596, 1901, 620, 1925}, {626, 1901, 650, 1925}, // engine
+    {566, 1934, 590, 1959}, {596, 1934, 620, 1959},                         // gyro
+    {566, 1967, 590, 1993}, {596, 1967, 620, 1993},                         // sensors
+};
+
+void DrawHitCircles(const SheetContext& s) {
+    s.Page.SetPen(Black, s.Style.PenWidth);
+    s.Page.SetBrush(White);
+    for (const Box& c : HitCircles) {
+        const Box b = Convert(s, c.Left, c.Top, c.Right, c.Bottom);
+        s.Page.Ellipse(b.Left, b.Top, b.Right, b.Bottom);
+    }
+}
+
+// Step 14: ten circles to a row; the rows start higher as the count passes 10 and 20 so that
+// three rows still clear the "Warrior Data" rule.
+void DrawHeatSinks(const SheetContext& s) {
+    const MechDesign& d = s.Design;
+    int32_t base = s.Y(827);
+    if (d.HeatSinks > 10) base = s.Step(base, -9.5);
+    if (d.HeatSinks > 20) base = s.Step(base, -9.5);
+    for (int32_t i = 0; i < d.HeatSinks; ++i) {
+        const int32_t c = i % 10;
+        const int32_t r = i / 10;
+        s.Page.Ellipse(s.X(1261 + 19 * c), s.Step(base, 19 * r), s.X(1278 + 19 * c),
+                       s.Step(base, 17 + 19 * r));
+    }
+    s.Page.TextOut(s.X(1455), s.Step(base, -13.5), d.Has(FlagDSHS) ? "Double" : "Single");
+    s.Page.TextOut(s.X(1485), s.Step(base, 5.5), SheetText("%d", d.HeatSinks));
+}
+
+} // namespace
 
 void DrawRecordSheet(const MechDesign& d, const SheetOptions& options, const SheetPlacement& place,
                      Canvas& canvas) {
@@ -12,7 +300,21 @@ void DrawRecordSheet(const MechDesign& d, const SheetOptions& options, const She
     canvas.SetPen(Black, sheet.Style.PenWidth);
     DrawBanner(sheet);
     DrawSilhouettes(sheet);
+    DrawFrames(sheet);
+    canvas.SetBrush(White);
+    DrawLabels(sheet, SheetLabels, "BTTall", false, true);
+    for (const Heading& h : Headings)
+        DrawHeading(sheet, h);
+    DrawRules(sheet);
+    canvas.SetPen(Black, sheet.Style.PenWidth);
+    canvas.SetBrush(White);
+    DrawLabels(sheet, DiagramLabels, "HelmetCondensed", true, false);
+    DrawHitsBox(sheet);
+    DrawHeatScale(sheet);
     DrawCriticalTable(sheet);
+    DrawMechData(sheet);
+    DrawHitCircles(sheet);
+    DrawHeatSinks(sheet);
     DrawArmourDots(sheet);
     DrawInventory(sheet);
 }

@@ -8,6 +8,7 @@
 #include "sheets/RecordSheet.h"
 
 #include <cstdint>
+#include <string>
 
 namespace kestrel {
 
@@ -46,7 +47,27 @@ struct SheetContext {
     }
     // Nominal point size, halved (rounded) on a lance sheet.
     int32_t Points(int32_t nominal) const { return Options.Lance ? (nominal + 1) / 2 : nominal; }
+    // The face of every text after the diagram labels: "HelmetCondensed", bold, 8 points.
+    SheetFont DataFont(Colour ink = Black) const {
+        return {"HelmetCondensed", Points(8), true, ink};
+    }
 };
+
+// printf-style formatting of one sheet text.
+std::string SheetText(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// Free slots that TSM, Ferro-Fibrous and Endo Steel take from each location, shown as fill-ins in
+// the location's first empty lines of the critical hit table.
+struct FillIns {
+    int32_t TSM[LocationCount] = {};
+    int32_t Ferro[LocationCount] = {};
+    int32_t Endo[LocationCount] = {};
+};
+FillIns CountFillIns(const MechDesign& d);
+
+// -1 when a line of the location before slot reads exactly as line slot; otherwise how many of
+// the location's lines read so, line slot included.
+int32_t CountSameLines(const MechDesign& d, int32_t location, int32_t slot);
 
 // Step 2: the title banner, through the off-screen bitmap, at the sheet's origin.
 void DrawBanner(const SheetContext& sheet);
