@@ -67,11 +67,24 @@ FillIns CountFillIns(const MechDesign& d) {
     return f;
 }
 
+namespace {
+
+// The other location of a spread weapon's line, else -1.
+int32_t SpreadPartner(const MechDesign& d, int32_t location, int32_t slot) {
+    const int32_t code = d.Slots[location][slot];
+    return EntryOf(d, code) < 0 ? -1 : OtherSpreadLocation(d, location, code);
+}
+
+} // namespace
+
+// Lines that read alike but belong to weapons spread differently (or one spread and one not) are
+// not the same line: counted together they would hide one of the weapons from the inventory.
 int32_t CountSameLines(const MechDesign& d, int32_t location, int32_t slot) {
     const std::string line = SlotLabel(d, location, slot);
+    const int32_t partner = SpreadPartner(d, location, slot);
     int32_t same = 0;
     for (int32_t i = 0; i < SlotCapacity(d, location); ++i) {
-        if (SlotLabel(d, location, i) != line) continue;
+        if (SlotLabel(d, location, i) != line || SpreadPartner(d, location, i) != partner) continue;
         if (i < slot) return -1;
         ++same;
     }

@@ -66,7 +66,8 @@ struct FillIns {
 FillIns CountFillIns(const MechDesign& d);
 
 // -1 when a line of the location before slot reads exactly as line slot; otherwise how many of
-// the location's lines read so, line slot included.
+// the location's lines read so, line slot included. Lines of weapons spread to different
+// locations (or of a spread and an unspread one) never count as the same.
 int32_t CountSameLines(const MechDesign& d, int32_t location, int32_t slot);
 
 // Step 2: the title banner, through the off-screen bitmap, at the sheet's origin.

@@ -297,6 +297,14 @@ TEST(Inventory, LinesQuantitiesAndLocations) {
              ASSERT_EQ(CountSlots(d, LocLT, d.Slots[LocLA][4]), 2);
          },
          {"340: 1 | AC/20 | LA/LT", "390: AMMO"}},
+        {"a spread weapon's lines do not hide an identical weapon in its second location",
+         [](MechDesign& d) {
+             test::SetChassis(d, 80, 4);
+             Mounted(d, "AC/20", LocLA);
+             Mounted(d, "AC/20", LocLT);
+             ASSERT_EQ(SlotLabel(d, LocLT, 1), SlotLabel(d, LocLT, 2));
+         },
+         {"340: 1 | AC/20 | LA/LT", "365: 1 | AC/20 | LT", "415: AMMO"}},
         {"ammunition: tons in one location add up, each location its own line",
          [](MechDesign& d) {
              Mounted(d, "SRM 4", LocLT);
