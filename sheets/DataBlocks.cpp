@@ -55,6 +55,32 @@ bool IsAmmo(const MechDesign& d, int32_t entry) {
     return (d.Items[entry].Row & AmmoBit) != 0;
 }
 
+// The other location of a spread weapon's line, else -1.
+int32_t SpreadPartner(const MechDesign& d, int32_t location, int32_t slot) {
+    const int32_t code = d.Slots[location][slot];
+    return EntryOf(d, code) < 0 ? -1 : OtherSpreadLocation(d, location, code);
+}
+
+// One inventory line for the item whose first slot in the location is slot, or nothing.
+// Identical lines in one location make one line with their number; a weapon spread over two
+// locations is listed once, at the lower-indexed one, as one weapon.
+bool InventoryLine(const MechDesign& d, int32_t loc, int32_t slot, int32_t& quantity,
+                   std::string& where) {
+    const int32_t code = d.Slots[loc][slot];
+    const int32_t entry = EntryOf(d, code);
+    if (entry < 0 || IsAmmo(d, entry) || FirstRowOf(d, loc, code) != slot) return false;
+    const int32_t other = OtherSpreadLocation(d, loc, code);
+    if (other >= 0 && other < loc) return false;
+    const int32_t lines = CountSameLines(d, loc, slot);
+    if (lines < 0) return false;
+    const int32_t slots = other >= 0 ? CountSlots(d, loc, code) : ItemSlots(d, d.Items[entry].Row);
+    quantity = slots > 0 ? lines / slots : 0;
+    where = other >= 0 ? SheetText("%s/%s", LocationCode(loc), LocationCode(other))
+                       : std::string(LocationCode(loc));
+    if ((d.Items[entry].Extra & RearBit) != 0) where += " (R)";
+    return true;
+}
+
 } // namespace
 
 FillIns CountFillIns(const MechDesign& d) {
@@ -66,16 +92,6 @@ FillIns CountFillIns(const MechDesign& d) {
     if (d.Has(FlagEndo)) Distribute(d, reserved, EndoOrder, f.TSM, f.Ferro, f.Endo);
     return f;
 }
-
-namespace {
-
-// The other location of a spread weapon's line, else -1.
-int32_t SpreadPartner(const MechDesign& d, int32_t location, int32_t slot) {
-    const int32_t code = d.Slots[location][slot];
-    return EntryOf(d, code) < 0 ? -1 : OtherSpreadLocation(d, location, code);
-}
-
-} // namespace
 
 // Lines that read alike but belong to weapons spread differently (or one spread and one not) are
 // not the same line: counted together they would hide one of the weapons from the inventory.
@@ -127,30 +143,6 @@ void DrawCriticalTable(const SheetContext& sheet) {
         }
     }
 }
-
-namespace {
-
-// One inventory line for the item whose first slot in the location is slot, or nothing.
-// Identical lines in one location make one line with their number; a weapon spread over two
-// locations is listed once, at the lower-indexed one, as one weapon.
-bool InventoryLine(const MechDesign& d, int32_t loc, int32_t slot, int32_t& quantity,
-                   std::string& where) {
-    const int32_t code = d.Slots[loc][slot];
-    const int32_t entry = EntryOf(d, code);
-    if (entry < 0 || IsAmmo(d, entry) || FirstRowOf(d, loc, code) != slot) return false;
-    const int32_t other = OtherSpreadLocation(d, loc, code);
-    if (other >= 0 && other < loc) return false;
-    const int32_t lines = CountSameLines(d, loc, slot);
-    if (lines < 0) return false;
-    const int32_t slots = other >= 0 ? CountSlots(d, loc, code) : ItemSlots(d, d.Items[entry].Row);
-    quantity = slots > 0 ? lines / slots : 0;
-    where = other >= 0 ? SheetText("%s/%s", LocationCode(loc), LocationCode(other))
-                       : std::string(LocationCode(loc));
-    if ((d.Items[entry].Extra & RearBit) != 0) where += " (R)";
-    return true;
-}
-
-} // namespace
 
 // Step 16.
 void DrawInventory(const SheetContext& sheet) {
