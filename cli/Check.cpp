@@ -111,13 +111,14 @@ void WriteDesignFields(JsonWriter& w, const MechDesign& d, const std::vector<Loa
 CheckedFile CheckFile(const std::string& path) {
     MechDesign d{};
     std::vector<LoadReport> reports;
-    const int32_t result = LoadDesign(d, path, reports);
+    const Validation result = LoadDesign(d, path, reports);
+    const bool opened = result != Validation::CannotOpen;
     JsonWriter w;
     w.BeginObject();
     w.Key("file").String(path);
-    w.Key("result").Int(result);
-    w.Key("message").String(result < 0 ? "File does not exist" : ValidationMessages[result]);
-    if (result >= 0) WriteDesignFields(w, d, reports);
+    w.Key("result").Int(static_cast<int32_t>(result));
+    w.Key("message").String(opened ? ValidationMessage(result) : "File does not exist");
+    if (opened) WriteDesignFields(w, d, reports);
     w.EndObject();
     return {result, w.Text()};
 }
@@ -128,7 +129,10 @@ int RunCheck(const std::vector<std::string>& paths, std::FILE* out) {
         const CheckedFile checked = CheckFile(path);
         std::fputs(checked.Json.c_str(), out);
         std::fputc('\n', out);
-        status = std::max(status, checked.Result < 0 ? 2 : checked.Result > 0 ? 1 : 0);
+        const int fileStatus = checked.Result == Validation::CannotOpen ? 2
+                               : IsInvalid(checked.Result)              ? 1
+                                                                        : 0;
+        status = std::max(status, fileStatus);
     }
     std::fflush(out);
     return status;

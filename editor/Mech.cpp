@@ -63,7 +63,7 @@ TFormMech::TFormMech(QWidget* owner) : QWidget(owner) {
     BuildControls();
 
     // Steps 3 to 8: a new IS design, its catalogue, the lists and bars by index, the log.
-    NewDesign(Design, TechIS, 0);
+    NewDesign(Design, TechIS, ForLoading::No);
     FillTree();
     Boxes = {BoxHD, BoxLA, BoxLT, BoxCT, BoxRT, BoxRA, BoxLL, BoxRL};
     ScrollBars = {ScrollHD, ScrollLA, ScrollLT, ScrollCT, ScrollRT, ScrollRA,
@@ -319,6 +319,16 @@ void TFormMech::SyncArmourControls() {
         if (rear >= 0) ScrollBars[rear]->setValue(Design.Armour[rear]);
     }
     ArmourUpdating = 0;
+}
+
+void TFormMech::ShowOutcome(const EditOutcome& outcome) {
+    if (!outcome.Message.empty()) Log.Add("%s", outcome.Message.c_str());
+    if (outcome.RefreshAll) {
+        RefreshAll();
+        return;
+    }
+    for (int32_t location : outcome.Locations)
+        RefreshLocation(location);
 }
 
 void TFormMech::SetLabel(QLabel* label) {

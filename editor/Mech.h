@@ -41,6 +41,8 @@ class TFormMech : public QWidget {
     void FillTree();
     void RefreshLocation(int32_t index);
     void RefreshAll();
+    // Logs an edit's message and shows again what the edit names.
+    void ShowOutcome(const EditOutcome& outcome);
     void SyncArmourControls();
     int32_t ArmourPointsAvailable() const;
     static int32_t FrontRearPartner(int32_t armourIndex);

@@ -62,7 +62,7 @@ void SetName(MechDesign& d, const char* name) {
         std::strncpy(d.Name, name, NameLength);
 }
 
-void NewDesign(MechDesign& d, int32_t tech, int32_t forLoading) {
+void NewDesign(MechDesign& d, int32_t tech, ForLoading forLoading) {
     d.Flags = 0;
     SetTechBase(d, tech);
     d.ArmourTons = 0.0;
@@ -75,7 +75,7 @@ void NewDesign(MechDesign& d, int32_t tech, int32_t forLoading) {
     ResetSlots(d);
     ResetInternal(d);
     std::fill(std::begin(d.Armour), std::end(d.Armour), 0);
-    if (forLoading == 0) {
+    if (forLoading == ForLoading::No) {
         FillSlots(d, LocLT, 5, SlotHeatSink);
         FillSlots(d, LocRT, 5, SlotHeatSink);
     } else {

@@ -76,7 +76,10 @@ int32_t SlotCapacity(const MechDesign& d, int32_t location);
 // Stores at most 63 characters of name.
 void SetName(MechDesign& d, const char* name);
 
-void NewDesign(MechDesign& d, int32_t tech, int32_t forLoading);
+// Whether NewDesign prepares a design for the editor or for the loader, which puts back the
+// arm actuators and the heat sinks the file names.
+enum class ForLoading : int32_t { No = 0, Yes = 1 };
+void NewDesign(MechDesign& d, int32_t tech, ForLoading forLoading);
 void ResetSlots(MechDesign& d);
 void ResetInternal(MechDesign& d);
 

@@ -182,8 +182,27 @@ int32_t SpareCriticals(const MechDesign& d) {
     return spare;
 }
 
-int32_t AddItem(MechDesign& d, int32_t row, int32_t location, int32_t mode, double tons,
-                int32_t slots) {
+MountSize MountSizeOf(const MechDesign& d, int32_t row, AddMode mode) {
+    if (mode != ModeItem) {
+        const bool halfMG = mode == ModeAmmoHalf && row >= 0 && row < TableRowCount(d.Table) &&
+                            std::strcmp(d.Table[row].Name, "MG") == 0;
+        return {halfMG ? 0.5 : 1.0, 1};
+    }
+    MountSize size{ItemTons(d, row), ItemSlots(d, row)};
+    if (row >= 0 && row < TableRowCount(d.Table) && HasArtemis(d, d.Table[row].Name)) {
+        size.Tons += 1.0;
+        size.Slots += 1;
+    }
+    return size;
+}
+
+Result AddItem(MechDesign& d, int32_t row, int32_t location, AddMode mode) {
+    const MountSize size = MountSizeOf(d, row, mode);
+    return AddItem(d, row, location, mode, size.Tons, size.Slots);
+}
+
+Result AddItem(MechDesign& d, int32_t row, int32_t location, AddMode mode, double tons,
+               int32_t slots) {
     if (row < 0 || row >= TableRowCount(d.Table) || !ValidLocation(location) || slots < 0)
         return ResultBadIndex;
     const char* n = d.Table[row].Name;
@@ -327,7 +346,7 @@ int32_t AddItem(MechDesign& d, int32_t row, int32_t location, int32_t mode, doub
     return ResultOk;
 }
 
-int32_t MoveItem(MechDesign& d, int32_t from, int32_t to, int32_t code, int32_t count) {
+Result MoveItem(MechDesign& d, int32_t from, int32_t to, int32_t code, int32_t count) {
     if (!ValidLocation(from) || to >= LocationCount || count < 0)
         return ResultBadIndex;
     const char* name = "";
@@ -364,7 +383,7 @@ int32_t MoveItem(MechDesign& d, int32_t from, int32_t to, int32_t code, int32_t 
     return ResultOk;
 }
 
-int32_t RemoveItem(MechDesign& d, int32_t location, int32_t code) {
+Result RemoveItem(MechDesign& d, int32_t location, int32_t code) {
     if (!ValidLocation(location))
         return ResultBadIndex;
     if (code == SlotJumpjet) {
@@ -427,11 +446,13 @@ int32_t RemoveItem(MechDesign& d, int32_t location, int32_t code) {
     return ResultOk;
 }
 
-void SetPodState(MechDesign& d, int32_t location, int32_t count, int32_t artemisKind,
+void SetPodState(MechDesign& d, int32_t location, int32_t count, ArtemisKind artemisKind,
                  int32_t newCode, int32_t oldCode) {
     if (!ValidLocation(location))
         return;
-    const int32_t artemis = artemisKind == 1 ? SlotArtemisL : artemisKind == 2 ? SlotArtemisS : 0;
+    const int32_t artemis = artemisKind == ArtemisKind::Lrm   ? SlotArtemisL
+                            : artemisKind == ArtemisKind::Srm ? SlotArtemisS
+                                                              : 0;
     const bool podding = (newCode & PodBit) != 0;
     const int32_t searched = podding ? artemis : artemis | PodBit;
     const int32_t capacity = SlotCapacity(d, location);
@@ -465,8 +486,7 @@ void SetPodState(MechDesign& d, int32_t location, int32_t count, int32_t artemis
 }
 
 int32_t PodSpan(const MechDesign& d, int32_t code) {
-    if ((code & ItemBit) != 0)
-        return 12;
+    if ((code & ItemBit) != 0) return PodSpanWholeItem;
     switch (code) {
     case SlotHeatSink:
         return SlotsPerHeatSink(d);
@@ -475,10 +495,10 @@ int32_t PodSpan(const MechDesign& d, int32_t code) {
     case SlotHand:
         return 1;
     case SlotLowerArm:
-        return -1;
+        return PodSpanLowerArm;
     case SlotArtemisS:
     case SlotArtemisL:
-        return -2;
+        return PodSpanLoneArtemis;
     default:
         return 0;
     }

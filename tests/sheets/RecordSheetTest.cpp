@@ -10,7 +10,7 @@ namespace {
 
 TEST(RecordSheet, StartsWithThePagePenOfItsKind) {
     MechDesign d;
-    NewDesign(d, TechIS, 0);
+    NewDesign(d, TechIS, ForLoading::No);
     for (bool lance : {false, true}) {
         RecordingCanvas canvas;
         DrawRecordSheet(d, {false, lance}, {0, 0, 1.0}, canvas);
