@@ -3,6 +3,8 @@
 #include "editor/Mech.h"
 
 #include "editor/Appearance.h"
+#include "model/Armour.h"
+#include "model/Options.h"
 #include "model/Slots.h"
 #include "model/Weight.h"
 
@@ -279,10 +281,11 @@ void TFormMech::FormatSummary(int32_t location) {
     if (location == LocHD)
         std::snprintf(TextBuffer, sizeof TextBuffer, "%d/9 (3)", front);
     else if (rear < 0)
-        std::snprintf(TextBuffer, sizeof TextBuffer, "%d/%d (%d)", front, 2 * internal, internal);
+        std::snprintf(TextBuffer, sizeof TextBuffer, "%d/%d (%d)", front,
+                      ArmourMaximum(Design, location), internal);
     else
         std::snprintf(TextBuffer, sizeof TextBuffer, "%d+%d/%d (%d)", front, Design.Armour[rear],
-                      2 * internal, internal);
+                      ArmourMaximum(Design, location), internal);
 }
 
 void TFormMech::RefreshLocation(int32_t index) {
@@ -299,12 +302,12 @@ void TFormMech::RefreshLocation(int32_t index) {
 
 void TFormMech::SyncArmourControls() {
     ArmourUpdating = 1;
-    ResetInternal(Design);
+    // A tonnage or layout change reaches the structure here; from here on the refresh only reads.
+    (void)UpdateInternalStructure(Design);
     for (int32_t loc = 0; loc < LocationCount; ++loc) {
         const int32_t rear = FrontRearPartner(loc);
-        const int32_t maximum = loc == LocHD ? 9 : 2 * Design.Internal[loc];
-        ScrollBars[loc]->setMaximum(maximum);
-        if (rear >= 0) ScrollBars[rear]->setMaximum(maximum);
+        ScrollBars[loc]->setMaximum(ArmourBarMaximum(Design, loc));
+        if (rear >= 0) ScrollBars[rear]->setMaximum(ArmourBarMaximum(Design, rear));
 
         LocationList* box = Boxes[loc];
         const int32_t summary = SlotCapacity(Design, loc);
@@ -372,29 +375,27 @@ void TFormMech::RefreshAll() {
         {CheckTSM, FlagTSM}};
     for (const auto& [box, flag] : options)
         box->setChecked(Design.Has(flag));
-    const bool quad = Design.Has(FlagQuad);
-    CheckQuad->setChecked(quad);
-    if (quad) {
-        CheckLAct->setCheckState(Qt::Checked);
-        CheckRAct->setCheckState(Qt::Checked);
-    }
-    CheckLAct->setEnabled(!quad);
-    CheckRAct->setEnabled(!quad);
+    CheckQuad->setChecked(Design.Has(FlagQuad));
+    const bool actuators = ArmActuatorsSwitchable(Design);
+    CheckLAct->setEnabled(actuators);
+    CheckRAct->setEnabled(actuators);
     for (const auto& [box, flag] : options)
-        box->setEnabled(!Design.Has(Flag3025) && !(box == CheckTSM && Design.Has(FlagClan)));
-    CheckQuad->setEnabled(true);
+        box->setEnabled(OptionSwitchable(Design, flag));
+    CheckQuad->setEnabled(OptionSwitchable(Design, FlagQuad));
 
-    // 13: a biped's actuator boxes show the shape of their arm.
-    if (!quad) {
-        const std::pair<QCheckBox*, int32_t> arms[] = {{CheckLAct, LocLA}, {CheckRAct, LocRA}};
-        for (const auto& [box, arm] : arms) {
-            const int32_t* armSlots = Design.Slots[arm];
-            if (armSlots[2] != SlotLowerArm)
-                box->setCheckState(Qt::Unchecked);
-            else if (armSlots[3] != SlotHand)
-                box->setCheckState(Qt::PartiallyChecked);
-            else
-                box->setCheckState(Qt::Checked);
+    // 13: the actuator boxes show the shape of their arm (a quad's legs count as full).
+    const std::pair<QCheckBox*, int32_t> arms[] = {{CheckLAct, LocLA}, {CheckRAct, LocRA}};
+    for (const auto& [box, arm] : arms) {
+        switch (ArmActuators(Design, arm)) {
+        case ArmShape::NoLowerArm:
+            box->setCheckState(Qt::Unchecked);
+            break;
+        case ArmShape::NoHand:
+            box->setCheckState(Qt::PartiallyChecked);
+            break;
+        case ArmShape::Full:
+            box->setCheckState(Qt::Checked);
+            break;
         }
     }
 }

@@ -1,6 +1,7 @@
 // Whether a loaded design is a legal one, and the message for each broken rule.
 #include "files/DesignFile.h"
 
+#include "model/Armour.h"
 #include "model/Weight.h"
 
 #include <algorithm>
@@ -36,8 +37,7 @@ Validation ValidateDesign(MechDesign& d) {
     for (int32_t loc = 0; loc < LocationCount; ++loc) {
         const int32_t rear = FrontRearPartner(loc);
         const int64_t armour = int64_t{d.Armour[loc]} + (rear >= 0 ? d.Armour[rear] : 0);
-        if (loc == LocHD ? armour > 9 : armour > 2 * int64_t{d.Internal[loc]})
-            return Validation::OverArmoured;
+        if (armour > ArmourMaximum(d, loc)) return Validation::OverArmoured;
         heatSinkSlots += CountEitherMark(d, loc, SlotHeatSink);
         jumpjetSlots += CountEitherMark(d, loc, SlotJumpjet);
     }

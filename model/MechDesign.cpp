@@ -38,6 +38,10 @@ void SetGroupBounds(MechDesign& d) {
 
 int32_t FindRow(const MechDesign& d, const char* name) { return FindRow(d.Table, name); }
 
+bool ValidRow(const MechDesign& d, int32_t row) {
+    return row >= 0 && row < TableRowCount(d.Table);
+}
+
 int32_t SlotCapacity(const MechDesign& d, int32_t location) {
     switch (location) {
     case LocHD:
@@ -164,8 +168,7 @@ int32_t ClearSlots(MechDesign& d, int32_t location, int32_t count, int32_t code)
 }
 
 int32_t CountSlots(const MechDesign& d, int32_t location, int32_t code) {
-    if (location < 0 || location >= LocationCount)
-        return 0;
+    if (!ValidLocation(location)) return 0;
     const int32_t capacity = SlotCapacity(d, location);
     return static_cast<int32_t>(
         std::count(d.Slots[location], d.Slots[location] + capacity, code));

@@ -64,6 +64,13 @@ struct MechDesign {
     bool Has(uint32_t flag) const { return (Flags & flag) != 0; }
 };
 
+// A body location index 0..7.
+inline bool ValidLocation(int32_t location) {
+    return location >= 0 && location < LocationCount;
+}
+// A row index of the design's own table.
+bool ValidRow(const MechDesign& d, int32_t row);
+
 // Tech base selection of an existing design, touching nothing else.
 void SetTechBase(MechDesign& d, int32_t tech);
 int32_t DesignTechBase(const MechDesign& d);

@@ -10,14 +10,8 @@ namespace kestrel {
 
 namespace {
 
-bool ValidLocation(int32_t location) { return location >= 0 && location < LocationCount; }
-
 bool IsSlotLine(const MechDesign& d, int32_t location, int32_t line) {
     return ValidLocation(location) && line >= 0 && line < SlotCapacity(d, location);
-}
-
-bool ValidRow(const MechDesign& d, int32_t row) {
-    return row >= 0 && row < TableRowCount(d.Table);
 }
 
 // The Items entry a slot code with ItemBit stands for, pod mark or not.

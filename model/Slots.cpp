@@ -15,8 +15,6 @@ constexpr int32_t EntryMask = 0xFFF;
 constexpr const char* SpreadPrefixes[] = {"AC/20",    "Ultra AC/20", "LB 20-X", "Arrow IV",
                                           "Long Tom", "Sniper",      "Thumper"};
 
-bool ValidLocation(int32_t location) { return location >= 0 && location < LocationCount; }
-
 bool EntryInUse(const MechDesign& d, int32_t entry) {
     return entry >= 0 && entry < std::min(d.ItemCount, MaxItems) && d.Items[entry].Row != FreeItem;
 }
@@ -184,12 +182,12 @@ int32_t SpareCriticals(const MechDesign& d) {
 
 MountSize MountSizeOf(const MechDesign& d, int32_t row, AddMode mode) {
     if (mode != ModeItem) {
-        const bool halfMG = mode == ModeAmmoHalf && row >= 0 && row < TableRowCount(d.Table) &&
-                            std::strcmp(d.Table[row].Name, "MG") == 0;
+        const bool halfMG =
+            mode == ModeAmmoHalf && ValidRow(d, row) && std::strcmp(d.Table[row].Name, "MG") == 0;
         return {halfMG ? 0.5 : 1.0, 1};
     }
     MountSize size{ItemTons(d, row), ItemSlots(d, row)};
-    if (row >= 0 && row < TableRowCount(d.Table) && HasArtemis(d, d.Table[row].Name)) {
+    if (ValidRow(d, row) && HasArtemis(d, d.Table[row].Name)) {
         size.Tons += 1.0;
         size.Slots += 1;
     }
@@ -203,8 +201,7 @@ Result AddItem(MechDesign& d, int32_t row, int32_t location, AddMode mode) {
 
 Result AddItem(MechDesign& d, int32_t row, int32_t location, AddMode mode, double tons,
                int32_t slots) {
-    if (row < 0 || row >= TableRowCount(d.Table) || !ValidLocation(location) || slots < 0)
-        return ResultBadIndex;
+    if (!ValidRow(d, row) || !ValidLocation(location) || slots < 0) return ResultBadIndex;
     const char* n = d.Table[row].Name;
     const bool asItem = mode == ModeItem;
 
