@@ -12,17 +12,6 @@ namespace kestrel::cli {
 
 namespace {
 
-const char* TechName(const MechDesign& d) {
-    switch (DesignTechBase(d)) {
-    case TechClan:
-        return "Clan";
-    case Tech3025:
-        return "3025";
-    default:
-        return "IS";
-    }
-}
-
 void WriteFlags(JsonWriter& w, const MechDesign& d) {
     w.Key("flags").BeginArray();
     for (const OptionToken& option : OptionTokens) {
@@ -48,9 +37,7 @@ void WriteItems(JsonWriter& w, const MechDesign& d) {
         const char* name = ItemName(d, k);
         if (item.Row == FreeItem || name[0] == '\0') continue;
         const bool ammo = (item.Row & AmmoBit) != 0;
-        bool pod = false;
-        for (int32_t loc = 0; loc < LocationCount; ++loc)
-            pod = pod || CountSlots(d, loc, k | ItemBit | PodBit) > 0;
+        const bool pod = EntryPodMounted(d, k);
         w.BeginObject();
         w.Key("name").String(name);
         w.Key("ammo").Bool(ammo);
@@ -81,7 +68,7 @@ void WriteSlots(JsonWriter& w, const MechDesign& d) {
 
 void WriteDesignFields(JsonWriter& w, const MechDesign& d, const std::vector<LoadReport>& reports) {
     w.Key("name").String(std::string(d.Name, std::find(d.Name, d.Name + NameLength, '\0')));
-    w.Key("tech").String(TechName(d));
+    w.Key("tech").String(TechBaseName(DesignTechBase(d)));
     w.Key("tonnage").Decimal(d.Tonnage);
     w.Key("weight").Decimal(d.Weight);
     w.Key("walk").Int(d.WalkMP);

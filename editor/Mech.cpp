@@ -24,8 +24,6 @@ namespace kestrel {
 
 namespace {
 
-constexpr int FormWidth = 632;
-constexpr int FormHeight = 453;
 constexpr int SpinWidth = 32;
 constexpr int SpinHeight = 21;
 constexpr int BoxWidth = 72;
@@ -87,8 +85,8 @@ TFormMech::TFormMech(QWidget* owner) : QWidget(owner) {
 
     // Step 9: the folders of the three tech bases; one that already exists is the usual case.
     QDir here;
-    for (const char* folder : {"3025", "IS", "Clan"})
-        here.mkdir(Latin1(folder));
+    for (int32_t tech : {Tech3025, TechIS, TechClan})
+        here.mkdir(Latin1(TechBaseName(tech)));
 }
 
 TFormMech::~TFormMech() = default;

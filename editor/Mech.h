@@ -36,6 +36,10 @@ class TFormMech : public QWidget {
     explicit TFormMech(QWidget* owner = nullptr);
     ~TFormMech() override;
 
+    // The form's fixed size, which is also the main window's client area.
+    static constexpr int FormWidth = 632;
+    static constexpr int FormHeight = 453;
+
     // --- Refresh (the controls follow the design) ---
     void FormShow();
     void FillTree();

@@ -29,6 +29,17 @@ int32_t DesignTechBase(const MechDesign& d) {
     return TechIS;
 }
 
+const char* TechBaseName(int32_t tech) {
+    switch (tech) {
+    case TechClan:
+        return "Clan";
+    case Tech3025:
+        return "3025";
+    default:
+        return "IS";
+    }
+}
+
 void SetGroupBounds(MechDesign& d) {
     const GroupBounds bounds = FindGroupBounds(d.Table);
     d.EnergyEnd = bounds.EnergyEnd;
@@ -184,6 +195,10 @@ int32_t FindLocation(const MechDesign& d, int32_t code) {
             return loc;
     }
     return -1;
+}
+
+bool EntryPodMounted(const MechDesign& d, int32_t entry) {
+    return FindLocation(d, entry | ItemBit | PodBit) >= 0;
 }
 
 const char* ItemName(const MechDesign& d, int32_t entry) {

@@ -74,6 +74,8 @@ bool ValidRow(const MechDesign& d, int32_t row);
 // Tech base selection of an existing design, touching nothing else.
 void SetTechBase(MechDesign& d, int32_t tech);
 int32_t DesignTechBase(const MechDesign& d);
+// "IS", "Clan" or "3025": the tech base's name, which is also the folder of its design files.
+const char* TechBaseName(int32_t tech);
 // Copies the group bounds of the design's table into the design.
 void SetGroupBounds(MechDesign& d);
 // Row lookup in the design's own table.
@@ -97,6 +99,8 @@ int32_t CountSlots(const MechDesign& d, int32_t location, int32_t code);
 // Slots of the location holding code, plain or pod-marked.
 int32_t CountEitherMark(const MechDesign& d, int32_t location, int32_t code);
 int32_t FindLocation(const MechDesign& d, int32_t code);
+// True when any slot of the item entry is pod-marked.
+bool EntryPodMounted(const MechDesign& d, int32_t entry);
 
 // Row name of an item entry (the weapon's row for ammunition); "" for a free or broken entry.
 const char* ItemName(const MechDesign& d, int32_t entry);
