@@ -147,7 +147,7 @@ void ResetInternal(MechDesign& d) {
 }
 
 int32_t FillSlots(MechDesign& d, int32_t location, int32_t count, int32_t code) {
-    assert(location >= 0 && location < LocationCount);
+    assert(ValidLocation(location));
     assert(count >= 0 && count <= d.FreeSlots[location]);
     const int32_t capacity = SlotCapacity(d, location);
     int32_t k = 0;
@@ -160,7 +160,7 @@ int32_t FillSlots(MechDesign& d, int32_t location, int32_t count, int32_t code) 
 }
 
 int32_t ClearSlots(MechDesign& d, int32_t location, int32_t count, int32_t code) {
-    assert(location >= 0 && location < LocationCount);
+    assert(ValidLocation(location));
     const int32_t capacity = SlotCapacity(d, location);
     int32_t* slots = d.Slots[location];
     int32_t removed = 0;
@@ -194,7 +194,7 @@ int32_t FindLocation(const MechDesign& d, int32_t code) {
         if (CountSlots(d, loc, code) > 0)
             return loc;
     }
-    return -1;
+    return NoLocation;
 }
 
 bool EntryPodMounted(const MechDesign& d, int32_t entry) {

@@ -64,6 +64,10 @@ struct MechDesign {
     bool Has(uint32_t flag) const { return (Flags & flag) != 0; }
 };
 
+// What the functions that look for a location or a slot answer when there is none.
+constexpr int32_t NoLocation = -1;
+constexpr int32_t NoSlot = -1;
+
 // A body location index 0..7.
 inline bool ValidLocation(int32_t location) {
     return location >= 0 && location < LocationCount;
@@ -98,6 +102,7 @@ int32_t ClearSlots(MechDesign& d, int32_t location, int32_t count, int32_t code)
 int32_t CountSlots(const MechDesign& d, int32_t location, int32_t code);
 // Slots of the location holding code, plain or pod-marked.
 int32_t CountEitherMark(const MechDesign& d, int32_t location, int32_t code);
+// The first location holding code, or NoLocation.
 int32_t FindLocation(const MechDesign& d, int32_t code);
 // True when any slot of the item entry is pod-marked.
 bool EntryPodMounted(const MechDesign& d, int32_t entry);

@@ -208,7 +208,7 @@ int32_t OtherSpreadLocation(const MechDesign& d, int32_t location, int32_t code)
         if (loc != location && CountSlots(d, loc, code) > 0)
             return loc;
     }
-    return -1;
+    return NoLocation;
 }
 
 bool Adjacent(int32_t a, int32_t b) {
@@ -220,14 +220,13 @@ bool Adjacent(int32_t a, int32_t b) {
 }
 
 int32_t FirstRowOf(const MechDesign& d, int32_t location, int32_t code) {
-    if (!ValidLocation(location))
-        return -1;
+    if (!ValidLocation(location)) return NoSlot;
     const int32_t capacity = SlotCapacity(d, location);
     for (int32_t i = 0; i < capacity; ++i) {
         if (d.Slots[location][i] == code)
             return i;
     }
-    return -1;
+    return NoSlot;
 }
 
 bool DropAccepted(const MechDesign& d, const DragItem& drag, int32_t target) {

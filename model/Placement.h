@@ -50,11 +50,11 @@ std::optional<DragItem> BoxDragItem(const MechDesign& d, int32_t location, int32
 // A moved Heat Sink, Jumpjet or CASE slot is never a spread weapon: callers that hold such a
 // slot code know it and do not ask.
 bool IsSpreadWeapon(const MechDesign& d, int32_t code);
-// The first location in index order other than location holding the slot code, or -1.
+// The first location in index order other than location holding the slot code, or NoLocation.
 int32_t OtherSpreadLocation(const MechDesign& d, int32_t location, int32_t code);
 // True for the same location, or neighbours along LA - LT - CT - RT - RA.
 bool Adjacent(int32_t a, int32_t b);
-// The first slot of the location holding exactly code, or -1.
+// The first slot of the location holding exactly code, or NoSlot.
 int32_t FirstRowOf(const MechDesign& d, int32_t location, int32_t code);
 
 // --- Dropping ---

@@ -26,7 +26,7 @@ bool IsHandWeapon(const char* name) {
 // The mounted targeting computer's slot code and location, or location -1.
 struct Computer {
     int32_t Code = 0;
-    int32_t Location = -1;
+    int32_t Location = NoLocation;
 };
 
 Computer FindComputer(const MechDesign& d) {
@@ -134,7 +134,7 @@ int32_t ArtemisCode(const MechDesign& d, const char* name) {
 bool HasArtemis(const MechDesign& d, const char* name) { return ArtemisCode(d, name) != 0; }
 
 int32_t SpillLocation(const MechDesign& d, int32_t location, int32_t needed) {
-    int32_t choices[2] = {-1, -1};
+    int32_t choices[2] = {NoLocation, NoLocation};
     switch (location) {
     case LocLA:
         choices[0] = LocLT;
@@ -161,7 +161,7 @@ int32_t SpillLocation(const MechDesign& d, int32_t location, int32_t needed) {
         if (choice >= 0 && d.FreeSlots[choice] >= needed)
             return choice;
     }
-    return -1;
+    return NoLocation;
 }
 
 int32_t SpareCriticals(const MechDesign& d) {
@@ -232,7 +232,7 @@ Result AddItem(MechDesign& d, int32_t row, int32_t location, AddMode mode, doubl
         return ResultTCTooHeavy;
 
     // 4. Room, or a neighbour for the overflow of a weapon that may spread.
-    int32_t spill = -1;
+    int32_t spill = NoLocation;
     int32_t over = 0;
     if (d.FreeSlots[location] < slots) {
         if (!asItem || !IsSpreadName(n))

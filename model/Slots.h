@@ -70,6 +70,7 @@ void SetPodState(MechDesign& d, int32_t location, int32_t count, ArtemisKind art
                  int32_t newCode, int32_t oldCode);
 // Slots a pod mark covers for a slot code, or one of the PodSpan constants above.
 int32_t PodSpan(const MechDesign& d, int32_t code);
+// The neighbour that takes the needed overflow of a spread weapon, or NoLocation.
 int32_t SpillLocation(const MechDesign& d, int32_t location, int32_t needed);
 int32_t SpareCriticals(const MechDesign& d);
 // The CASE flag of a torso location; 0 for any other location.
