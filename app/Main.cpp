@@ -1,5 +1,6 @@
 #include "app/Main.h"
 
+#include "Version.h"
 #include "editor/Appearance.h"
 #include "editor/Dialogs.h"
 #include "editor/Mech.h"
@@ -7,14 +8,16 @@
 #include <QApplication>
 #include <QFrame>
 
+#include <cstdio>
+#include <cstring>
 #include <exception>
 
 namespace kestrel {
 
 namespace {
 
-constexpr int ClientWidth = 632;
-constexpr int ClientHeight = 453;
+constexpr int ClientWidth = TFormMech::FormWidth;
+constexpr int ClientHeight = TFormMech::FormHeight;
 
 void ShowException(const std::exception& e) {
     Dialogs::Tell(nullptr, QApplication::applicationName(), QString::fromLocal8Bit(e.what()),
@@ -38,7 +41,7 @@ class KestrelApplication : public QApplication {
 } // namespace
 
 TFormMain::TFormMain(QWidget* owner) : QWidget(owner), Panel(new QFrame(this)) {
-    setWindowTitle(QString::fromLatin1("Kestrel v0.9a"));
+    setWindowTitle(QString::fromLatin1("Kestrel v%1").arg(QString::fromLatin1(KestrelVersion)));
     setFont(FaceFont("MS Sans Serif", 11));
     // The editor needs exactly this client area. Under a frame of the classic 4-pixel border
     // and 23-pixel caption the window is 640 x 480 outside; the window manager decides.
@@ -49,6 +52,13 @@ TFormMain::TFormMain(QWidget* owner) : QWidget(owner), Panel(new QFrame(this)) {
 }
 
 int RunKestrel(int& argc, char** argv) {
+    // Answered before any window system is asked for, so it works without a display too.
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("kestrel %s\n", KestrelVersion);
+            return 0;
+        }
+    }
     KestrelApplication application(argc, argv);
     SetUpAppearance();
     try {

@@ -22,18 +22,14 @@ namespace {
 
 using namespace kestrel;
 
-void Mount(MechDesign& d, const char* name, int32_t location, int32_t mode = ModeItem) {
-    const int32_t row = FindRow(d, name);
-    const bool item = mode == ModeItem;
-    if (AddItem(d, row, location, mode, item ? ItemTons(d, row) : 1.0,
-                item ? ItemSlots(d, row) : 1) != ResultOk)
-        std::abort();
+void Mount(MechDesign& d, const char* name, int32_t location, AddMode mode = ModeItem) {
+    if (AddItem(d, FindRow(d, name), location, mode) != ResultOk) std::abort();
 }
 
 // 100 tons at walk 3, armour at every maximum, and weapons in every location up to one free
 // slot and one ton short of the tonnage.
 void FullDesign(MechDesign& d) {
-    NewDesign(d, TechIS, 0);
+    NewDesign(d, TechIS, ForLoading::No);
     SetName(d, "Full");
     d.Tonnage = 100;
     d.WalkMP = 3;

@@ -74,8 +74,8 @@ void LoadAndValidate(benchmark::State& state) {
     int64_t invalid = 0;
     for (auto _ : state) {
         for (const std::string& path : paths) {
-            const int32_t result = kestrel::LoadDesign(d, path, reports);
-            invalid += result != 0;
+            const kestrel::Validation result = kestrel::LoadDesign(d, path, reports);
+            invalid += result != kestrel::Validation::Valid;
             benchmark::DoNotOptimize(d);
         }
     }

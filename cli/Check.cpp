@@ -12,17 +12,6 @@ namespace kestrel::cli {
 
 namespace {
 
-const char* TechName(const MechDesign& d) {
-    switch (DesignTechBase(d)) {
-    case TechClan:
-        return "Clan";
-    case Tech3025:
-        return "3025";
-    default:
-        return "IS";
-    }
-}
-
 void WriteFlags(JsonWriter& w, const MechDesign& d) {
     w.Key("flags").BeginArray();
     for (const OptionToken& option : OptionTokens) {
@@ -48,9 +37,7 @@ void WriteItems(JsonWriter& w, const MechDesign& d) {
         const char* name = ItemName(d, k);
         if (item.Row == FreeItem || name[0] == '\0') continue;
         const bool ammo = (item.Row & AmmoBit) != 0;
-        bool pod = false;
-        for (int32_t loc = 0; loc < LocationCount; ++loc)
-            pod = pod || CountSlots(d, loc, k | ItemBit | PodBit) > 0;
+        const bool pod = EntryPodMounted(d, k);
         w.BeginObject();
         w.Key("name").String(name);
         w.Key("ammo").Bool(ammo);
@@ -81,7 +68,7 @@ void WriteSlots(JsonWriter& w, const MechDesign& d) {
 
 void WriteDesignFields(JsonWriter& w, const MechDesign& d, const std::vector<LoadReport>& reports) {
     w.Key("name").String(std::string(d.Name, std::find(d.Name, d.Name + NameLength, '\0')));
-    w.Key("tech").String(TechName(d));
+    w.Key("tech").String(TechBaseName(DesignTechBase(d)));
     w.Key("tonnage").Decimal(d.Tonnage);
     w.Key("weight").Decimal(d.Weight);
     w.Key("walk").Int(d.WalkMP);
@@ -111,13 +98,14 @@ void WriteDesignFields(JsonWriter& w, const MechDesign& d, const std::vector<Loa
 CheckedFile CheckFile(const std::string& path) {
     MechDesign d{};
     std::vector<LoadReport> reports;
-    const int32_t result = LoadDesign(d, path, reports);
+    const Validation result = LoadDesign(d, path, reports);
+    const bool opened = result != Validation::CannotOpen;
     JsonWriter w;
     w.BeginObject();
     w.Key("file").String(path);
-    w.Key("result").Int(result);
-    w.Key("message").String(result < 0 ? "File does not exist" : ValidationMessages[result]);
-    if (result >= 0) WriteDesignFields(w, d, reports);
+    w.Key("result").Int(static_cast<int32_t>(result));
+    w.Key("message").String(opened ? ValidationMessage(result) : "File does not exist");
+    if (opened) WriteDesignFields(w, d, reports);
     w.EndObject();
     return {result, w.Text()};
 }
@@ -128,7 +116,10 @@ int RunCheck(const std::vector<std::string>& paths, std::FILE* out) {
         const CheckedFile checked = CheckFile(path);
         std::fputs(checked.Json.c_str(), out);
         std::fputc('\n', out);
-        status = std::max(status, checked.Result < 0 ? 2 : checked.Result > 0 ? 1 : 0);
+        const int fileStatus = checked.Result == Validation::CannotOpen ? 2
+                               : IsInvalid(checked.Result)              ? 1
+                                                                        : 0;
+        status = std::max(status, fileStatus);
     }
     std::fflush(out);
     return status;

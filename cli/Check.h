@@ -2,6 +2,8 @@
 // of JSON.
 #pragma once
 
+#include "files/DesignFile.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -10,7 +12,7 @@
 namespace kestrel::cli {
 
 struct CheckedFile {
-    int32_t Result; // LoadDesign's result: -1, or 0..7
+    Validation Result; // LoadDesign's result
     std::string Json;
 };
 

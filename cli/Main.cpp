@@ -1,5 +1,6 @@
 // kestrel-cli: Kestrel's command-line tool.
 #include "Check.h"
+#include "Version.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -41,7 +42,7 @@ int Usage(const QString& problem) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName("kestrel-cli");
-    QCoreApplication::setApplicationVersion("0.9");
+    QCoreApplication::setApplicationVersion(kestrel::KestrelVersion);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(Description);

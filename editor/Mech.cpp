@@ -3,6 +3,8 @@
 #include "editor/Mech.h"
 
 #include "editor/Appearance.h"
+#include "model/Armour.h"
+#include "model/Options.h"
 #include "model/Slots.h"
 #include "model/Weight.h"
 
@@ -22,8 +24,6 @@ namespace kestrel {
 
 namespace {
 
-constexpr int FormWidth = 632;
-constexpr int FormHeight = 453;
 constexpr int SpinWidth = 32;
 constexpr int SpinHeight = 21;
 constexpr int BoxWidth = 72;
@@ -63,7 +63,7 @@ TFormMech::TFormMech(QWidget* owner) : QWidget(owner) {
     BuildControls();
 
     // Steps 3 to 8: a new IS design, its catalogue, the lists and bars by index, the log.
-    NewDesign(Design, TechIS, 0);
+    NewDesign(Design, TechIS, ForLoading::No);
     FillTree();
     Boxes = {BoxHD, BoxLA, BoxLT, BoxCT, BoxRT, BoxRA, BoxLL, BoxRL};
     ScrollBars = {ScrollHD, ScrollLA, ScrollLT, ScrollCT, ScrollRT, ScrollRA,
@@ -85,8 +85,8 @@ TFormMech::TFormMech(QWidget* owner) : QWidget(owner) {
 
     // Step 9: the folders of the three tech bases; one that already exists is the usual case.
     QDir here;
-    for (const char* folder : {"3025", "IS", "Clan"})
-        here.mkdir(Latin1(folder));
+    for (int32_t tech : {Tech3025, TechIS, TechClan})
+        here.mkdir(Latin1(TechBaseName(tech)));
 }
 
 TFormMech::~TFormMech() = default;
@@ -279,10 +279,11 @@ void TFormMech::FormatSummary(int32_t location) {
     if (location == LocHD)
         std::snprintf(TextBuffer, sizeof TextBuffer, "%d/9 (3)", front);
     else if (rear < 0)
-        std::snprintf(TextBuffer, sizeof TextBuffer, "%d/%d (%d)", front, 2 * internal, internal);
+        std::snprintf(TextBuffer, sizeof TextBuffer, "%d/%d (%d)", front,
+                      ArmourMaximum(Design, location), internal);
     else
         std::snprintf(TextBuffer, sizeof TextBuffer, "%d+%d/%d (%d)", front, Design.Armour[rear],
-                      2 * internal, internal);
+                      ArmourMaximum(Design, location), internal);
 }
 
 void TFormMech::RefreshLocation(int32_t index) {
@@ -299,12 +300,12 @@ void TFormMech::RefreshLocation(int32_t index) {
 
 void TFormMech::SyncArmourControls() {
     ArmourUpdating = 1;
-    ResetInternal(Design);
+    // A tonnage or layout change reaches the structure here; from here on the refresh only reads.
+    (void)UpdateInternalStructure(Design);
     for (int32_t loc = 0; loc < LocationCount; ++loc) {
         const int32_t rear = FrontRearPartner(loc);
-        const int32_t maximum = loc == LocHD ? 9 : 2 * Design.Internal[loc];
-        ScrollBars[loc]->setMaximum(maximum);
-        if (rear >= 0) ScrollBars[rear]->setMaximum(maximum);
+        ScrollBars[loc]->setMaximum(ArmourBarMaximum(Design, loc));
+        if (rear >= 0) ScrollBars[rear]->setMaximum(ArmourBarMaximum(Design, rear));
 
         LocationList* box = Boxes[loc];
         const int32_t summary = SlotCapacity(Design, loc);
@@ -319,6 +320,16 @@ void TFormMech::SyncArmourControls() {
         if (rear >= 0) ScrollBars[rear]->setValue(Design.Armour[rear]);
     }
     ArmourUpdating = 0;
+}
+
+void TFormMech::ShowOutcome(const EditOutcome& outcome) {
+    if (!outcome.Message.empty()) Log.Add("%s", outcome.Message.c_str());
+    if (outcome.RefreshAll) {
+        RefreshAll();
+        return;
+    }
+    for (int32_t location : outcome.Locations)
+        RefreshLocation(location);
 }
 
 void TFormMech::SetLabel(QLabel* label) {
@@ -362,29 +373,27 @@ void TFormMech::RefreshAll() {
         {CheckTSM, FlagTSM}};
     for (const auto& [box, flag] : options)
         box->setChecked(Design.Has(flag));
-    const bool quad = Design.Has(FlagQuad);
-    CheckQuad->setChecked(quad);
-    if (quad) {
-        CheckLAct->setCheckState(Qt::Checked);
-        CheckRAct->setCheckState(Qt::Checked);
-    }
-    CheckLAct->setEnabled(!quad);
-    CheckRAct->setEnabled(!quad);
+    CheckQuad->setChecked(Design.Has(FlagQuad));
+    const bool actuators = ArmActuatorsSwitchable(Design);
+    CheckLAct->setEnabled(actuators);
+    CheckRAct->setEnabled(actuators);
     for (const auto& [box, flag] : options)
-        box->setEnabled(!Design.Has(Flag3025) && !(box == CheckTSM && Design.Has(FlagClan)));
-    CheckQuad->setEnabled(true);
+        box->setEnabled(OptionSwitchable(Design, flag));
+    CheckQuad->setEnabled(OptionSwitchable(Design, FlagQuad));
 
-    // 13: a biped's actuator boxes show the shape of their arm.
-    if (!quad) {
-        const std::pair<QCheckBox*, int32_t> arms[] = {{CheckLAct, LocLA}, {CheckRAct, LocRA}};
-        for (const auto& [box, arm] : arms) {
-            const int32_t* armSlots = Design.Slots[arm];
-            if (armSlots[2] != SlotLowerArm)
-                box->setCheckState(Qt::Unchecked);
-            else if (armSlots[3] != SlotHand)
-                box->setCheckState(Qt::PartiallyChecked);
-            else
-                box->setCheckState(Qt::Checked);
+    // 13: the actuator boxes show the shape of their arm (a quad's legs count as full).
+    const std::pair<QCheckBox*, int32_t> arms[] = {{CheckLAct, LocLA}, {CheckRAct, LocRA}};
+    for (const auto& [box, arm] : arms) {
+        switch (ArmActuators(Design, arm)) {
+        case ArmShape::NoLowerArm:
+            box->setCheckState(Qt::Unchecked);
+            break;
+        case ArmShape::NoHand:
+            box->setCheckState(Qt::PartiallyChecked);
+            break;
+        case ArmShape::Full:
+            box->setCheckState(Qt::Checked);
+            break;
         }
     }
 }

@@ -36,11 +36,17 @@ class TFormMech : public QWidget {
     explicit TFormMech(QWidget* owner = nullptr);
     ~TFormMech() override;
 
+    // The form's fixed size, which is also the main window's client area.
+    static constexpr int FormWidth = 632;
+    static constexpr int FormHeight = 453;
+
     // --- Refresh (the controls follow the design) ---
     void FormShow();
     void FillTree();
     void RefreshLocation(int32_t index);
     void RefreshAll();
+    // Logs an edit's message and shows again what the edit names.
+    void ShowOutcome(const EditOutcome& outcome);
     void SyncArmourControls();
     int32_t ArmourPointsAvailable() const;
     static int32_t FrontRearPartner(int32_t armourIndex);

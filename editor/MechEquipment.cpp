@@ -74,26 +74,21 @@ void TFormMech::BoxDragOver(LocationList* sender, QObject*, int, int, DragState 
 
 void TFormMech::BoxDragDrop(LocationList* sender, QObject*, int, int) {
     if (!Drag) return;
-    const DropOutcome outcome = ApplyDrop(Design, *Drag, Tag(sender));
+    const EditOutcome outcome = ApplyDrop(Design, *Drag, Tag(sender));
     Drag.reset();
-    if (!outcome.Message.empty()) Log.Add("%s", outcome.Message.c_str());
-    if (outcome.Changed) RefreshAll();
+    ShowOutcome(outcome);
 }
 
 void TFormMech::BoxDblClick(LocationList* sender) {
-    if (RemoveAtLine(Design, Tag(sender), sender->ItemIndex())) RefreshAll();
+    ShowOutcome(RemoveAtLine(Design, Tag(sender), sender->ItemIndex()));
 }
 
 void TFormMech::BoxKeyPress(LocationList* sender, char& key) {
-    const int32_t location = Tag(sender);
     const int32_t line = sender->ItemIndex();
-    const KeyOutcome outcome = ApplyKey(Design, location, line, key);
-    if (!outcome.Message.empty()) Log.Add("%s", outcome.Message.c_str());
-    if (!outcome.Refresh) return;
-    RefreshLocation(location);
-    if (outcome.Other >= 0) RefreshLocation(outcome.Other);
+    const EditOutcome outcome = ApplyKey(Design, Tag(sender), line, key);
+    ShowOutcome(outcome);
     // The line stays selected, so that the same key puts the mark back.
-    sender->SetItemIndex(line);
+    if (outcome.NeedsRefresh()) sender->SetItemIndex(line);
 }
 
 } // namespace kestrel

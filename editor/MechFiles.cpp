@@ -102,18 +102,18 @@ void TFormMech::ButtonLoadClick() {
     if (path.isEmpty()) return;
 
     std::vector<LoadReport> reports;
-    const int32_t result = LoadDesign(Design, QFile::encodeName(path).toStdString(), reports);
+    const Validation result = LoadDesign(Design, QFile::encodeName(path).toStdString(), reports);
     ShowLoadReports(reports);
 
     const QString error = QString::fromLatin1("Error");
-    if (result == -1) {
+    if (result == Validation::CannotOpen) {
         Dialogs::Tell(this, error, QString::fromLatin1("File does not exist"));
     } else {
-        if (result >= 1 && result <= 7) {
+        if (IsInvalid(result)) {
             std::snprintf(TextBuffer, sizeof TextBuffer, "Invalid Mech: %s",
-                          ValidationMessages[result]);
+                          ValidationMessage(result));
             Dialogs::Tell(this, error, QString::fromLatin1(TextBuffer));
-            NewDesign(Design, Tech3025, 0);
+            NewDesign(Design, Tech3025, ForLoading::No);
         }
         // The file may have changed the tech base, and with it the catalogue.
         FillTree();

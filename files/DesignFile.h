@@ -23,7 +23,27 @@ struct LoadReport {
     std::string Text;
 };
 
+// The result of checking a design: valid, or the first rule it breaks. LoadDesign alone also
+// answers CannotOpen.
+enum class Validation : int32_t {
+    CannotOpen = -1,
+    Valid = 0,
+    WeightClassTooHigh = 1,
+    WeightClassTooLow = 2,
+    TooHeavy = 3,
+    BadEngineRating = 4,
+    OverArmoured = 5,
+    HeatSinkMismatch = 6,
+    JumpjetMismatch = 7,
+};
+// The text of each Validation from Valid to JumpjetMismatch, by its number.
 extern const char* const ValidationMessages[8];
+// ValidationMessages' entry of a result, "" for CannotOpen.
+const char* ValidationMessage(Validation result);
+// True for a design that loaded but breaks a rule (1..7).
+inline bool IsInvalid(Validation result) {
+    return result != Validation::Valid && result != Validation::CannotOpen;
+}
 
 // An option of the F record: its flag and its token (with the leading space), in written order.
 struct OptionToken {
@@ -41,12 +61,14 @@ constexpr size_t MaxLineLength = 254;
 std::string DesignFileName(const MechDesign& d);
 // The exact bytes of the design's file, CR LF after every line.
 std::string WriteDesign(const MechDesign& d);
-// Reads file contents into d (replacing it) and returns ValidateDesign's result, 0..7.
+// Reads file contents into d (replacing it) and returns ValidateDesign's result.
 // reports is emptied first and then holds what the reader met.
-int32_t ReadDesign(MechDesign& d, std::string_view bytes, std::vector<LoadReport>& reports);
-// Reads the file at path; -1 when it cannot be opened (d untouched), else as ReadDesign.
-int32_t LoadDesign(MechDesign& d, const std::string& path, std::vector<LoadReport>& reports);
-// Recomputes Weight and checks the design: 0 valid, 1..7 the first rule broken.
-int32_t ValidateDesign(MechDesign& d);
+[[nodiscard]] Validation ReadDesign(MechDesign& d, std::string_view bytes,
+                                    std::vector<LoadReport>& reports);
+// Reads the file at path; CannotOpen when it cannot be opened (d untouched), else as ReadDesign.
+[[nodiscard]] Validation LoadDesign(MechDesign& d, const std::string& path,
+                                    std::vector<LoadReport>& reports);
+// Recomputes Weight and checks the design: Valid, or the first rule broken.
+[[nodiscard]] Validation ValidateDesign(MechDesign& d);
 
 } // namespace kestrel

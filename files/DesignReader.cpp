@@ -109,7 +109,7 @@ class Loader {
   public:
     Loader(MechDesign& d, std::vector<LoadReport>& reports) : d_(d), reports_(reports) {
         reports_.clear();
-        NewDesign(d_, TechIS, 1);
+        NewDesign(d_, TechIS, ForLoading::Yes);
     }
 
     void Line(std::string_view line, bool cut);
@@ -471,7 +471,7 @@ class LineSplitter {
 
 } // namespace
 
-int32_t ReadDesign(MechDesign& d, std::string_view bytes, std::vector<LoadReport>& reports) {
+Validation ReadDesign(MechDesign& d, std::string_view bytes, std::vector<LoadReport>& reports) {
     Loader loader(d, reports);
     LineSplitter lines(loader);
     lines.Feed(bytes.data(), bytes.size());
@@ -480,15 +480,15 @@ int32_t ReadDesign(MechDesign& d, std::string_view bytes, std::vector<LoadReport
     return ValidateDesign(d);
 }
 
-int32_t LoadDesign(MechDesign& d, const std::string& path, std::vector<LoadReport>& reports) {
+Validation LoadDesign(MechDesign& d, const std::string& path, std::vector<LoadReport>& reports) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) return -1;
+    if (file == nullptr) return Validation::CannotOpen;
     char buffer[16384];
     size_t got = std::fread(buffer, 1, sizeof buffer, file);
     // A folder opens on some systems but cannot be read: that is no design either.
     if (got == 0 && std::ferror(file) != 0) {
         std::fclose(file);
-        return -1;
+        return Validation::CannotOpen;
     }
     Loader loader(d, reports);
     LineSplitter lines(loader);

@@ -142,9 +142,7 @@ void WriteItems(std::string& out, const MechDesign& d) {
         const ItemEntry& item = d.Items[k];
         const char* name = ItemName(d, k);
         if (item.Row < 0 || item.Row == FreeItem || name[0] == '\0') continue;
-        bool pod = false;
-        for (int32_t loc = 0; loc < LocationCount && !pod; ++loc)
-            pod = CountSlots(d, loc, k | ItemBit | PodBit) > 0;
+        const bool pod = EntryPodMounted(d, k);
         const int32_t code = k | ItemBit | (pod ? PodBit : 0);
         const bool ammo = (item.Row & AmmoBit) != 0;
         if (ammo)
@@ -176,18 +174,7 @@ std::string DesignFileName(const MechDesign& d) {
         if (c == ' ' || c == '/' || c == '\\' || c == ':' || u < 0x20 || u == 0x7F || onlyDots)
             c = '_';
     }
-    const char* folder = "IS";
-    switch (DesignTechBase(d)) {
-    case TechClan:
-        folder = "Clan";
-        break;
-    case Tech3025:
-        folder = "3025";
-        break;
-    default:
-        break;
-    }
-    std::string path = folder;
+    std::string path = TechBaseName(DesignTechBase(d));
     path += static_cast<char>(std::filesystem::path::preferred_separator);
     Append(path, "%03d-", WholeTons(d.Tonnage));
     path += name;

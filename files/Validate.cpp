@@ -1,6 +1,7 @@
 // Whether a loaded design is a legal one, and the message for each broken rule.
 #include "files/DesignFile.h"
 
+#include "model/Armour.h"
 #include "model/Weight.h"
 
 #include <algorithm>
@@ -19,19 +20,24 @@ const char* const ValidationMessages[8] = {
     "Jumpjet discrepancy",
 };
 
-int32_t ValidateDesign(MechDesign& d) {
+const char* ValidationMessage(Validation result) {
+    const auto index = static_cast<int32_t>(result);
+    return index >= 0 && index < 8 ? ValidationMessages[index] : "";
+}
+
+Validation ValidateDesign(MechDesign& d) {
     d.Weight = ComputeWeight(d);
-    if (d.Tonnage > 100.0) return 1;
-    if (d.Tonnage < 20.0) return 2;
-    if (d.Weight > d.Tonnage) return 3;
-    if (d.WalkMP * d.Tonnage > 400.0) return 4;
+    if (d.Tonnage > 100.0) return Validation::WeightClassTooHigh;
+    if (d.Tonnage < 20.0) return Validation::WeightClassTooLow;
+    if (d.Weight > d.Tonnage) return Validation::TooHeavy;
+    if (d.WalkMP * d.Tonnage > 400.0) return Validation::BadEngineRating;
 
     int64_t heatSinkSlots = 0;
     int64_t jumpjetSlots = 0;
     for (int32_t loc = 0; loc < LocationCount; ++loc) {
         const int32_t rear = FrontRearPartner(loc);
         const int64_t armour = int64_t{d.Armour[loc]} + (rear >= 0 ? d.Armour[rear] : 0);
-        if (loc == LocHD ? armour > 9 : armour > 2 * int64_t{d.Internal[loc]}) return 5;
+        if (armour > ArmourMaximum(d, loc)) return Validation::OverArmoured;
         heatSinkSlots += CountEitherMark(d, loc, SlotHeatSink);
         jumpjetSlots += CountEitherMark(d, loc, SlotJumpjet);
     }
@@ -39,9 +45,9 @@ int32_t ValidateDesign(MechDesign& d) {
     // Tonnage lies in 20..100 here, so the truncation is defined.
     const int64_t rating = int64_t{static_cast<int32_t>(d.Tonnage)} * d.WalkMP;
     const int64_t outside = std::max<int64_t>(d.HeatSinks - rating / 25, 0);
-    if (heatSinkSlots / SlotsPerHeatSink(d) != outside) return 6;
-    if (d.JumpMP != jumpjetSlots) return 7;
-    return 0;
+    if (heatSinkSlots / SlotsPerHeatSink(d) != outside) return Validation::HeatSinkMismatch;
+    if (d.JumpMP != jumpjetSlots) return Validation::JumpjetMismatch;
+    return Validation::Valid;
 }
 
 } // namespace kestrel

@@ -20,8 +20,9 @@ using namespace kestrel;
     std::abort();
 }
 
-void CheckDesign(const MechDesign& d, int32_t result, const std::vector<LoadReport>& reports) {
-    if (result < 0 || result > 7) Fail("result outside 0..7");
+void CheckDesign(const MechDesign& d, Validation result, const std::vector<LoadReport>& reports) {
+    const auto code = static_cast<int32_t>(result);
+    if (code < 0 || code > 7) Fail("result outside 0..7");
     if (reports.size() > MaxLoadReports + 1) Fail("too many reports");
     const std::string problem = test::DesignProblem(d);
     if (!problem.empty()) Fail("broken design", problem);
@@ -55,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // What the writer wrote from a design of its own file reads back to the same bytes,
     // unless the reader had to cut something.
     MechDesign third{};
-    const int32_t result = ReadDesign(third, twice, reports);
+    const Validation result = ReadDesign(third, twice, reports);
     CheckDesign(third, result, reports);
     if (reports.empty() && WriteDesign(third) != twice)
         Fail("write, read, write changed the file", twice + "----\n" + WriteDesign(third));

@@ -29,6 +29,17 @@ int32_t DesignTechBase(const MechDesign& d) {
     return TechIS;
 }
 
+const char* TechBaseName(int32_t tech) {
+    switch (tech) {
+    case TechClan:
+        return "Clan";
+    case Tech3025:
+        return "3025";
+    default:
+        return "IS";
+    }
+}
+
 void SetGroupBounds(MechDesign& d) {
     const GroupBounds bounds = FindGroupBounds(d.Table);
     d.EnergyEnd = bounds.EnergyEnd;
@@ -37,6 +48,10 @@ void SetGroupBounds(MechDesign& d) {
 }
 
 int32_t FindRow(const MechDesign& d, const char* name) { return FindRow(d.Table, name); }
+
+bool ValidRow(const MechDesign& d, int32_t row) {
+    return row >= 0 && row < TableRowCount(d.Table);
+}
 
 int32_t SlotCapacity(const MechDesign& d, int32_t location) {
     switch (location) {
@@ -62,7 +77,7 @@ void SetName(MechDesign& d, const char* name) {
         std::strncpy(d.Name, name, NameLength);
 }
 
-void NewDesign(MechDesign& d, int32_t tech, int32_t forLoading) {
+void NewDesign(MechDesign& d, int32_t tech, ForLoading forLoading) {
     d.Flags = 0;
     SetTechBase(d, tech);
     d.ArmourTons = 0.0;
@@ -75,7 +90,7 @@ void NewDesign(MechDesign& d, int32_t tech, int32_t forLoading) {
     ResetSlots(d);
     ResetInternal(d);
     std::fill(std::begin(d.Armour), std::end(d.Armour), 0);
-    if (forLoading == 0) {
+    if (forLoading == ForLoading::No) {
         FillSlots(d, LocLT, 5, SlotHeatSink);
         FillSlots(d, LocRT, 5, SlotHeatSink);
     } else {
@@ -132,7 +147,7 @@ void ResetInternal(MechDesign& d) {
 }
 
 int32_t FillSlots(MechDesign& d, int32_t location, int32_t count, int32_t code) {
-    assert(location >= 0 && location < LocationCount);
+    assert(ValidLocation(location));
     assert(count >= 0 && count <= d.FreeSlots[location]);
     const int32_t capacity = SlotCapacity(d, location);
     int32_t k = 0;
@@ -145,7 +160,7 @@ int32_t FillSlots(MechDesign& d, int32_t location, int32_t count, int32_t code) 
 }
 
 int32_t ClearSlots(MechDesign& d, int32_t location, int32_t count, int32_t code) {
-    assert(location >= 0 && location < LocationCount);
+    assert(ValidLocation(location));
     const int32_t capacity = SlotCapacity(d, location);
     int32_t* slots = d.Slots[location];
     int32_t removed = 0;
@@ -164,8 +179,7 @@ int32_t ClearSlots(MechDesign& d, int32_t location, int32_t count, int32_t code)
 }
 
 int32_t CountSlots(const MechDesign& d, int32_t location, int32_t code) {
-    if (location < 0 || location >= LocationCount)
-        return 0;
+    if (!ValidLocation(location)) return 0;
     const int32_t capacity = SlotCapacity(d, location);
     return static_cast<int32_t>(
         std::count(d.Slots[location], d.Slots[location] + capacity, code));
@@ -180,7 +194,11 @@ int32_t FindLocation(const MechDesign& d, int32_t code) {
         if (CountSlots(d, loc, code) > 0)
             return loc;
     }
-    return -1;
+    return NoLocation;
+}
+
+bool EntryPodMounted(const MechDesign& d, int32_t entry) {
+    return FindLocation(d, entry | ItemBit | PodBit) >= 0;
 }
 
 const char* ItemName(const MechDesign& d, int32_t entry) {

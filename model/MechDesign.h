@@ -64,9 +64,22 @@ struct MechDesign {
     bool Has(uint32_t flag) const { return (Flags & flag) != 0; }
 };
 
+// What the functions that look for a location or a slot answer when there is none.
+constexpr int32_t NoLocation = -1;
+constexpr int32_t NoSlot = -1;
+
+// A body location index 0..7.
+inline bool ValidLocation(int32_t location) {
+    return location >= 0 && location < LocationCount;
+}
+// A row index of the design's own table.
+bool ValidRow(const MechDesign& d, int32_t row);
+
 // Tech base selection of an existing design, touching nothing else.
 void SetTechBase(MechDesign& d, int32_t tech);
 int32_t DesignTechBase(const MechDesign& d);
+// "IS", "Clan" or "3025": the tech base's name, which is also the folder of its design files.
+const char* TechBaseName(int32_t tech);
 // Copies the group bounds of the design's table into the design.
 void SetGroupBounds(MechDesign& d);
 // Row lookup in the design's own table.
@@ -76,7 +89,10 @@ int32_t SlotCapacity(const MechDesign& d, int32_t location);
 // Stores at most 63 characters of name.
 void SetName(MechDesign& d, const char* name);
 
-void NewDesign(MechDesign& d, int32_t tech, int32_t forLoading);
+// Whether NewDesign prepares a design for the editor or for the loader, which puts back the
+// arm actuators and the heat sinks the file names.
+enum class ForLoading : int32_t { No = 0, Yes = 1 };
+void NewDesign(MechDesign& d, int32_t tech, ForLoading forLoading);
 void ResetSlots(MechDesign& d);
 void ResetInternal(MechDesign& d);
 
@@ -86,7 +102,10 @@ int32_t ClearSlots(MechDesign& d, int32_t location, int32_t count, int32_t code)
 int32_t CountSlots(const MechDesign& d, int32_t location, int32_t code);
 // Slots of the location holding code, plain or pod-marked.
 int32_t CountEitherMark(const MechDesign& d, int32_t location, int32_t code);
+// The first location holding code, or NoLocation.
 int32_t FindLocation(const MechDesign& d, int32_t code);
+// True when any slot of the item entry is pod-marked.
+bool EntryPodMounted(const MechDesign& d, int32_t entry);
 
 // Row name of an item entry (the weapon's row for ammunition); "" for a free or broken entry.
 const char* ItemName(const MechDesign& d, int32_t entry);

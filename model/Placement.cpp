@@ -10,14 +10,8 @@ namespace kestrel {
 
 namespace {
 
-bool ValidLocation(int32_t location) { return location >= 0 && location < LocationCount; }
-
 bool IsSlotLine(const MechDesign& d, int32_t location, int32_t line) {
     return ValidLocation(location) && line >= 0 && line < SlotCapacity(d, location);
-}
-
-bool ValidRow(const MechDesign& d, int32_t row) {
-    return row >= 0 && row < TableRowCount(d.Table);
 }
 
 // The Items entry a slot code with ItemBit stands for, pod mark or not.
@@ -58,7 +52,7 @@ bool IsTorso(int32_t location) {
 // The catalogue name whose placement rules a drag follows ("" when it has none).
 const char* PlacedName(const MechDesign& d, const DragItem& drag) {
     int32_t row = -1;
-    if (drag.Source < 0)
+    if (!drag.IsMove())
         row = drag.Code;
     else if (const char* fixed = MovableFixedName(drag.Code))
         row = FindRow(d, fixed);
@@ -82,7 +76,7 @@ bool PlacementAllowed(const MechDesign& d, const char* name, int32_t target) {
 
 // Room in the target, or for a spread weapon's move the locations its parts may go to.
 bool RoomInTarget(const MechDesign& d, const DragItem& drag, int32_t target) {
-    const bool catalogue = drag.Source < 0;
+    const bool catalogue = !drag.IsMove();
     const int32_t free = d.FreeSlots[target];
     if (free < drag.SlotCount) {
         return catalogue && IsSpreadWeapon(d, drag.Code) &&
@@ -91,48 +85,42 @@ bool RoomInTarget(const MechDesign& d, const DragItem& drag, int32_t target) {
     if (catalogue || (drag.Code & ItemBit) == 0 || !IsSpreadWeapon(d, drag.Code))
         return true;
     // A spread weapon's two parts must stay neighbours.
-    const int32_t other = OtherSpreadLocation(d, drag.Source, drag.Code);
-    if (other < 0)
-        return drag.Partial == 0 || Adjacent(target, drag.Source);
-    if (drag.Partial != 0)
-        return target == drag.Source || target == other;
+    const int32_t other = OtherSpreadLocation(d, drag.From, drag.Code);
+    if (other < 0) return !drag.Partial || Adjacent(target, drag.From);
+    if (drag.Partial) return target == drag.From || target == other;
     return Adjacent(target, other);
 }
 
-// Artemis kind the pod key passes on for the line: 1 LRM, 2 SRM, else 0. Ammunition is
-// never a launcher, although its line names one.
-int32_t ArtemisKindOfLine(const MechDesign& d, int32_t code, const std::string& text) {
-    if (IsAmmoRow(EntryRow(d, code)))
-        return 0;
-    int32_t kind = 0;
-    if (text.find("LRM") != std::string::npos)
-        kind = 1;
-    if (text.find("SRM") != std::string::npos)
-        kind = 2;
+// Artemis kind the pod key passes on for the line. Ammunition is never a launcher, although
+// its line names one.
+ArtemisKind ArtemisKindOfLine(const MechDesign& d, int32_t code, const std::string& text) {
+    if (IsAmmoRow(EntryRow(d, code))) return ArtemisKind::None;
+    ArtemisKind kind = ArtemisKind::None;
+    if (text.find("LRM") != std::string::npos) kind = ArtemisKind::Lrm;
+    if (text.find("SRM") != std::string::npos) kind = ArtemisKind::Srm;
     return kind;
 }
 
-KeyOutcome ToggleRear(MechDesign& d, int32_t location, int32_t code, int32_t other) {
-    if (!d.Has(FlagQuad) && IsArm(location))
-        return {};
+EditOutcome ToggleRear(MechDesign& d, int32_t location, int32_t code, int32_t other) {
+    if (!d.Has(FlagQuad) && IsArm(location)) return EditOutcome::None();
     const int32_t row = EntryRow(d, code);
     // Only weapons face rear.
-    if (row == FreeItem || IsAmmoRow(row) || row >= d.EquipmentStart)
-        return {};
+    if (row == FreeItem || IsAmmoRow(row) || row >= d.EquipmentStart) return EditOutcome::None();
     d.Items[EntryOf(code)].Extra ^= RearBit;
-    return {true, other, {}};
+    return EditOutcome::Lists(true, {location, other});
 }
 
-KeyOutcome TogglePod(MechDesign& d, int32_t location, int32_t line, int32_t code, int32_t other) {
-    KeyOutcome outcome{true, other, {}};
+// Pod-marks or releases what the line holds; the caller works out whether anything changed.
+EditOutcome TogglePod(MechDesign& d, int32_t location, int32_t line, int32_t code, int32_t other) {
+    EditOutcome outcome = EditOutcome::Lists(false, {location, other});
     const int32_t plain = code & ~PodBit;
     int32_t span = PodSpan(d, plain);
-    if (span == -2) {
+    if (span == PodSpanLoneArtemis) {
         outcome.Message = LoneArtemisMessage;
         return outcome;
     }
     // A released Lower Arm takes the Hand with it.
-    const bool lowerArm = span == -1;
+    const bool lowerArm = span == PodSpanLowerArm;
     if (lowerArm)
         span = 1;
     // Pod-marking empty slots would leave FreeSlots counting slots that are no longer empty.
@@ -141,12 +129,11 @@ KeyOutcome TogglePod(MechDesign& d, int32_t location, int32_t line, int32_t code
     const std::string text = SlotLabel(d, location, line);
     if (text.find("MASC") != std::string::npos)
         return outcome;
-    const int32_t kind = ArtemisKindOfLine(d, code, text);
+    const ArtemisKind kind = ArtemisKindOfLine(d, code, text);
     int32_t newCode = code | PodBit;
     if ((code & PodBit) != 0) {
         newCode = plain;
-        if (lowerArm)
-            SetPodState(d, location, 1, 0, SlotHand, SlotHand | PodBit);
+        if (lowerArm) SetPodState(d, location, 1, ArtemisKind::None, SlotHand, SlotHand | PodBit);
     }
     SetPodState(d, location, span, kind, newCode, code);
     if (other >= 0)
@@ -173,19 +160,10 @@ bool TreeDragAllowed(const MechDesign& d, const char* text, bool shift, bool ctr
 DragItem TreeDragItem(const MechDesign& d, const char* text, bool shift, bool ctrl) {
     DragItem drag;
     drag.Code = FindRow(d, text);
-    if (shift || ctrl) {
-        drag.SlotCount = 1;
-        drag.Source = shift ? ModeAmmo : ModeAmmoHalf;
-        drag.Tons = drag.Source == ModeAmmoHalf && std::strcmp(text, "MG") == 0 ? 0.5 : 1.0;
-        return drag;
-    }
-    drag.Source = ModeItem;
-    drag.Tons = ItemTons(d, drag.Code);
-    drag.SlotCount = ItemSlots(d, drag.Code);
-    if (HasArtemis(d, text)) {
-        drag.Tons += 1.0;
-        drag.SlotCount += 1;
-    }
+    drag.Mode = shift ? ModeAmmo : ctrl ? ModeAmmoHalf : ModeItem;
+    const MountSize size = MountSizeOf(d, drag.Code, drag.Mode);
+    drag.Tons = size.Tons;
+    drag.SlotCount = size.Slots;
     return drag;
 }
 
@@ -193,7 +171,9 @@ std::optional<DragItem> BoxDragItem(const MechDesign& d, int32_t location, int32
     if (!IsSlotLine(d, location, line))
         return std::nullopt;
     const int32_t code = d.Slots[location][line];
-    DragItem drag{location, code, 0, 0, 0.0};
+    DragItem drag;
+    drag.From = location;
+    drag.Code = code;
     if ((code & ItemBit) != 0) {
         const bool ammo = IsAmmoRow(EntryRow(d, code));
         const char* name = ammo ? "" : ItemName(d, EntryOf(code));
@@ -201,7 +181,7 @@ std::optional<DragItem> BoxDragItem(const MechDesign& d, int32_t location, int32
         // Below the first slot, only the clicked slot and those after it go.
         const int32_t first = FirstRowOf(d, location, code);
         if (IsSpreadWeapon(d, code) && line > first) {
-            drag.Partial = 1;
+            drag.Partial = true;
             drag.SlotCount -= line - first;
         }
         if (HasArtemis(d, name))
@@ -228,7 +208,7 @@ int32_t OtherSpreadLocation(const MechDesign& d, int32_t location, int32_t code)
         if (loc != location && CountSlots(d, loc, code) > 0)
             return loc;
     }
-    return -1;
+    return NoLocation;
 }
 
 bool Adjacent(int32_t a, int32_t b) {
@@ -240,14 +220,13 @@ bool Adjacent(int32_t a, int32_t b) {
 }
 
 int32_t FirstRowOf(const MechDesign& d, int32_t location, int32_t code) {
-    if (!ValidLocation(location))
-        return -1;
+    if (!ValidLocation(location)) return NoSlot;
     const int32_t capacity = SlotCapacity(d, location);
     for (int32_t i = 0; i < capacity; ++i) {
         if (d.Slots[location][i] == code)
             return i;
     }
-    return -1;
+    return NoSlot;
 }
 
 bool DropAccepted(const MechDesign& d, const DragItem& drag, int32_t target) {
@@ -256,29 +235,26 @@ bool DropAccepted(const MechDesign& d, const DragItem& drag, int32_t target) {
     // A move adds nothing, so it is refused only while the design is already too heavy.
     if (drag.Tons + d.Weight > d.Tonnage)
         return false;
-    if (drag.Source < 0 && SpareCriticals(d) < drag.SlotCount)
-        return false;
+    if (!drag.IsMove() && SpareCriticals(d) < drag.SlotCount) return false;
     if (!RoomInTarget(d, drag, target))
         return false;
     return PlacementAllowed(d, PlacedName(d, drag), target);
 }
 
-DropOutcome ApplyDrop(MechDesign& d, const DragItem& drag, int32_t target) {
-    if (!ValidLocation(target) || drag.Source == target)
-        return {};
-    if (drag.Source >= 0) {
-        const int32_t result = MoveItem(d, drag.Source, target, drag.Code, drag.SlotCount);
+EditOutcome ApplyDrop(MechDesign& d, const DragItem& drag, int32_t target) {
+    if (!ValidLocation(target) || drag.From == target) return EditOutcome::None();
+    if (drag.IsMove()) {
+        const Result result = MoveItem(d, drag.From, target, drag.Code, drag.SlotCount);
         if (IsRefusal(result))
-            return {false, result == ResultNoRoom ? MoveNoRoomMessage : ""};
-        return {true, {}};
+            return EditOutcome::Refused(result == ResultNoRoom ? MoveNoRoomMessage : "");
+        return EditOutcome::ChangedAll();
     }
-    const int32_t result = AddItem(d, drag.Code, target, drag.Source, drag.Tons, drag.SlotCount);
-    if (IsRefusal(result))
-        return {false, AddItemMessage(result)};
-    return {true, {}};
+    const Result result = AddItem(d, drag.Code, target, drag.Mode, drag.Tons, drag.SlotCount);
+    if (IsRefusal(result)) return EditOutcome::Refused(AddItemMessage(result));
+    return EditOutcome::ChangedAll();
 }
 
-const char* AddItemMessage(int32_t result) {
+const char* AddItemMessage(Result result) {
     switch (result) {
     case ResultBadIndex:
         return "Couldn't add item: bad index";
@@ -303,22 +279,22 @@ const char* AddItemMessage(int32_t result) {
     }
 }
 
-bool RemoveAtLine(MechDesign& d, int32_t location, int32_t line) {
-    if (!IsSlotLine(d, location, line))
-        return false;
+EditOutcome RemoveAtLine(MechDesign& d, int32_t location, int32_t line) {
+    if (!IsSlotLine(d, location, line)) return EditOutcome::None();
     const int32_t code = d.Slots[location][line];
     // A design never has fewer than ten heat sinks.
-    if ((code & ~PodBit) == SlotHeatSink && d.HeatSinks <= 10)
-        return false;
+    if ((code & ~PodBit) == SlotHeatSink && d.HeatSinks <= 10) return EditOutcome::None();
     // Fixed parts and pod-marked fixed items stay; the lists are refreshed all the same.
-    RemoveItem(d, location, code);
+    const MechDesign before = d;
+    (void)RemoveItem(d, location, code);
     d.Weight = ComputeWeight(d);
-    return true;
+    EditOutcome outcome = EditOutcome::ChangedAll();
+    outcome.Changed = !(d == before);
+    return outcome;
 }
 
-KeyOutcome ApplyKey(MechDesign& d, int32_t location, int32_t line, char key) {
-    if (!IsSlotLine(d, location, line))
-        return {};
+EditOutcome ApplyKey(MechDesign& d, int32_t location, int32_t line, char key) {
+    if (!IsSlotLine(d, location, line)) return EditOutcome::None();
     const int32_t code = d.Slots[location][line];
     const int32_t other = (code & ItemBit) != 0 ? OtherSpreadLocation(d, location, code) : -1;
     switch (key) {
@@ -326,12 +302,15 @@ KeyOutcome ApplyKey(MechDesign& d, int32_t location, int32_t line, char key) {
     case 'R':
         return ToggleRear(d, location, code, other);
     case 'o':
-    case 'O':
-        if (d.Has(Flag3025))
-            return {};
-        return TogglePod(d, location, line, code, other);
+    case 'O': {
+        if (d.Has(Flag3025)) return EditOutcome::None();
+        const MechDesign before = d;
+        EditOutcome outcome = TogglePod(d, location, line, code, other);
+        outcome.Changed = !(d == before);
+        return outcome;
+    }
     default:
-        return {true, other, {}};
+        return EditOutcome::Lists(false, {location, other});
     }
 }
 

@@ -3,7 +3,9 @@
 // The editor's handlers only read their controls and call these.
 #pragma once
 
+#include "model/EditOutcome.h"
 #include "model/MechDesign.h"
+#include "model/Slots.h"
 
 #include <cstdint>
 #include <optional>
@@ -11,13 +13,18 @@
 
 namespace kestrel {
 
+// The From of a drag out of the catalogue tree.
+constexpr int32_t FromCatalogue = -1;
+
 // What a drag carries from the catalogue or out of a location list until it is dropped.
 struct DragItem {
-    int32_t Source = 0;    // 0..7 a move out of that location; ModeItem, ModeAmmo, ModeAmmoHalf
-    int32_t Code = 0;      // catalogue row, or the slot code of the source slot
-    int32_t SlotCount = 0; // slots the drop occupies or takes out of the source
-    int32_t Partial = 0;   // 1 when a move carries only the lower part of a spread weapon
-    double Tons = 0.0;     // weight the drop adds
+    int32_t From = FromCatalogue; // the location a move starts in, or FromCatalogue
+    AddMode Mode = ModeItem;      // what a catalogue drag mounts; a move ignores it
+    int32_t Code = 0;             // catalogue row, or the slot code of the source slot
+    int32_t SlotCount = 0;        // slots the drop occupies or takes out of the source
+    bool Partial = false;         // a move carries only the lower part of a spread weapon
+    double Tons = 0.0;            // weight the drop adds
+    bool IsMove() const { return From >= 0; }
 };
 
 inline constexpr const char* MoveNoRoomMessage = "Couldn't move item: no room";
@@ -43,11 +50,11 @@ std::optional<DragItem> BoxDragItem(const MechDesign& d, int32_t location, int32
 // A moved Heat Sink, Jumpjet or CASE slot is never a spread weapon: callers that hold such a
 // slot code know it and do not ask.
 bool IsSpreadWeapon(const MechDesign& d, int32_t code);
-// The first location in index order other than location holding the slot code, or -1.
+// The first location in index order other than location holding the slot code, or NoLocation.
 int32_t OtherSpreadLocation(const MechDesign& d, int32_t location, int32_t code);
 // True for the same location, or neighbours along LA - LT - CT - RT - RA.
 bool Adjacent(int32_t a, int32_t b);
-// The first slot of the location holding exactly code, or -1.
+// The first slot of the location holding exactly code, or NoSlot.
 int32_t FirstRowOf(const MechDesign& d, int32_t location, int32_t code);
 
 // --- Dropping ---
@@ -56,27 +63,20 @@ int32_t FirstRowOf(const MechDesign& d, int32_t location, int32_t code);
 // target (or a neighbour for a spread weapon), then the placement rules of the item's kind.
 bool DropAccepted(const MechDesign& d, const DragItem& drag, int32_t target);
 
-struct DropOutcome {
-    bool Changed = false; // the model took the drop: refresh everything
-    std::string Message;  // to log; empty when there is nothing to say
-};
-// Applies a drop that DropAccepted accepted. Dropping back on the source list does nothing.
-DropOutcome ApplyDrop(MechDesign& d, const DragItem& drag, int32_t target);
+// Applies a drop that DropAccepted accepted. Dropping back on the source list does nothing; a
+// drop the model takes refreshes everything, a refusal only logs its message.
+[[nodiscard]] EditOutcome ApplyDrop(MechDesign& d, const DragItem& drag, int32_t target);
 // The log text of a refused AddItem; empty for a result that is not logged.
-const char* AddItemMessage(int32_t result);
+const char* AddItemMessage(Result result);
 
 // --- Double click and keys on a location list line ---
 
 // Takes out what the line holds and recomputes the weight; never below ten heat sinks.
-// True when the lists need a refresh (also after the model refused a fixed part).
-bool RemoveAtLine(MechDesign& d, int32_t location, int32_t line);
+// Refreshes everything when the line was a slot, also after the model refused a fixed part.
+[[nodiscard]] EditOutcome RemoveAtLine(MechDesign& d, int32_t location, int32_t line);
 
-struct KeyOutcome {
-    bool Refresh = false; // refresh the location of the line
-    int32_t Other = -1;   // and this one too, when >= 0: the other part of a spread weapon
-    std::string Message;  // to log; empty when there is nothing to say
-};
 // "r"/"R" flips rear mounting of a weapon, "o"/"O" flips pod mounting; other keys only refresh.
-KeyOutcome ApplyKey(MechDesign& d, int32_t location, int32_t line, char key);
+// The lists to refresh are the line's location, then the other part of a spread weapon.
+[[nodiscard]] EditOutcome ApplyKey(MechDesign& d, int32_t location, int32_t line, char key);
 
 } // namespace kestrel

@@ -15,8 +15,6 @@ constexpr int32_t EntryMask = 0xFFF;
 constexpr const char* SpreadPrefixes[] = {"AC/20",    "Ultra AC/20", "LB 20-X", "Arrow IV",
                                           "Long Tom", "Sniper",      "Thumper"};
 
-bool ValidLocation(int32_t location) { return location >= 0 && location < LocationCount; }
-
 bool EntryInUse(const MechDesign& d, int32_t entry) {
     return entry >= 0 && entry < std::min(d.ItemCount, MaxItems) && d.Items[entry].Row != FreeItem;
 }
@@ -28,7 +26,7 @@ bool IsHandWeapon(const char* name) {
 // The mounted targeting computer's slot code and location, or location -1.
 struct Computer {
     int32_t Code = 0;
-    int32_t Location = -1;
+    int32_t Location = NoLocation;
 };
 
 Computer FindComputer(const MechDesign& d) {
@@ -136,7 +134,7 @@ int32_t ArtemisCode(const MechDesign& d, const char* name) {
 bool HasArtemis(const MechDesign& d, const char* name) { return ArtemisCode(d, name) != 0; }
 
 int32_t SpillLocation(const MechDesign& d, int32_t location, int32_t needed) {
-    int32_t choices[2] = {-1, -1};
+    int32_t choices[2] = {NoLocation, NoLocation};
     switch (location) {
     case LocLA:
         choices[0] = LocLT;
@@ -163,7 +161,7 @@ int32_t SpillLocation(const MechDesign& d, int32_t location, int32_t needed) {
         if (choice >= 0 && d.FreeSlots[choice] >= needed)
             return choice;
     }
-    return -1;
+    return NoLocation;
 }
 
 int32_t SpareCriticals(const MechDesign& d) {
@@ -182,10 +180,28 @@ int32_t SpareCriticals(const MechDesign& d) {
     return spare;
 }
 
-int32_t AddItem(MechDesign& d, int32_t row, int32_t location, int32_t mode, double tons,
-                int32_t slots) {
-    if (row < 0 || row >= TableRowCount(d.Table) || !ValidLocation(location) || slots < 0)
-        return ResultBadIndex;
+MountSize MountSizeOf(const MechDesign& d, int32_t row, AddMode mode) {
+    if (mode != ModeItem) {
+        const bool halfMG =
+            mode == ModeAmmoHalf && ValidRow(d, row) && std::strcmp(d.Table[row].Name, "MG") == 0;
+        return {halfMG ? 0.5 : 1.0, 1};
+    }
+    MountSize size{ItemTons(d, row), ItemSlots(d, row)};
+    if (ValidRow(d, row) && HasArtemis(d, d.Table[row].Name)) {
+        size.Tons += 1.0;
+        size.Slots += 1;
+    }
+    return size;
+}
+
+Result AddItem(MechDesign& d, int32_t row, int32_t location, AddMode mode) {
+    const MountSize size = MountSizeOf(d, row, mode);
+    return AddItem(d, row, location, mode, size.Tons, size.Slots);
+}
+
+Result AddItem(MechDesign& d, int32_t row, int32_t location, AddMode mode, double tons,
+               int32_t slots) {
+    if (!ValidRow(d, row) || !ValidLocation(location) || slots < 0) return ResultBadIndex;
     const char* n = d.Table[row].Name;
     const bool asItem = mode == ModeItem;
 
@@ -216,7 +232,7 @@ int32_t AddItem(MechDesign& d, int32_t row, int32_t location, int32_t mode, doub
         return ResultTCTooHeavy;
 
     // 4. Room, or a neighbour for the overflow of a weapon that may spread.
-    int32_t spill = -1;
+    int32_t spill = NoLocation;
     int32_t over = 0;
     if (d.FreeSlots[location] < slots) {
         if (!asItem || !IsSpreadName(n))
@@ -327,7 +343,7 @@ int32_t AddItem(MechDesign& d, int32_t row, int32_t location, int32_t mode, doub
     return ResultOk;
 }
 
-int32_t MoveItem(MechDesign& d, int32_t from, int32_t to, int32_t code, int32_t count) {
+Result MoveItem(MechDesign& d, int32_t from, int32_t to, int32_t code, int32_t count) {
     if (!ValidLocation(from) || to >= LocationCount || count < 0)
         return ResultBadIndex;
     const char* name = "";
@@ -364,7 +380,7 @@ int32_t MoveItem(MechDesign& d, int32_t from, int32_t to, int32_t code, int32_t 
     return ResultOk;
 }
 
-int32_t RemoveItem(MechDesign& d, int32_t location, int32_t code) {
+Result RemoveItem(MechDesign& d, int32_t location, int32_t code) {
     if (!ValidLocation(location))
         return ResultBadIndex;
     if (code == SlotJumpjet) {
@@ -427,11 +443,13 @@ int32_t RemoveItem(MechDesign& d, int32_t location, int32_t code) {
     return ResultOk;
 }
 
-void SetPodState(MechDesign& d, int32_t location, int32_t count, int32_t artemisKind,
+void SetPodState(MechDesign& d, int32_t location, int32_t count, ArtemisKind artemisKind,
                  int32_t newCode, int32_t oldCode) {
     if (!ValidLocation(location))
         return;
-    const int32_t artemis = artemisKind == 1 ? SlotArtemisL : artemisKind == 2 ? SlotArtemisS : 0;
+    const int32_t artemis = artemisKind == ArtemisKind::Lrm   ? SlotArtemisL
+                            : artemisKind == ArtemisKind::Srm ? SlotArtemisS
+                                                              : 0;
     const bool podding = (newCode & PodBit) != 0;
     const int32_t searched = podding ? artemis : artemis | PodBit;
     const int32_t capacity = SlotCapacity(d, location);
@@ -465,8 +483,7 @@ void SetPodState(MechDesign& d, int32_t location, int32_t count, int32_t artemis
 }
 
 int32_t PodSpan(const MechDesign& d, int32_t code) {
-    if ((code & ItemBit) != 0)
-        return 12;
+    if ((code & ItemBit) != 0) return PodSpanWholeItem;
     switch (code) {
     case SlotHeatSink:
         return SlotsPerHeatSink(d);
@@ -475,10 +492,10 @@ int32_t PodSpan(const MechDesign& d, int32_t code) {
     case SlotHand:
         return 1;
     case SlotLowerArm:
-        return -1;
+        return PodSpanLowerArm;
     case SlotArtemisS:
     case SlotArtemisL:
-        return -2;
+        return PodSpanLoneArtemis;
     default:
         return 0;
     }

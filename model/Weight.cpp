@@ -70,10 +70,6 @@ double SwordTons(double tonnage) {
 
 double HatchetUnits(double tonnage) { return std::ceil(DecimalProduct(tonnage, 1.0 / 15.0)); }
 
-bool ValidRow(const MechDesign& d, int32_t row) {
-    return row >= 0 && row < TableRowCount(d.Table);
-}
-
 } // namespace
 
 double ItemTons(const MechDesign& d, int32_t row) {

@@ -29,7 +29,7 @@ class EquipmentTest : public EditorTest {
     // A new design of the given size. At 50 tons walking 5 the engine holds all ten heat
     // sinks, so both side torsos start empty.
     void Chassis(double tonnage = 50, int walk = 5, uint32_t flags = 0, int tech = TechIS) {
-        NewDesign(form->Design, tech, 0);
+        NewDesign(form->Design, tech, ForLoading::No);
         form->Design.Flags |= flags;
         form->Design.Tonnage = tonnage;
         form->Design.WalkMP = walk;
@@ -41,13 +41,10 @@ class EquipmentTest : public EditorTest {
         form->RefreshAll();
     }
     // Mounts a catalogue entry straight through the model, for setting a design up.
-    void Put(const char* name, int loc, int mode = ModeItem) {
+    void Put(const char* name, int loc, AddMode mode = ModeItem) {
         MechDesign& d = form->Design;
         const int row = FindRow(d, name);
-        const bool item = mode == ModeItem;
-        const double tons = item ? ItemTons(d, row) + (HasArtemis(d, name) ? 1.0 : 0.0) : 1.0;
-        const int crits = item ? ItemSlots(d, row) + (HasArtemis(d, name) ? 1 : 0) : 1;
-        ASSERT_EQ(AddItem(d, row, loc, mode, tons, crits), ResultOk) << name;
+        ASSERT_EQ(AddItem(d, row, loc, mode), ResultOk) << name;
         form->RefreshAll();
     }
     void FillTo(int loc, int left) {
@@ -233,7 +230,7 @@ TEST_F(EquipmentTest, KeysAreReadWhenTheDragStarts) {
     Chassis();
     ASSERT_TRUE(DragFromTree("MG", NoKeys, Ctrl));
     ASSERT_NE(form->Drag, nullptr);
-    EXPECT_EQ(form->Drag->Source, ModeAmmoHalf);
+    EXPECT_EQ(form->Drag->Mode, ModeAmmoHalf);
     EXPECT_EQ(form->Drag->Tons, 0.5);
 
     const MechDesign before = form->Design;
@@ -316,7 +313,7 @@ TEST_F(EquipmentTest, LowerPartsOfSpreadWeapons) {
 
     // The last two slots of a weapon lying wholly in the left torso.
     ASSERT_TRUE(DragFromBox(LocLT, 8));
-    EXPECT_EQ(form->Drag->Partial, 1);
+    EXPECT_TRUE(form->Drag->Partial);
     EXPECT_EQ(form->Drag->SlotCount, 2);
     const std::pair<int, bool> wholly[] = {
         {LocLA, true}, {LocCT, true}, {LocRT, false}, {LocLL, false}};
@@ -330,7 +327,7 @@ TEST_F(EquipmentTest, LowerPartsOfSpreadWeapons) {
     // Now it spans LT and CT: its lower parts stay in those two, its block goes next to LT.
     struct Case {
         int From, Line;
-        int Partial;
+        bool Partial;
         std::vector<std::pair<int, bool>> Targets;
         int DropOn; // -1 for none
     };
@@ -514,7 +511,8 @@ TEST_F(EquipmentTest, RefusedDropsSayWhy) {
     const Case cases[] = {
         {"Couldn't add item: bad index", LocLT,
          [this] {
-             form->Drag = std::make_unique<DragItem>(DragItem{ModeItem, 999, 1, 0, 1.0});
+             form->Drag =
+                 std::make_unique<DragItem>(DragItem{FromCatalogue, ModeItem, 999, 1, false, 1.0});
          }},
         {"Couldn't add item: too heavy", LocRT,
          [this] {
@@ -653,7 +651,7 @@ TEST_F(EquipmentTest, DoubleClickTakesItemsOut) {
 TEST_F(EquipmentTest, RearKey) {
     struct Case {
         const char* Text;
-        int Mode;
+        AddMode Mode;
         int Loc;
         bool Quad;
         const char* Plain;

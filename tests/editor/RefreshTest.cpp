@@ -98,7 +98,7 @@ TEST_F(RefreshTest, SummaryLinesByLocation) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Summary);
-        NewDesign(form->Design, TechIS, 0);
+        NewDesign(form->Design, TechIS, ForLoading::No);
         form->Design.Tonnage = c.Tonnage;
         form->Design.Armour[c.Location] = c.Front;
         const int rear = TFormMech::FrontRearPartner(c.Location);
@@ -122,7 +122,7 @@ TEST_F(RefreshTest, TechBaseDecidesWhichConstructionBoxesMayChange) {
     const Case cases[] = {{TechIS, true, true}, {Tech3025, false, false}, {TechClan, true, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Tech);
-        NewDesign(form->Design, c.Tech, 0);
+        NewDesign(form->Design, c.Tech, ForLoading::No);
         form->FillTree();
         form->RefreshAll();
         for (const QCheckBox* box : {form->CheckEndo, form->CheckFeFi, form->CheckXL,
@@ -156,7 +156,7 @@ TEST_F(RefreshTest, ActuatorBoxShowsTheArmShape) {
     for (const Case& c : cases) {
         for (int arm : {LocLA, LocRA}) {
             SCOPED_TRACE(arm);
-            NewDesign(form->Design, TechIS, 0);
+            NewDesign(form->Design, TechIS, ForLoading::No);
             form->Design.Slots[arm][2] = c.Slot2;
             form->Design.Slots[arm][3] = c.Slot3;
             form->RefreshAll();
@@ -216,7 +216,7 @@ TEST_F(RefreshTest, RearIndexRefreshesItsFrontList) {
 TEST_F(RefreshTest, TreeHoldsTheGroupsOfTheDesignsTable) {
     for (int tech : {TechIS, Tech3025, TechClan}) {
         SCOPED_TRACE(tech);
-        NewDesign(form->Design, tech, 0);
+        NewDesign(form->Design, tech, ForLoading::No);
         form->Design.EnergyEnd = form->Design.BallisticEnd = form->Design.EquipmentStart = -1;
         form->FillTree();
         const auto groups = CatalogueGroups(form->Design.Table);

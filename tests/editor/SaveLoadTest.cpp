@@ -34,7 +34,7 @@ bool SameBox(const Shown& box, const char* caption, const char* text) {
 }
 
 TEST_F(SaveLoadTest, SaveThenLoadGivesTheDesignBack) {
-    NewDesign(form->Design, TechClan, 0);
+    NewDesign(form->Design, TechClan, ForLoading::No);
     SetName(form->Design, "Test One");
     form->Design.ArmourTons = 2.0;
     form->Design.Armour[ArmHD] = 9;
@@ -51,7 +51,7 @@ TEST_F(SaveLoadTest, SaveThenLoadGivesTheDesignBack) {
     ASSERT_EQ(ReadFile(path), bytes);
 
     // Start again from an IS design, then load the file back.
-    NewDesign(form->Design, TechIS, 0);
+    NewDesign(form->Design, TechIS, ForLoading::No);
     form->FillTree();
     form->RefreshAll();
     dialogs.FileName(QString::fromStdString(path));
@@ -182,7 +182,7 @@ TEST_F(SaveLoadTest, InvalidFileGivesANew3025Design) {
     ASSERT_EQ(dialogs.Boxes().size(), 1u);
     EXPECT_TRUE(SameBox(dialogs.Boxes()[0], "Error", "Invalid Mech: Weight class too low"));
     MechDesign fresh;
-    NewDesign(fresh, Tech3025, 0);
+    NewDesign(fresh, Tech3025, ForLoading::No);
     EXPECT_EQ(WriteDesign(form->Design), WriteDesign(fresh));
     EXPECT_EQ(form->Design.Table, Table3025);
     EXPECT_EQ(form->Design.ItemCount, 0);

@@ -38,7 +38,8 @@ TEST_P(BoundTest, Loads) {
     const BoundCase& c = GetParam();
     MechDesign d{};
     std::vector<LoadReport> reports;
-    EXPECT_EQ(ReadDesign(d, Crlf(c.Text), reports), c.Result) << test::ReportsText(reports);
+    EXPECT_EQ(test::Code(ReadDesign(d, Crlf(c.Text), reports)), c.Result)
+        << test::ReportsText(reports);
     test::ExpectConsistent(d);
     if (c.Check) c.Check(d, reports);
 }
@@ -245,9 +246,9 @@ TEST(ReadDesign, RandomBytesLoadConsistently) {
                                        : alphabet[random() % alphabet.size()];
         MechDesign d{};
         std::vector<LoadReport> reports;
-        const int32_t result = ReadDesign(d, bytes, reports);
-        EXPECT_GE(result, 0);
-        EXPECT_LE(result, 7);
+        const Validation result = ReadDesign(d, bytes, reports);
+        EXPECT_GE(test::Code(result), 0);
+        EXPECT_LE(test::Code(result), 7);
         EXPECT_LE(reports.size(), MaxLoadReports + 1);
         test::ExpectConsistent(d);
         if (testing::Test::HasFailure()) {
@@ -276,9 +277,9 @@ TEST(LoadDesign, HundredMegabytesInBoundedMemory) {
     ASSERT_GE(std::filesystem::file_size(path), 100u << 20);
     MechDesign d{};
     std::vector<LoadReport> reports;
-    const int32_t result = LoadDesign(d, path.string(), reports);
+    const Validation result = LoadDesign(d, path.string(), reports);
     std::filesystem::remove(path);
-    EXPECT_EQ(result, 0);
+    EXPECT_EQ(result, Validation::Valid);
     EXPECT_EQ(d.ItemCount, 5);
     test::ExpectConsistent(d);
     ASSERT_EQ(reports.size(), MaxLoadReports + 1);

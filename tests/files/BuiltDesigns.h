@@ -6,8 +6,6 @@
 
 namespace kestrel::test {
 
-constexpr int32_t ArtemisKindLRM = 1;
-
 // The entry number the last mount took.
 inline int32_t LastEntry(const MechDesign& d) {
     return d.ItemCount - 1;
@@ -17,7 +15,7 @@ inline int32_t LastEntry(const MechDesign& d) {
 // pod-mounted launcher, heat sink and jump jet.
 inline MechDesign BuildIS() {
     MechDesign d{};
-    NewDesign(d, TechIS, 0);
+    NewDesign(d, TechIS, ForLoading::No);
     SetName(d, "Iron Duke IIC");
     d.Flags |= FlagDSHS | FlagTSM | FlagFerro;
     d.HeatSinks = 12;
@@ -27,18 +25,18 @@ inline MechDesign BuildIS() {
     EXPECT_EQ(Mount(d, "SRM 6", LocLT), ResultOk);
     EXPECT_EQ(Mount(d, "CASE", LocLT), ResultOk);
     EXPECT_EQ(Mount(d, "CASE", LocRT), ResultOk);
-    SetPodState(d, LocRT, 1, 0, SlotCase | PodBit, SlotCase);
+    SetPodState(d, LocRT, 1, ArtemisKind::None, SlotCase | PodBit, SlotCase);
     EXPECT_EQ(Mount(d, "SRM 6", LocLT, ModeAmmo), ResultOk);
     EXPECT_EQ(Mount(d, "LRM 10", LocRT), ResultOk);
-    PodItem(d, LocRT, LastEntry(d), ArtemisKindLRM);
+    PodItem(d, LocRT, LastEntry(d), ArtemisKind::Lrm);
     EXPECT_EQ(Mount(d, "LRM 10", LocRT, ModeAmmo), ResultOk);
     EXPECT_EQ(Mount(d, "AC/20", LocRA), ResultOk);
     EXPECT_EQ(Mount(d, "Medium Laser", LocCT), ResultOk);
     d.Items[LastEntry(d)].Extra |= RearBit;
     EXPECT_EQ(Mount(d, "Jumpjet", LocLL), ResultOk);
     EXPECT_EQ(Mount(d, "Jumpjet", LocRL), ResultOk);
-    SetPodState(d, LocRL, 1, 0, SlotJumpjet | PodBit, SlotJumpjet);
-    SetPodState(d, LocLT, 3, 0, SlotHeatSink | PodBit, SlotHeatSink);
+    SetPodState(d, LocRL, 1, ArtemisKind::None, SlotJumpjet | PodBit, SlotJumpjet);
+    SetPodState(d, LocLT, 3, ArtemisKind::None, SlotHeatSink | PodBit, SlotHeatSink);
     test::SetArmour(d, 12.5, {9, 22, 20, 30, 20, 22, 25, 25, 8, 10, 8});
     return d;
 }
@@ -47,7 +45,7 @@ inline MechDesign BuildIS() {
 // targeting computer that grew, MASC and pod-mounted equipment in a front leg.
 inline MechDesign BuildClanQuad() {
     MechDesign d{};
-    NewDesign(d, TechClan, 0);
+    NewDesign(d, TechClan, ForLoading::No);
     SetName(d, "Stone Rhino");
     test::SwitchQuad(d);
     d.Flags |= FlagDSHS | FlagEndo;
@@ -60,7 +58,7 @@ inline MechDesign BuildClanQuad() {
     EXPECT_EQ(Mount(d, "Medium Pulse Laser", LocRA), ResultOk);
     PodItem(d, LocRA, LastEntry(d));
     EXPECT_EQ(Mount(d, "LRM 15", LocRT), ResultOk);
-    PodItem(d, LocRT, LastEntry(d), ArtemisKindLRM);
+    PodItem(d, LocRT, LastEntry(d), ArtemisKind::Lrm);
     EXPECT_EQ(Mount(d, "LRM 15", LocRT, ModeAmmo), ResultOk);
     EXPECT_EQ(Mount(d, "MASC", LocRL), ResultOk);
     EXPECT_EQ(Mount(d, "Streak 4", LocLA), ResultOk);
@@ -72,12 +70,12 @@ inline MechDesign BuildClanQuad() {
 // machine-gun ammunition, a rear PPC and a removed entry in the middle of the list.
 inline MechDesign Build3025() {
     MechDesign d{};
-    NewDesign(d, Tech3025, 0);
+    NewDesign(d, Tech3025, ForLoading::No);
     SetName(d, "Old Guard");
     test::SetChassis(d, 45, 4);
     ClearSlots(d, LocLA, 1, SlotHand);
-    SetPodState(d, LocRA, 1, 0, SlotLowerArm | PodBit, SlotLowerArm);
-    SetPodState(d, LocRA, 1, 0, SlotHand | PodBit, SlotHand);
+    SetPodState(d, LocRA, 1, ArtemisKind::None, SlotLowerArm | PodBit, SlotLowerArm);
+    SetPodState(d, LocRA, 1, ArtemisKind::None, SlotHand | PodBit, SlotHand);
     EXPECT_EQ(Mount(d, "Small Laser", LocHD), ResultOk);
     EXPECT_EQ(Mount(d, "AC/20", LocLA), ResultOk);
     EXPECT_EQ(Mount(d, "MG", LocRA), ResultOk);
@@ -88,8 +86,8 @@ inline MechDesign Build3025() {
     EXPECT_EQ(RemoveItem(d, LocHD, test::ItemCode(0)), ResultOk);
     EXPECT_EQ(Mount(d, "Jumpjet", LocLL), ResultOk);
     EXPECT_EQ(Mount(d, "Jumpjet", LocRL), ResultOk);
-    SetPodState(d, LocLL, 1, 0, SlotJumpjet | PodBit, SlotJumpjet);
-    SetPodState(d, LocLT, 1, 0, SlotHeatSink | PodBit, SlotHeatSink);
+    SetPodState(d, LocLL, 1, ArtemisKind::None, SlotJumpjet | PodBit, SlotJumpjet);
+    SetPodState(d, LocLT, 1, ArtemisKind::None, SlotHeatSink | PodBit, SlotHeatSink);
     test::SetArmour(d, 3.5, {9, 5, 8, 10, 8, 5, 5, 4, 1, 1, 0});
     d.Weight = ComputeWeight(d);
     return d;

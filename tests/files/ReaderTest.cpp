@@ -11,7 +11,7 @@ using test::Crlf;
 using test::ScoutWith;
 
 int32_t Read(MechDesign& d, const std::string& text, std::vector<LoadReport>& reports) {
-    return ReadDesign(d, Crlf(text), reports);
+    return test::Code(ReadDesign(d, Crlf(text), reports));
 }
 
 // text with the first occurrence of from replaced by to.
@@ -32,7 +32,7 @@ int32_t ArmourTotal(const MechDesign& d) {
 TEST(ReadDesign, ScoutExampleGivesBackItsDesign) {
     MechDesign d{};
     std::vector<LoadReport> reports;
-    ASSERT_EQ(ReadDesign(d, test::ReadFixture("Scout.mch"), reports), 0);
+    ASSERT_EQ(ReadDesign(d, test::ReadFixture("Scout.mch"), reports), Validation::Valid);
     EXPECT_TRUE(reports.empty()) << test::ReportsText(reports);
     EXPECT_STREQ(d.Name, "Scout");
     EXPECT_EQ(d.WalkMP, 6);
@@ -63,8 +63,8 @@ TEST(ReadDesign, LfLineEndsReadLikeCrLf) {
     MechDesign crlf{};
     MechDesign lf{};
     std::vector<LoadReport> reports;
-    ASSERT_EQ(ReadDesign(crlf, Crlf(test::ScoutText), reports), 0);
-    ASSERT_EQ(ReadDesign(lf, test::ScoutText, reports), 0);
+    ASSERT_EQ(ReadDesign(crlf, Crlf(test::ScoutText), reports), Validation::Valid);
+    ASSERT_EQ(ReadDesign(lf, test::ScoutText, reports), Validation::Valid);
     EXPECT_EQ(WriteDesign(lf), WriteDesign(crlf));
 }
 
@@ -72,8 +72,8 @@ TEST(LoadDesign, ReadsTheFileLikeItsBytes) {
     MechDesign fromFile{};
     MechDesign fromBytes{};
     std::vector<LoadReport> reports;
-    ASSERT_EQ(LoadDesign(fromFile, test::FixturePath("Scout.mch"), reports), 0);
-    ASSERT_EQ(ReadDesign(fromBytes, test::ReadFixture("Scout.mch"), reports), 0);
+    ASSERT_EQ(LoadDesign(fromFile, test::FixturePath("Scout.mch"), reports), Validation::Valid);
+    ASSERT_EQ(ReadDesign(fromBytes, test::ReadFixture("Scout.mch"), reports), Validation::Valid);
     EXPECT_EQ(WriteDesign(fromFile), WriteDesign(fromBytes));
 }
 
@@ -81,8 +81,9 @@ TEST(LoadDesign, MissingFileOrFolderLeavesTheDesign) {
     MechDesign d = test::BuildScout();
     const MechDesign before = d;
     std::vector<LoadReport> reports;
-    EXPECT_EQ(LoadDesign(d, test::FixturePath("no-such-file.mch"), reports), -1);
-    EXPECT_EQ(LoadDesign(d, std::string(KESTREL_FIXTURES), reports), -1);
+    EXPECT_EQ(LoadDesign(d, test::FixturePath("no-such-file.mch"), reports),
+              Validation::CannotOpen);
+    EXPECT_EQ(LoadDesign(d, std::string(KESTREL_FIXTURES), reports), Validation::CannotOpen);
     EXPECT_TRUE(d == before);
 }
 
@@ -243,8 +244,8 @@ class ValidateTest : public testing::TestWithParam<RuleCase> {};
 TEST_P(ValidateTest, FirstBrokenRule) {
     MechDesign d = test::BuildScout();
     GetParam().Change(d);
-    const int32_t result = ValidateDesign(d);
-    EXPECT_EQ(result, GetParam().Result) << ValidationMessages[result];
+    const Validation result = ValidateDesign(d);
+    EXPECT_EQ(test::Code(result), GetParam().Result) << ValidationMessage(result);
     EXPECT_DOUBLE_EQ(d.Weight, ComputeWeight(d));
 }
 
@@ -270,7 +271,8 @@ INSTANTIATE_TEST_SUITE_P(
                     RuleCase{"HeatSinks", [](MechDesign& d) { d.HeatSinks = 9; }, 6},
                     RuleCase{"PodHeatSinksCount",
                              [](MechDesign& d) {
-                                 SetPodState(d, LocRT, 0, 0, SlotHeatSink | PodBit, SlotHeatSink);
+                                 SetPodState(d, LocRT, 0, ArtemisKind::None, SlotHeatSink | PodBit,
+                                             SlotHeatSink);
                              },
                              0},
                     RuleCase{"Jumpjets", [](MechDesign& d) { d.JumpMP = 1; }, 7}),

@@ -37,13 +37,14 @@ TEST_P(RoundTripTest, WriteReadWriteGivesTheSameBytesAndDesign) {
     const MechDesign built = GetParam().Build();
     ASSERT_FALSE(testing::Test::HasFailure()) << "the design could not be built";
     MechDesign checked = built;
-    ASSERT_EQ(ValidateDesign(checked), 0) << ValidationMessages[ValidateDesign(checked)];
+    ASSERT_EQ(ValidateDesign(checked), Validation::Valid)
+        << ValidationMessage(ValidateDesign(checked));
     ASSERT_DOUBLE_EQ(checked.Weight, built.Weight);
 
     const std::string bytes = WriteDesign(built);
     MechDesign d{};
     std::vector<LoadReport> reports;
-    ASSERT_EQ(ReadDesign(d, bytes, reports), 0) << bytes;
+    ASSERT_EQ(ReadDesign(d, bytes, reports), Validation::Valid) << bytes;
     EXPECT_TRUE(reports.empty()) << test::ReportsText(reports);
     EXPECT_EQ(WriteDesign(d), bytes);
 
@@ -120,7 +121,7 @@ TEST(Additions, XLEngineSlotsComeFirstInTheSideTorsos) {
                                       "E:00: (Medium Laser) LT01\n");
         MechDesign d{};
         std::vector<LoadReport> reports;
-        ReadDesign(d, file, reports);
+        (void)ReadDesign(d, file, reports);
         EXPECT_TRUE(d.Has(FlagXL));
         for (int32_t loc : {LocLT, LocRT}) {
             for (int32_t i = 0; i < per; ++i)
@@ -135,7 +136,7 @@ TEST(Additions, XLEngineSlotsComeFirstInTheSideTorsos) {
 TEST(Additions, XLEngineKeepsADesignThatNeedsIt) {
     // 18 tons with the XL engine of rating 160 would be 21 with a standard one.
     MechDesign d{};
-    NewDesign(d, TechIS, 0);
+    NewDesign(d, TechIS, ForLoading::No);
     test::SetChassis(d, 20, 8);
     test::SwitchXL(d);
     test::SetArmour(d, 5.0, {9, 6, 8, 10, 8, 6, 8, 8, 2, 2, 2});
@@ -145,17 +146,17 @@ TEST(Additions, XLEngineKeepsADesignThatNeedsIt) {
     std::string bytes = WriteDesign(d);
     MechDesign read{};
     std::vector<LoadReport> reports;
-    EXPECT_EQ(ReadDesign(read, bytes, reports), 0);
+    EXPECT_EQ(ReadDesign(read, bytes, reports), Validation::Valid);
     // Without its token the file loads as it did before XL was recorded.
     bytes.replace(bytes.find(" XL"), 3, "");
-    EXPECT_EQ(ReadDesign(read, bytes, reports), 3);
+    EXPECT_EQ(ReadDesign(read, bytes, reports), Validation::TooHeavy);
 }
 
 TEST(Additions, CaseSlotsAndFlags) {
     MechDesign d{};
     std::vector<LoadReport> reports;
-    ReadDesign(d, Crlf(test::WithLine(test::ScoutText, "A:", "C: *LT CT RT LT LA XX\nA:0.0:")),
-               reports);
+    (void)ReadDesign(
+        d, Crlf(test::WithLine(test::ScoutText, "A:", "C: *LT CT RT LT LA XX\nA:0.0:")), reports);
     EXPECT_EQ(d.Flags & (FlagCaseLT | FlagCaseCT | FlagCaseRT),
               FlagCaseLT | FlagCaseCT | FlagCaseRT);
     EXPECT_EQ(CountSlots(d, LocLT, SlotCase | PodBit), 1);
@@ -176,7 +177,7 @@ TEST(Additions, ArtemisSlotDirectlyInFrontOfEachLauncher) {
                                   "E:04: (Streak 2) RA01\n");
     MechDesign d{};
     std::vector<LoadReport> reports;
-    ReadDesign(d, file, reports);
+    (void)ReadDesign(d, file, reports);
     EXPECT_TRUE(reports.empty()) << test::ReportsText(reports);
     const std::vector<int32_t> rt(d.Slots[LocRT], d.Slots[LocRT] + 4);
     EXPECT_EQ(rt, (std::vector<int32_t>{test::ItemCode(0), SlotArtemisL | PodBit,
@@ -196,7 +197,7 @@ TEST(Additions, ArtemisWithoutRoomIsReported) {
                                   "H:10:\nE:00: (SRM 2) HD01\n");
     MechDesign d{};
     std::vector<LoadReport> reports;
-    ReadDesign(d, file, reports);
+    (void)ReadDesign(d, file, reports);
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].Caption, "Cut");
     EXPECT_EQ(reports[0].Text, "E record (SRM 2), HD: no room for its Artemis slot");

@@ -71,19 +71,10 @@ inline std::string Crlf(const std::string& text) {
 
 // Mounts a catalogue row as a catalogue drag would: the row's tons and slots, plus the Artemis
 // unit a launcher takes while its option is on.
-inline int32_t Mount(MechDesign& d, const char* name, int32_t loc, int32_t mode = ModeItem) {
+inline Result Mount(MechDesign& d, const char* name, int32_t loc, AddMode mode = ModeItem) {
     const int32_t row = FindRow(d, name);
     EXPECT_GE(row, 0) << name;
-    double tons = ItemTons(d, row);
-    int32_t slots = ItemSlots(d, row);
-    if (mode != ModeItem) {
-        tons = mode == ModeAmmoHalf ? 0.5 : 1.0;
-        slots = 1;
-    } else if (HasArtemis(d, name)) {
-        tons += 1.0;
-        slots += 1;
-    }
-    return AddItem(d, row, loc, mode, tons, slots);
+    return AddItem(d, row, loc, mode);
 }
 
 // The slot code of an item entry as its slots carry it.
@@ -124,6 +115,11 @@ inline void SwitchQuad(MechDesign& d) {
     ResetInternal(d);
 }
 
+// The design's number of a validation result, for tables that list results by number.
+inline int32_t Code(Validation result) {
+    return static_cast<int32_t>(result);
+}
+
 inline void SetArmour(MechDesign& d, double tons, std::initializer_list<int32_t> points) {
     d.ArmourTons = tons;
     std::copy(points.begin(), points.end(), d.Armour);
@@ -131,14 +127,15 @@ inline void SetArmour(MechDesign& d, double tons, std::initializer_list<int32_t>
 }
 
 // Pod-marks every slot of an item (or of a launcher and its Artemis unit) in one location.
-inline void PodItem(MechDesign& d, int32_t loc, int32_t entry, int32_t artemisKind = 0) {
+inline void PodItem(MechDesign& d, int32_t loc, int32_t entry,
+                    ArtemisKind artemisKind = ArtemisKind::None) {
     SetPodState(d, loc, 0, artemisKind, ItemCode(entry) | PodBit, ItemCode(entry));
 }
 
 // The design of the Scout example file, built through the model.
 inline MechDesign BuildScout() {
     MechDesign d{};
-    NewDesign(d, TechIS, 0);
+    NewDesign(d, TechIS, ForLoading::No);
     SetName(d, "Scout");
     SetChassis(d, 20.0, 6);
     // Six outside heat sinks: one in LT, five in RT.

@@ -36,7 +36,7 @@ class DesignFileNameTest : public testing::TestWithParam<NameCase> {};
 TEST_P(DesignFileNameTest, FolderNumberAndName) {
     const NameCase& c = GetParam();
     MechDesign d{};
-    NewDesign(d, c.Tech, 0);
+    NewDesign(d, c.Tech, ForLoading::No);
     d.Tonnage = c.Tons;
     SetName(d, c.Name);
     EXPECT_EQ(DesignFileName(d), c.Expected);
@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(DesignFileName, ClanIsTestedBefore3025) {
     MechDesign d{};
-    NewDesign(d, TechIS, 0);
+    NewDesign(d, TechIS, ForLoading::No);
     d.Flags |= Flag3025 | FlagClan;
     SetName(d, "Both");
     EXPECT_EQ(DesignFileName(d), "Clan/020-Both.mch");
@@ -93,16 +93,16 @@ TEST(WriteDesign, DecimalPointInEveryLocale) {
     const std::string bytes = WriteDesign(BuildScout());
     MechDesign d{};
     std::vector<LoadReport> reports;
-    const int32_t result = ReadDesign(d, bytes, reports);
+    const Validation result = ReadDesign(d, bytes, reports);
     std::setlocale(LC_NUMERIC, saved.c_str());
     EXPECT_EQ(bytes, Crlf(test::ScoutText));
-    EXPECT_EQ(result, 0);
+    EXPECT_EQ(result, Validation::Valid);
     EXPECT_DOUBLE_EQ(d.ArmourTons, 2.5);
 }
 
 TEST(WriteDesign, DesignWithoutEquipmentEndsWithArmour) {
     MechDesign d{};
-    NewDesign(d, TechIS, 0);
+    NewDesign(d, TechIS, ForLoading::No);
     EXPECT_EQ(WriteDesign(d), Crlf("N:Skeleton\n"
                                    "W:20:6.5\n"
                                    "M:1\n"
@@ -129,13 +129,13 @@ class WrittenLineTest : public testing::TestWithParam<LineCase> {};
 TEST_P(WrittenLineTest, Line) {
     const LineCase& c = GetParam();
     MechDesign d{};
-    NewDesign(d, TechIS, 0);
+    NewDesign(d, TechIS, ForLoading::No);
     c.Build(d);
     EXPECT_EQ(LineOf(WriteDesign(d), c.Prefix), c.Expected);
 }
 
 void ClanDoubleHeatSinks(MechDesign& d) {
-    NewDesign(d, TechClan, 0);
+    NewDesign(d, TechClan, ForLoading::No);
     d.Flags |= FlagDSHS;
     // 55 tons at walk 5: rating 275 holds 11 of the 14 heat sinks.
     d.HeatSinks = 14;
@@ -150,19 +150,19 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         LineCase{"ClanOptions",
                  [](MechDesign& d) {
-                     NewDesign(d, TechClan, 0);
+                     NewDesign(d, TechClan, ForLoading::No);
                      d.Flags |= FlagDSHS | FlagEndo;
                  },
                  "F:", "F: CLAN DSHS ENDO"},
         LineCase{"QuadOptions",
                  [](MechDesign& d) {
-                     NewDesign(d, Tech3025, 0);
+                     NewDesign(d, Tech3025, ForLoading::No);
                      test::SwitchQuad(d);
                  },
                  "F:", "F: 3025 QUAD"},
         LineCase{"QuadArms",
                  [](MechDesign& d) {
-                     NewDesign(d, Tech3025, 0);
+                     NewDesign(d, Tech3025, ForLoading::No);
                      test::SwitchQuad(d);
                  },
                  "X:", "X: QUAD"},
@@ -182,17 +182,21 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"PodJumpjet",
                  [](MechDesign& d) {
                      ASSERT_EQ(Mount(d, "Jumpjet", LocCT), ResultOk);
-                     SetPodState(d, LocCT, 1, 0, SlotJumpjet | PodBit, SlotJumpjet);
+                     SetPodState(d, LocCT, 1, ArtemisKind::None, SlotJumpjet | PodBit, SlotJumpjet);
                  },
                  "J:", "J:1  *CT"},
-        LineCase{
-            "PodHeatSink",
-            [](MechDesign& d) { SetPodState(d, LocRT, 1, 0, SlotHeatSink | PodBit, SlotHeatSink); },
-            "H:", "H:10: LT LT LT LT LT RT RT RT RT *RT"},
-        LineCase{
-            "PodLowerArm",
-            [](MechDesign& d) { SetPodState(d, LocLA, 1, 0, SlotLowerArm | PodBit, SlotLowerArm); },
-            "X:", "X: *LL LH RL RH"},
+        LineCase{"PodHeatSink",
+                 [](MechDesign& d) {
+                     SetPodState(d, LocRT, 1, ArtemisKind::None, SlotHeatSink | PodBit,
+                                 SlotHeatSink);
+                 },
+                 "H:", "H:10: LT LT LT LT LT RT RT RT RT *RT"},
+        LineCase{"PodLowerArm",
+                 [](MechDesign& d) {
+                     SetPodState(d, LocLA, 1, ArtemisKind::None, SlotLowerArm | PodBit,
+                                 SlotLowerArm);
+                 },
+                 "X:", "X: *LL LH RL RH"},
         LineCase{"ArmWithoutHand", [](MechDesign& d) { ClearSlots(d, LocRA, 1, SlotHand); },
                  "X:", "X: LL LH RL"},
         LineCase{"ArmWithoutActuators",
@@ -215,14 +219,14 @@ INSTANTIATE_TEST_SUITE_P(
                  [](MechDesign& d) {
                      ASSERT_EQ(Mount(d, "CASE", LocRT), ResultOk);
                      ASSERT_EQ(Mount(d, "CASE", LocLT), ResultOk);
-                     SetPodState(d, LocRT, 1, 0, SlotCase | PodBit, SlotCase);
+                     SetPodState(d, LocRT, 1, ArtemisKind::None, SlotCase | PodBit, SlotCase);
                  },
                  "C:", "C: LT *RT"}),
     [](const testing::TestParamInfo<LineCase>& info) { return std::string(info.param.What); });
 
 TEST(WriteDesign, RemovedEntryLeavesNoGapInRecordNumbers) {
     MechDesign d{};
-    NewDesign(d, TechIS, 0);
+    NewDesign(d, TechIS, ForLoading::No);
     ASSERT_EQ(Mount(d, "Medium Laser", LocRA), ResultOk);
     ASSERT_EQ(Mount(d, "Small Laser", LocLA), ResultOk);
     ASSERT_EQ(Mount(d, "Flamer", LocCT), ResultOk);

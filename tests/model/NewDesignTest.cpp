@@ -20,7 +20,7 @@ class NewDesignTest : public ::testing::TestWithParam<TechCase> {};
 
 TEST_P(NewDesignTest, FreshDesignOfEachTechBase) {
     MechDesign d;
-    NewDesign(d, GetParam().Tech, 0);
+    NewDesign(d, GetParam().Tech, ForLoading::No);
     EXPECT_EQ(d.Flags, GetParam().Flags);
     EXPECT_EQ(d.Table, GetParam().Table);
     EXPECT_EQ(d.Weight, 6.5);
@@ -51,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(TechBases, NewDesignTest,
 
 TEST(NewDesignLayoutTest, FixedSlotsInOrder) {
     MechDesign d;
-    NewDesign(d, TechIS, 0);
+    NewDesign(d, TechIS, ForLoading::No);
     const char* head[] = {" Life Support", " Life Support", " Cockpit", " Sensors", " Sensors",
                           " ------"};
     for (int32_t i = 0; i < 6; ++i)
@@ -68,7 +68,7 @@ TEST(NewDesignLayoutTest, FixedSlotsInOrder) {
 
 TEST(NewDesignLayoutTest, ForLoadingEmptiesLowerArmsWithoutFreeingThem) {
     MechDesign d;
-    NewDesign(d, TechClan, 1);
+    NewDesign(d, TechClan, ForLoading::Yes);
     for (int32_t arm : {LocLA, LocRA}) {
         EXPECT_EQ(d.Slots[arm][0], SlotShoulder);
         EXPECT_EQ(d.Slots[arm][1], SlotUpperArm);
@@ -82,13 +82,13 @@ TEST(NewDesignLayoutTest, ForLoadingEmptiesLowerArmsWithoutFreeingThem) {
 
 TEST(NewDesignLayoutTest, ClearsEverythingOfThePreviousDesign) {
     MechDesign d;
-    NewDesign(d, TechIS, 0);
+    NewDesign(d, TechIS, ForLoading::No);
     d.Flags |= FlagQuad | FlagXL | FlagEndo | FlagCaseLT;
     ResetSlots(d);
     d.Tonnage = 100;
     d.Armour[3] = 20;
     ASSERT_EQ(AddItem(d, FindRow(d, "Medium Laser"), LocLT, ModeItem, 1.0, 1), ResultOk);
-    NewDesign(d, Tech3025, 0);
+    NewDesign(d, Tech3025, ForLoading::No);
     EXPECT_EQ(d.Flags, Flag3025);
     EXPECT_EQ(d.ItemCount, 0);
     EXPECT_EQ(d.Armour[3], 0);
@@ -110,7 +110,7 @@ TEST(ResetInternalTest, TonnageRowsQuadAndOutOfRange) {
     };
     for (const Case& c : cases) {
         MechDesign d;
-        NewDesign(d, TechIS, 0);
+        NewDesign(d, TechIS, ForLoading::No);
         d.Tonnage = c.Tonnage;
         if (c.Quad)
             d.Flags |= FlagQuad;
@@ -126,7 +126,7 @@ TEST(ResetInternalTest, TonnageRowsQuadAndOutOfRange) {
 
 TEST(DesignNameTest, KeepsAtMost63Characters) {
     MechDesign d;
-    NewDesign(d, TechIS, 0);
+    NewDesign(d, TechIS, ForLoading::No);
     const std::string exact(63, 'a');
     SetName(d, exact.c_str());
     EXPECT_EQ(std::string(d.Name), exact);
@@ -136,7 +136,7 @@ TEST(DesignNameTest, KeepsAtMost63Characters) {
 
 TEST(TechBaseTest, SetTechBaseTouchesOnlyTheBaseBits) {
     MechDesign d;
-    NewDesign(d, TechClan, 0);
+    NewDesign(d, TechClan, ForLoading::No);
     d.Flags |= FlagDSHS;
     SetTechBase(d, 9);
     EXPECT_EQ(d.Flags, static_cast<uint32_t>(FlagDSHS));
@@ -148,7 +148,7 @@ TEST(TechBaseTest, SetTechBaseTouchesOnlyTheBaseBits) {
 
 TEST(SlotPrimitivesTest, FillClearCountFind) {
     MechDesign d;
-    NewDesign(d, TechIS, 0);
+    NewDesign(d, TechIS, ForLoading::No);
     // LT holds five heat sinks; put two lasers after them and take one sink from the middle.
     const int32_t code = ItemBit + 3;
     EXPECT_EQ(FillSlots(d, LocLT, 2, code), 2);

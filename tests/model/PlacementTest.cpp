@@ -20,7 +20,7 @@ protected:
 
     // 50 tons at walk 5: the engine holds all ten heat sinks, so the torsos start empty.
     void Fresh(int32_t tech = TechIS, double tonnage = 50, int32_t walk = 5) {
-        NewDesign(d, tech, 0);
+        NewDesign(d, tech, ForLoading::No);
         d.Tonnage = tonnage;
         d.WalkMP = walk;
         d.RunMP = RunMPFor(walk);
@@ -30,7 +30,7 @@ protected:
     }
     // The new 20-ton design laid out as a quad: two free slots in each front leg.
     void Quad() {
-        NewDesign(d, TechIS, 0);
+        NewDesign(d, TechIS, ForLoading::No);
         d.Flags |= FlagQuad;
         ResetSlots(d);
         ResetInternal(d);
@@ -43,7 +43,7 @@ protected:
     void Mount(const char* text, int32_t loc, bool shift = false, bool ctrl = false) {
         const DragItem drag = TreeDragItem(d, text, shift, ctrl);
         ASSERT_TRUE(DropAccepted(d, drag, loc)) << text << " on " << LocationCode(loc);
-        const DropOutcome outcome = ApplyDrop(d, drag, loc);
+        const EditOutcome outcome = ApplyDrop(d, drag, loc);
         ASSERT_TRUE(outcome.Changed) << text << ": " << outcome.Message;
     }
     void FillWith(int32_t loc, int32_t leave) {
@@ -92,7 +92,7 @@ TEST_F(PlacementTest, WhatATreeDragCarries) {
         const char* Text;
         bool Shift;
         bool Ctrl;
-        int32_t Source;
+        AddMode Mode;
         double Tons;
         int32_t Slots;
     };
@@ -107,11 +107,12 @@ TEST_F(PlacementTest, WhatATreeDragCarries) {
     };
     for (const Case& c : cases) {
         const DragItem drag = TreeDragItem(d, c.Text, c.Shift, c.Ctrl);
-        EXPECT_EQ(drag.Source, c.Source) << c.Text;
+        EXPECT_EQ(drag.Mode, c.Mode) << c.Text;
+        EXPECT_FALSE(drag.IsMove()) << c.Text;
         EXPECT_EQ(drag.Code, FindRow(d, c.Text)) << c.Text;
         EXPECT_EQ(drag.Tons, c.Tons) << c.Text;
         EXPECT_EQ(drag.SlotCount, c.Slots) << c.Text;
-        EXPECT_EQ(drag.Partial, 0) << c.Text;
+        EXPECT_FALSE(drag.Partial) << c.Text;
     }
 }
 
@@ -189,7 +190,7 @@ TEST_F(PlacementTest, MovableFixedItemsCarryTheirCatalogueSlots) {
     Mount("CASE", LocRT);
     for (const auto& [line, code] : {std::pair{0, SlotJumpjet}, std::pair{1, SlotCase}}) {
         const DragItem drag = FromBox(LocRT, line);
-        EXPECT_EQ(drag.Source, LocRT);
+        EXPECT_EQ(drag.From, LocRT);
         EXPECT_EQ(drag.Code, code);
         EXPECT_EQ(drag.SlotCount, 1);
         EXPECT_EQ(drag.Tons, 0.0);
@@ -209,12 +210,12 @@ TEST_F(PlacementTest, MovedItemsAndAmmunition) {
     DragItem laser = FromBox(LocLT, 0);
     EXPECT_EQ(laser.Code, ItemBit + 0);
     EXPECT_EQ(laser.SlotCount, 1);
-    EXPECT_EQ(laser.Partial, 0);
+    EXPECT_FALSE(laser.Partial);
     // A ton of ammunition for a spread weapon moves alone and never counts as spread.
     for (int32_t line : {1, 2}) {
         const DragItem ammo = FromBox(LocLT, line);
         EXPECT_EQ(ammo.SlotCount, 1);
-        EXPECT_EQ(ammo.Partial, 0);
+        EXPECT_FALSE(ammo.Partial);
         EXPECT_FALSE(IsSpreadWeapon(d, ammo.Code));
     }
 }
@@ -259,10 +260,10 @@ TEST_F(PlacementTest, LowerPartsOfASpreadWeapon) {
     EXPECT_EQ(OtherSpreadLocation(d, LocLT, code), -1);
     struct Line {
         int32_t Index;
-        int32_t Partial;
+        bool Partial;
         int32_t Slots;
     };
-    for (const Line& l : {Line{0, 0, 10}, Line{4, 1, 6}, Line{9, 1, 1}}) {
+    for (const Line& l : {Line{0, false, 10}, Line{4, true, 6}, Line{9, true, 1}}) {
         const DragItem drag = FromBox(LocLT, l.Index);
         EXPECT_EQ(drag.Partial, l.Partial) << l.Index;
         EXPECT_EQ(drag.SlotCount, l.Slots) << l.Index;
@@ -282,12 +283,12 @@ TEST_F(PlacementTest, LowerPartsOfASpreadWeapon) {
     EXPECT_EQ(OtherSpreadLocation(d, LocCT, code), LocLT);
     EXPECT_EQ(FirstRowOf(d, LocCT, code), 10);
     const DragItem lower = FromBox(LocLT, 8);
-    EXPECT_EQ(lower.Partial, 1);
+    EXPECT_TRUE(lower.Partial);
     for (const auto& [target, accepted] :
          {std::pair{LocCT, true}, std::pair{LocLA, false}, std::pair{LocRT, false}})
         EXPECT_EQ(DropAccepted(d, lower, target), accepted) << LocationCode(target);
     const DragItem ctBlock = FromBox(LocCT, 10);
-    EXPECT_EQ(ctBlock.Partial, 0);
+    EXPECT_FALSE(ctBlock.Partial);
     for (const auto& [target, accepted] :
          {std::pair{LocLA, true}, std::pair{LocLT, true}, std::pair{LocRT, false}})
         EXPECT_EQ(DropAccepted(d, ctBlock, target), accepted) << LocationCode(target);
@@ -402,7 +403,7 @@ TEST_F(PlacementTest, CatalogueDragsNeedSpareCriticals) {
 TEST_F(PlacementTest, DropBackOnItsOwnListDoesNothing) {
     Mount("Medium Laser", LocLT);
     const MechDesign before = d;
-    const DropOutcome outcome = ApplyDrop(d, FromBox(LocLT, 0), LocLT);
+    const EditOutcome outcome = ApplyDrop(d, FromBox(LocLT, 0), LocLT);
     EXPECT_FALSE(outcome.Changed);
     EXPECT_EQ(outcome.Message, "");
     EXPECT_TRUE(d == before);
@@ -412,7 +413,7 @@ TEST_F(PlacementTest, MoveWithoutRoomIsLogged) {
     Mount("Medium Laser", LocLT);
     FillWith(LocCT, 0);
     const MechDesign before = d;
-    const DropOutcome outcome = ApplyDrop(d, FromBox(LocLT, 0), LocCT);
+    const EditOutcome outcome = ApplyDrop(d, FromBox(LocLT, 0), LocCT);
     EXPECT_FALSE(outcome.Changed);
     EXPECT_EQ(outcome.Message, "Couldn't move item: no room");
     EXPECT_TRUE(d == before);
@@ -437,7 +438,7 @@ TEST_F(PlacementTest, RefusedCatalogueDropsAreLogged) {
         const DragItem drag = TreeDragItem(d, c.Second, false, false);
         ASSERT_TRUE(DropAccepted(d, drag, c.SecondAt)) << c.Second;
         const MechDesign before = d;
-        const DropOutcome outcome = ApplyDrop(d, drag, c.SecondAt);
+        const EditOutcome outcome = ApplyDrop(d, drag, c.SecondAt);
         EXPECT_FALSE(outcome.Changed) << c.Second;
         EXPECT_EQ(outcome.Message, c.Message);
         EXPECT_TRUE(d == before) << c.Second;
@@ -445,7 +446,7 @@ TEST_F(PlacementTest, RefusedCatalogueDropsAreLogged) {
 }
 
 TEST_F(PlacementTest, MessagesOfAddItem) {
-    const std::pair<int32_t, const char*> messages[] = {
+    const std::pair<Result, const char*> messages[] = {
         {ResultBadIndex, "Couldn't add item: bad index"},
         {ResultTooHeavy, "Couldn't add item: too heavy"},
         {ResultNoRoom, "Couldn't add item: too big"},
@@ -459,26 +460,26 @@ TEST_F(PlacementTest, MessagesOfAddItem) {
         {ResultOk, ""},
     };
     for (const auto& [result, message] : messages)
-        EXPECT_STREQ(AddItemMessage(result), message) << std::hex << result;
+        EXPECT_STREQ(AddItemMessage(result), message) << std::hex << static_cast<int32_t>(result);
 }
 
 // --- Double click ---
 
 TEST_F(PlacementTest, DoubleClickKeepsTenHeatSinks) {
-    NewDesign(d, TechIS, 0); // ten heat sinks, all in slots
+    NewDesign(d, TechIS, ForLoading::No); // ten heat sinks, all in slots
     for (int32_t pod : {0, PodBit}) {
         d.Slots[LocLT][0] = SlotHeatSink | pod;
         const MechDesign before = d;
-        EXPECT_FALSE(RemoveAtLine(d, LocLT, 0)) << pod;
+        EXPECT_FALSE(RemoveAtLine(d, LocLT, 0).NeedsRefresh()) << pod;
         EXPECT_TRUE(d == before) << pod;
     }
 
-    NewDesign(d, TechIS, 0);
+    NewDesign(d, TechIS, ForLoading::No);
     d.HeatSinks = 11;
     ASSERT_TRUE(PlaceHeatSinks(d));
     d.Weight = ComputeWeight(d);
     const double weight = d.Weight;
-    EXPECT_TRUE(RemoveAtLine(d, LocLT, 0));
+    EXPECT_TRUE(RemoveAtLine(d, LocLT, 0).NeedsRefresh());
     EXPECT_EQ(d.HeatSinks, 10);
     EXPECT_EQ(d.Weight, weight - 1.0);
     EXPECT_TRUE(DesignIsConsistent(d));
@@ -488,17 +489,21 @@ TEST_F(PlacementTest, DoubleClickRemovesItemsButNoFixedParts) {
     Mount("AC/20", LocCT); // spread into RT
     Mount("Medium Laser", LocLT);
     const double laserless = d.Weight - 1.0;
-    EXPECT_TRUE(RemoveAtLine(d, LocLT, 0));
+    const EditOutcome removed = RemoveAtLine(d, LocLT, 0);
+    EXPECT_TRUE(removed.Changed);
+    EXPECT_TRUE(removed.RefreshAll);
     EXPECT_EQ(d.Weight, laserless);
-    EXPECT_TRUE(RemoveAtLine(d, LocRT, 3)); // both parts go
+    EXPECT_TRUE(RemoveAtLine(d, LocRT, 3).NeedsRefresh()); // both parts go
     EXPECT_EQ(d.FreeSlots[LocRT], 12);
     EXPECT_EQ(d.FreeSlots[LocCT], 2);
     EXPECT_EQ(d.Weight, laserless - 14.0);
 
     const MechDesign before = d;
-    EXPECT_TRUE(RemoveAtLine(d, LocHD, 2));   // Cockpit: refused, refreshed all the same
-    EXPECT_FALSE(RemoveAtLine(d, LocHD, 6));  // the summary line
-    EXPECT_FALSE(RemoveAtLine(d, LocHD, -1)); // no selection
+    const EditOutcome cockpit = RemoveAtLine(d, LocHD, 2); // refused, refreshed all the same
+    EXPECT_TRUE(cockpit.RefreshAll);
+    EXPECT_FALSE(cockpit.Changed);
+    EXPECT_FALSE(RemoveAtLine(d, LocHD, 6).NeedsRefresh());  // the summary line
+    EXPECT_FALSE(RemoveAtLine(d, LocHD, -1).NeedsRefresh()); // no selection
     EXPECT_TRUE(d == before);
     EXPECT_TRUE(DesignIsConsistent(d));
 }
@@ -528,49 +533,52 @@ TEST_F(PlacementTest, RearKey) {
         const int32_t line = FirstRowOf(d, c.At, LastCode());
         const std::string label = SlotLabel(d, c.At, line);
         const MechDesign before = d;
-        const KeyOutcome outcome = ApplyKey(d, c.At, line, 'r');
-        EXPECT_EQ(outcome.Refresh, c.Flips) << c.Text << " in " << LocationCode(c.At);
+        const EditOutcome outcome = ApplyKey(d, c.At, line, 'r');
+        EXPECT_EQ(outcome.NeedsRefresh(), c.Flips) << c.Text << " in " << LocationCode(c.At);
         if (!c.Flips) {
             EXPECT_TRUE(d == before) << c.Text << " in " << LocationCode(c.At);
             continue;
         }
         EXPECT_EQ(SlotLabel(d, c.At, line), std::string(" (R)") + c.Text);
-        ApplyKey(d, c.At, line, 'R');
+        (void)ApplyKey(d, c.At, line, 'R');
         EXPECT_EQ(SlotLabel(d, c.At, line), label);
     }
 }
 
 TEST_F(PlacementTest, RearKeyOnASpreadWeaponRefreshesBothParts) {
     Mount("AC/20", LocCT); // 2 slots in CT, 8 in RT
-    const KeyOutcome outcome = ApplyKey(d, LocRT, 0, 'R');
-    EXPECT_TRUE(outcome.Refresh);
-    EXPECT_EQ(outcome.Other, LocCT);
+    const EditOutcome outcome = ApplyKey(d, LocRT, 0, 'R');
+    EXPECT_TRUE(outcome.NeedsRefresh());
+    EXPECT_TRUE(outcome.Changed);
+    EXPECT_FALSE(outcome.RefreshAll);
+    EXPECT_EQ(outcome.Locations, (std::vector<int32_t>{LocRT, LocCT}));
     EXPECT_EQ(SlotLabel(d, LocCT, 10), " (R)AC/20");
 }
 
 TEST_F(PlacementTest, PodKeyMarksAndReleasesAllSlotsOfAnItem) {
     Mount("Large Laser", LocLT);
     Mount("Medium Laser", LocLT);
-    const KeyOutcome outcome = ApplyKey(d, LocLT, 1, 'o');
-    EXPECT_TRUE(outcome.Refresh);
-    EXPECT_EQ(outcome.Other, -1);
+    const EditOutcome outcome = ApplyKey(d, LocLT, 1, 'o');
+    EXPECT_TRUE(outcome.NeedsRefresh());
+    EXPECT_TRUE(outcome.Changed);
+    EXPECT_EQ(outcome.Locations, std::vector<int32_t>{LocLT});
     EXPECT_EQ(outcome.Message, "");
     EXPECT_EQ(CountSlots(d, LocLT, (ItemBit + 0) | PodBit), 2);
     EXPECT_EQ(SlotLabel(d, LocLT, 2), " Medium Laser");
     EXPECT_TRUE(DesignIsConsistent(d));
-    ApplyKey(d, LocLT, 0, 'O');
+    (void)ApplyKey(d, LocLT, 0, 'O');
     EXPECT_EQ(CountSlots(d, LocLT, ItemBit + 0), 2);
 }
 
 TEST_F(PlacementTest, PodKeyMarksBothPartsOfASpreadWeapon) {
     Mount("AC/20", LocCT); // 2 slots in CT, 8 in RT
     const int32_t code = LastCode();
-    const KeyOutcome outcome = ApplyKey(d, LocCT, 11, 'o');
-    EXPECT_EQ(outcome.Other, LocRT);
+    const EditOutcome outcome = ApplyKey(d, LocCT, 11, 'o');
+    EXPECT_EQ(outcome.Locations, (std::vector<int32_t>{LocCT, LocRT}));
     EXPECT_EQ(CountSlots(d, LocCT, code | PodBit), 2);
     EXPECT_EQ(CountSlots(d, LocRT, code | PodBit), 8);
     EXPECT_TRUE(DesignIsConsistent(d));
-    EXPECT_EQ(ApplyKey(d, LocRT, 5, 'o').Other, LocCT);
+    EXPECT_EQ(ApplyKey(d, LocRT, 5, 'o').Locations, (std::vector<int32_t>{LocRT, LocCT}));
     EXPECT_EQ(CountSlots(d, LocCT, code), 2);
     EXPECT_EQ(CountSlots(d, LocRT, code), 8);
 }
@@ -578,15 +586,15 @@ TEST_F(PlacementTest, PodKeyMarksBothPartsOfASpreadWeapon) {
 TEST_F(PlacementTest, PodKeyTakesTheArtemisCompanionAlong) {
     d.Flags |= FlagArtemisS;
     Mount("SRM 6", LocLT); // Artemis S, then the launcher
-    ApplyKey(d, LocLT, 1, 'o');
+    (void)ApplyKey(d, LocLT, 1, 'o');
     EXPECT_EQ(d.Slots[LocLT][0], SlotArtemisS | PodBit);
     EXPECT_TRUE(DesignIsConsistent(d));
     // The companion alone cannot be released or marked.
     const MechDesign before = d;
-    const KeyOutcome lone = ApplyKey(d, LocLT, 0, 'o');
+    const EditOutcome lone = ApplyKey(d, LocLT, 0, 'o');
     EXPECT_EQ(lone.Message, "Can't put lone Artemis systems directly into pods");
     EXPECT_TRUE(d == before);
-    ApplyKey(d, LocLT, 2, 'o');
+    (void)ApplyKey(d, LocLT, 2, 'o');
     EXPECT_EQ(d.Slots[LocLT][0], SlotArtemisS);
     EXPECT_TRUE(DesignIsConsistent(d));
 }
@@ -599,26 +607,26 @@ TEST_F(PlacementTest, PodKeyOnAmmunitionLeavesTheLaunchersCompanion) {
         Mount(launcher, LocLT);
         Mount(launcher, LocLT, true, false);
         const int32_t ammo = LastCode();
-        ApplyKey(d, LocLT, FirstRowOf(d, LocLT, ammo), 'o');
+        (void)ApplyKey(d, LocLT, FirstRowOf(d, LocLT, ammo), 'o');
         EXPECT_EQ(CountSlots(d, LocLT, ammo | PodBit), 1) << launcher;
         EXPECT_EQ(d.Slots[LocLT][0] & PodBit, 0) << launcher;
         EXPECT_TRUE(DesignIsConsistent(d)) << launcher;
         // The launcher still moves and goes with its companion.
         Move(LocLT, 1, LocRT);
         EXPECT_EQ(d.Slots[LocRT][0], d.Has(FlagArtemisS) ? SlotArtemisS : SlotArtemisL);
-        EXPECT_TRUE(RemoveAtLine(d, LocRT, 1));
+        EXPECT_TRUE(RemoveAtLine(d, LocRT, 1).NeedsRefresh());
         EXPECT_EQ(d.FreeSlots[LocRT], 12) << launcher;
         EXPECT_TRUE(DesignIsConsistent(d)) << launcher;
     }
 }
 
 TEST_F(PlacementTest, PodKeyReleasesTheHandWithTheLowerArm) {
-    ApplyKey(d, LocLA, 2, 'o');
+    (void)ApplyKey(d, LocLA, 2, 'o');
     EXPECT_EQ(d.Slots[LocLA][2], SlotLowerArm | PodBit);
     EXPECT_EQ(d.Slots[LocLA][3], SlotHand);
-    ApplyKey(d, LocLA, 3, 'o');
+    (void)ApplyKey(d, LocLA, 3, 'o');
     EXPECT_EQ(d.Slots[LocLA][3], SlotHand | PodBit);
-    ApplyKey(d, LocLA, 2, 'o');
+    (void)ApplyKey(d, LocLA, 2, 'o');
     EXPECT_EQ(d.Slots[LocLA][2], SlotLowerArm);
     EXPECT_EQ(d.Slots[LocLA][3], SlotHand);
 }
@@ -627,24 +635,24 @@ TEST_F(PlacementTest, PodKeyChangesNothingHere) {
     Mount("MASC", LocLT);
     const MechDesign before = d;
     for (const auto& [loc, line] : {std::pair{LocLT, 0}, std::pair{LocLT, 11}}) {
-        const KeyOutcome outcome = ApplyKey(d, loc, line, 'o'); // MASC, then an empty slot
-        EXPECT_TRUE(outcome.Refresh);
+        const EditOutcome outcome = ApplyKey(d, loc, line, 'o'); // MASC, then an empty slot
+        EXPECT_TRUE(outcome.NeedsRefresh());
         EXPECT_EQ(outcome.Message, "");
     }
-    EXPECT_FALSE(ApplyKey(d, LocLT, 12, 'o').Refresh); // the summary line
-    EXPECT_TRUE(ApplyKey(d, LocLT, 0, 'x').Refresh);   // any other key only refreshes
+    EXPECT_FALSE(ApplyKey(d, LocLT, 12, 'o').NeedsRefresh()); // the summary line
+    EXPECT_TRUE(ApplyKey(d, LocLT, 0, 'x').NeedsRefresh());   // any other key only refreshes
     EXPECT_TRUE(d == before);
     EXPECT_TRUE(DesignIsConsistent(d));
 }
 
 TEST_F(PlacementTest, PodKeyDoesNothingOn3025) {
-    NewDesign(d, Tech3025, 0);
+    NewDesign(d, Tech3025, ForLoading::No);
     Mount("Medium Laser", LocRT);
     const MechDesign before = d;
     for (const auto& [loc, line] :
          {std::pair{LocRT, 5}, std::pair{LocLT, 0}, std::pair{LocLA, 2}, std::pair{LocCT, 0}}) {
-        const KeyOutcome outcome = ApplyKey(d, loc, line, 'O');
-        EXPECT_FALSE(outcome.Refresh);
+        const EditOutcome outcome = ApplyKey(d, loc, line, 'O');
+        EXPECT_FALSE(outcome.NeedsRefresh());
         EXPECT_EQ(outcome.Message, "");
     }
     EXPECT_TRUE(d == before);

@@ -20,7 +20,7 @@ public:
 
     void MakeDesign() {
         const int32_t tech = Pick(0, 2);
-        NewDesign(d_, tech, 0);
+        NewDesign(d_, tech, ForLoading::No);
         d_.Tonnage = 5 * Pick(4, 20);
         d_.WalkMP = Pick(1, 400 / static_cast<int32_t>(d_.Tonnage));
         d_.RunMP = RunMPFor(d_.WalkMP);
@@ -53,7 +53,7 @@ public:
         MechDesign before;
         std::memcpy(&before, &d_, sizeof d_);
         std::string what;
-        int32_t result = ResultOk;
+        Result result = ResultOk;
         switch (Pick(0, 9)) {
         case 0:
         case 1:
@@ -88,7 +88,7 @@ private:
     int32_t Pick(int32_t lo, int32_t hi) { return std::uniform_int_distribution<int32_t>(lo, hi)(rng_); }
     bool Chance(int32_t oneIn) { return Pick(1, oneIn) == 1; }
 
-    int32_t Add(std::string& what) {
+    Result Add(std::string& what) {
         int32_t row = 0;
         do {
             row = Pick(0, TableRowCount(d_.Table) - 1);
@@ -96,20 +96,10 @@ private:
                  std::strcmp(d_.Table[row].Name, "END") == 0);
         const char* name = d_.Table[row].Name;
         const int32_t loc = Pick(0, LocationCount - 1);
-        int32_t mode = ModeItem;
-        if (d_.Table[row].AmmoPerTon > 0 && Chance(3))
-            mode = Chance(2) ? ModeAmmo : ModeAmmoHalf;
-        double tons = 1.0;
-        int32_t slots = 1;
-        if (mode == ModeItem) {
-            const int32_t extra = HasArtemis(d_, name) ? 1 : 0;
-            tons = ItemTons(d_, row) + extra;
-            slots = ItemSlots(d_, row) + extra;
-        } else if (mode == ModeAmmoHalf && std::strcmp(name, "MG") == 0) {
-            tons = 0.5;
-        }
+        AddMode mode = ModeItem;
+        if (d_.Table[row].AmmoPerTon > 0 && Chance(3)) mode = Chance(2) ? ModeAmmo : ModeAmmoHalf;
         what = std::string("add ") + name + " to " + LocationCode(loc);
-        const int32_t result = AddItem(d_, row, loc, mode, tons, slots);
+        const Result result = AddItem(d_, row, loc, mode);
         if (result == ResultOk && d_.Weight != ComputeWeight(d_))
             ADD_FAILURE() << "weight not stored after " << what;
         return result;
@@ -138,7 +128,7 @@ private:
 
     // Moves what the editor lets the player drag: a whole item with its Artemis unit, the
     // lower part of a spread weapon, a heat sink, jump jet or CASE.
-    int32_t Move(std::string& what) {
+    Result Move(std::string& what) {
         int32_t from = 0;
         int32_t line = 0;
         if (!PickSlot(from, line))
@@ -193,7 +183,7 @@ private:
         return MoveItem(d_, from, to, code, count);
     }
 
-    int32_t Remove(std::string& what) {
+    Result Remove(std::string& what) {
         int32_t loc = 0;
         int32_t line = 0;
         if (!PickSlot(loc, line))
@@ -202,7 +192,7 @@ private:
         if ((code & ~PodBit) == SlotHeatSink && d_.HeatSinks <= 10)
             return ResultOk;
         what = "remove " + std::to_string(code) + " from " + LocationCode(loc);
-        const int32_t result = RemoveItem(d_, loc, code);
+        const Result result = RemoveItem(d_, loc, code);
         if (!IsRefusal(result))
             d_.Weight = ComputeWeight(d_);
         return result;
@@ -219,13 +209,13 @@ private:
         const int32_t code = d_.Slots[loc][line];
         int32_t span = PodSpan(d_, code & ~PodBit);
         bool handGoes = false;
-        if (span == -1) {
+        if (span == PodSpanLowerArm) {
             handGoes = true;
             span = 1;
         }
         if (span < 0)
             return;
-        int32_t kind = 0;
+        ArtemisKind kind = ArtemisKind::None;
         int32_t other = -1;
         if ((code & ItemBit) != 0) {
             const int32_t entry = code & 0xFFF;
@@ -233,7 +223,9 @@ private:
                 const char* name = ItemName(d_, entry);
                 if (StartsWith(name, "MASC"))
                     return;
-                kind = StartsWith(name, "LRM") ? 1 : StartsWith(name, "SRM") ? 2 : 0;
+                kind = StartsWith(name, "LRM")   ? ArtemisKind::Lrm
+                       : StartsWith(name, "SRM") ? ArtemisKind::Srm
+                                                 : ArtemisKind::None;
             }
             for (int32_t l = 0; l < LocationCount && other < 0; ++l) {
                 if (l != loc && CountSlots(d_, l, code) > 0)
@@ -242,7 +234,7 @@ private:
         }
         const int32_t newCode = (code & PodBit) != 0 ? code & ~PodBit : code | PodBit;
         if ((code & PodBit) != 0 && handGoes)
-            SetPodState(d_, loc, 1, 0, SlotHand, SlotHand | PodBit);
+            SetPodState(d_, loc, 1, ArtemisKind::None, SlotHand, SlotHand | PodBit);
         what = "pod " + std::to_string(code) + " in " + LocationCode(loc);
         SetPodState(d_, loc, span, kind, newCode, code);
         if (other >= 0)

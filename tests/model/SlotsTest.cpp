@@ -16,7 +16,7 @@ protected:
     // The new design's layout (five heat sink slots in each side torso) on a bigger chassis;
     // the engine's own sinks come on top of the ten.
     void Fresh(int32_t tech, double tonnage = 100, int32_t walk = 1) {
-        NewDesign(d, tech, 0);
+        NewDesign(d, tech, ForLoading::No);
         d.Tonnage = tonnage;
         d.WalkMP = walk;
         d.RunMP = RunMPFor(walk);
@@ -32,16 +32,11 @@ protected:
         return row;
     }
     // Mounts as a catalogue drop does: the row's tons and slots, plus the Artemis unit.
-    int32_t Add(const char* name, int32_t loc, int32_t mode = ModeItem) {
-        const int32_t row = Row(name);
-        if (mode != ModeItem)
-            return AddItem(d, row, loc, mode,
-                           mode == ModeAmmoHalf && std::strcmp(name, "MG") == 0 ? 0.5 : 1.0, 1);
-        const int32_t extra = HasArtemis(d, name) ? 1 : 0;
-        return AddItem(d, row, loc, ModeItem, ItemTons(d, row) + extra, ItemSlots(d, row) + extra);
+    Result Add(const char* name, int32_t loc, AddMode mode = ModeItem) {
+        return AddItem(d, Row(name), loc, mode);
     }
     // Refusals leave the design as it was, byte for byte.
-    void ExpectRefused(const char* name, int32_t loc, int32_t result, int32_t mode = ModeItem) {
+    void ExpectRefused(const char* name, int32_t loc, Result result, AddMode mode = ModeItem) {
         MechDesign before;
         std::memcpy(&before, &d, sizeof d);
         EXPECT_EQ(Add(name, loc, mode), result) << name << " in " << LocationCode(loc);
@@ -248,16 +243,18 @@ TEST_F(SlotsTest, LabelsShowPodRearAndAmmunition) {
     d.Items[1].Extra |= RearBit;
     EXPECT_EQ(SlotLabel(d, LocLT, 5), " (@) AC/20");
     EXPECT_EQ(SlotLabel(d, LocCT, 10), " (R)Medium Laser");
-    SetPodState(d, LocLT, PodSpan(d, ItemBit), 0, (ItemBit + 0) | PodBit, ItemBit + 0);
+    SetPodState(d, LocLT, PodSpan(d, ItemBit), ArtemisKind::None, (ItemBit + 0) | PodBit,
+                ItemBit + 0);
     EXPECT_EQ(SlotLabel(d, LocLT, 5), "*(@) AC/20");
     EXPECT_EQ(SlotLabel(d, LocLT, 0), " Heat Sink");
     EXPECT_EQ(SlotLabel(d, LocLT, 6), " ------");
 }
 
 TEST_F(SlotsTest, PodMarks) {
-    SetPodState(d, LocCT, 0, 0, SlotEngine | PodBit, SlotEngine);
+    SetPodState(d, LocCT, 0, ArtemisKind::None, SlotEngine | PodBit, SlotEngine);
     EXPECT_EQ(CountSlots(d, LocCT, SlotEngine | PodBit), 6);
-    SetPodState(d, LocLT, PodSpan(d, SlotHeatSink), 0, SlotHeatSink | PodBit, SlotHeatSink);
+    SetPodState(d, LocLT, PodSpan(d, SlotHeatSink), ArtemisKind::None, SlotHeatSink | PodBit,
+                SlotHeatSink);
     EXPECT_EQ(CountSlots(d, LocLT, SlotHeatSink | PodBit), 1);
     MechDesign before = d;
     EXPECT_EQ(RemoveItem(d, LocLT, SlotHeatSink | PodBit), ResultFixedItem);
@@ -277,13 +274,13 @@ TEST_F(SlotsTest, PodMarkTravelsToTheLaunchersCompanion) {
     ASSERT_EQ(Add("LRM 5", LocLT), ResultOk);
     ASSERT_EQ(Add("LRM 5", LocLT), ResultOk);
     const int32_t second = ItemBit + 1;
-    SetPodState(d, LocLT, 12, 1, second | PodBit, second);
+    SetPodState(d, LocLT, 12, ArtemisKind::Lrm, second | PodBit, second);
     EXPECT_EQ(CountSlots(d, LocLT, SlotArtemisL | PodBit), 1);
     EXPECT_TRUE(DesignIsConsistent(d));
     ASSERT_EQ(MoveItem(d, LocLT, LocRT, second | PodBit, 2), ResultOk);
     EXPECT_EQ(CountSlots(d, LocRT, SlotArtemisL | PodBit), 1);
     EXPECT_TRUE(DesignIsConsistent(d));
-    SetPodState(d, LocRT, 12, 1, second, second | PodBit);
+    SetPodState(d, LocRT, 12, ArtemisKind::Lrm, second, second | PodBit);
     EXPECT_EQ(CountSlots(d, LocRT, SlotArtemisL), 1);
     EXPECT_TRUE(DesignIsConsistent(d));
 }

@@ -13,7 +13,7 @@ namespace {
 
 MechDesign Design(int32_t tech, double tonnage, int32_t walk = 1) {
     MechDesign d;
-    NewDesign(d, tech, 0);
+    NewDesign(d, tech, ForLoading::No);
     d.Tonnage = tonnage;
     d.WalkMP = walk;
     d.RunMP = RunMPFor(walk);
@@ -120,7 +120,7 @@ TEST(WeightTest, AmmunitionAndArtemisTons) {
     const double base = ComputeWeight(d);
     struct Case {
         const char* Name;
-        int32_t Mode;
+        AddMode Mode;
         double Tons;
         double Added;
     };
@@ -132,7 +132,7 @@ TEST(WeightTest, AmmunitionAndArtemisTons) {
     for (const Case& c : cases) {
         MechDesign e = d;
         const int32_t row = Row(e, c.Name);
-        const int32_t slots = c.Mode == ModeItem ? ItemSlots(e, row) + (HasArtemis(e, c.Name) ? 1 : 0) : 1;
+        const int32_t slots = MountSizeOf(e, row, c.Mode).Slots;
         ASSERT_EQ(AddItem(e, row, LocLT, c.Mode, c.Tons, slots), ResultOk) << c.Name;
         EXPECT_EQ(e.Weight - base, c.Added) << c.Name;
     }

@@ -18,7 +18,7 @@ using test::Mount;
 
 MechDesign NewFor(int32_t tech) {
     MechDesign d;
-    NewDesign(d, tech, 0);
+    NewDesign(d, tech, ForLoading::No);
     return d;
 }
 
@@ -247,7 +247,7 @@ struct InventoryCase {
     std::vector<std::string> Expected;
 };
 
-void Mounted(MechDesign& d, const char* name, int32_t loc, int32_t mode = ModeItem) {
+void Mounted(MechDesign& d, const char* name, int32_t loc, AddMode mode = ModeItem) {
     ASSERT_EQ(Mount(d, name, loc, mode), ResultOk) << name << " in " << LocationCode(loc);
 }
 

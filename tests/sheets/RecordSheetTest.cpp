@@ -30,7 +30,7 @@ std::ostream& operator<<(std::ostream& out, const Rect& r) {
 
 MechDesign NewIS() {
     MechDesign d;
-    NewDesign(d, TechIS, 0);
+    NewDesign(d, TechIS, ForLoading::No);
     return d;
 }
 
@@ -194,7 +194,7 @@ TEST(RecordSheet, CaseMarksTheTorsoLabelsOfInnerSphereDesignsOnly) {
     };
     for (const CaseLabelCase& k : cases) {
         MechDesign d;
-        NewDesign(d, k.Tech, 0);
+        NewDesign(d, k.Tech, ForLoading::No);
         d.Flags |= k.Flags;
         const RecordingCanvas c = Draw(d);
         const CanvasOp* left = c.FindText(k.Left);
