@@ -2,8 +2,12 @@
 // design being edited and the message log; its controls only show what the design holds.
 #pragma once
 
-#include "editor/Controls.h"
 #include "editor/MessageBox.h"
+#include "editor/widgets/CatalogueTree.h"
+#include "editor/widgets/LineList.h"
+#include "editor/widgets/LocationList.h"
+#include "editor/widgets/Tag.h"
+#include "editor/widgets/UpDown.h"
 #include "model/MechDesign.h"
 #include "model/Placement.h"
 

@@ -1,6 +1,6 @@
 #include "editor/MessageBox.h"
 
-#include "editor/Controls.h"
+#include "editor/widgets/LineList.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -1,14 +1,13 @@
-#include "editor/Controls.h"
+// The list draws, scrolls and selects its lines itself: mouse, keys, wheel, type-ahead, Copy and
+// the scrolling under a held mouse work as in a single-selection list box.
+#include "editor/widgets/LineList.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDrag>
 #include <QKeyEvent>
-#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QToolButton>
 
 #include <algorithm>
 #include <cstdlib>
@@ -16,21 +15,6 @@
 namespace kestrel {
 
 namespace {
-
-void RunDrag(QWidget* source) {
-    auto* drag = new QDrag(source);
-    auto* data = new QMimeData;
-    data->setData(DragMimeType, QByteArray());
-    drag->setMimeData(data);
-    drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
-}
-
-void MarkDrop(QDragMoveEvent* event, bool accept) {
-    if (accept && event->mimeData()->hasFormat(DragMimeType))
-        event->acceptProposedAction();
-    else
-        event->ignore();
-}
 
 // How near its edge a held mouse makes a list box scroll, and how often (pixels, milliseconds).
 constexpr int AutoScrollMargin = 16;
@@ -59,56 +43,6 @@ int Shifted(int index, int removed) {
 }
 
 } // namespace
-
-int Tag(const QObject* control) {
-    return control->property("tag").toInt();
-}
-
-void SetTag(QObject* control, int tag) {
-    control->setProperty("tag", tag);
-}
-
-UpDown::UpDown(QWidget* parent, int min, int max, int increment, int position)
-    : QWidget(parent), ButtonDown(new QToolButton(this)), ButtonUp(new QToolButton(this)),
-      min_(min), max_(max), increment_(increment), position_(position) {
-    ButtonDown->setArrowType(Qt::LeftArrow);
-    ButtonUp->setArrowType(Qt::RightArrow);
-    for (QToolButton* button : {ButtonDown, ButtonUp}) {
-        button->setAutoRepeat(true);
-        button->setFocusPolicy(Qt::NoFocus);
-    }
-    connect(ButtonDown, &QToolButton::clicked, this, &UpDown::StepDown);
-    connect(ButtonUp, &QToolButton::clicked, this, &UpDown::StepUp);
-    setFocusPolicy(Qt::TabFocus);
-}
-
-void UpDown::SetPosition(int position) {
-    position = std::clamp(position, min_, max_);
-    if (position == position_) return;
-    position_ = position;
-    emit Changed();
-}
-
-void UpDown::resizeEvent(QResizeEvent*) {
-    const int half = width() / 2;
-    ButtonDown->setGeometry(0, 0, half, height());
-    ButtonUp->setGeometry(half, 0, width() - half, height());
-}
-
-void UpDown::keyPressEvent(QKeyEvent* event) {
-    switch (event->key()) {
-    case Qt::Key_Left:
-    case Qt::Key_Down:
-        StepDown();
-        break;
-    case Qt::Key_Right:
-    case Qt::Key_Up:
-        StepUp();
-        break;
-    default:
-        QWidget::keyPressEvent(event);
-    }
-}
 
 LineList::LineList(QWidget* parent, int lineHeight) : QFrame(parent), lineHeight_(lineHeight) {
     setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
@@ -563,127 +497,6 @@ void LineList::wheelEvent(QWheelEvent* event) {
         QCoreApplication::sendEvent(bar_, event);
     else
         event->ignore();
-}
-
-LocationList::LocationList(QWidget* parent) : LineList(parent, 12) {
-    SetDragSource(true);
-    setAcceptDrops(true);
-}
-
-void LocationList::mousePressEvent(QMouseEvent* event) {
-    if (!InLines(event->position().toPoint())) {
-        LineList::mousePressEvent(event);
-        return;
-    }
-    dragArmed_ = false;
-    LineList::mousePressEvent(event);
-    emit Click();
-    const QPoint at = ClientPoint(event->position());
-    emit MouseDown(event->button(), event->modifiers(), at.x(), at.y());
-}
-
-void LocationList::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (!InLines(event->position().toPoint())) {
-        LineList::mouseDoubleClickEvent(event);
-        return;
-    }
-    LineList::mouseDoubleClickEvent(event);
-    emit DblClick();
-}
-
-void LocationList::keyPressEvent(QKeyEvent* event) {
-    const QString text = event->text();
-    if (text.size() == 1 && text.front().isPrint()) {
-        // Letters are commands here, never a search for a line that starts with them.
-        char key = text.front().toLatin1();
-        emit KeyPress(key);
-        event->accept();
-        return;
-    }
-    const int before = CurrentLine();
-    LineList::keyPressEvent(event);
-    if (CurrentLine() != before) emit Click();
-}
-
-// Drags over the frame, outside the lines, are refused without a word to the form; moving
-// between the frame and the lines counts as leaving and entering the list.
-void LocationList::dragEnterEvent(QDragEnterEvent* event) {
-    dragInside_ = InLines(event->position().toPoint());
-    if (dragInside_) {
-        bool accept = true;
-        const QPoint at = ClientPoint(event->position());
-        emit DragOver(event->source(), at.x(), at.y(), DragEnter, accept);
-    }
-    // Take the enter in any case so that the moves inside the list reach the handler; the
-    // moves decide where a drop is taken.
-    if (event->mimeData()->hasFormat(DragMimeType)) event->acceptProposedAction();
-}
-
-void LocationList::dragMoveEvent(QDragMoveEvent* event) {
-    const bool inside = InLines(event->position().toPoint());
-    bool accept = true;
-    const QPoint at = ClientPoint(event->position());
-    if (inside && !dragInside_) emit DragOver(event->source(), at.x(), at.y(), DragEnter, accept);
-    if (!inside && dragInside_) LeaveDrag();
-    dragInside_ = inside;
-    if (!inside) {
-        event->ignore();
-        return;
-    }
-    accept = true;
-    emit DragOver(event->source(), at.x(), at.y(), DragMove, accept);
-    MarkDrop(event, accept);
-}
-
-void LocationList::dragLeaveEvent(QDragLeaveEvent* event) {
-    if (dragInside_) LeaveDrag();
-    dragInside_ = false;
-    event->accept();
-}
-
-void LocationList::LeaveDrag() {
-    bool accept = true;
-    const QPoint at = mapFromGlobal(QCursor::pos());
-    emit DragOver(nullptr, at.x(), at.y(), DragLeave, accept);
-}
-
-void LocationList::dropEvent(QDropEvent* event) {
-    dragInside_ = false;
-    if (!InLines(event->position().toPoint())) {
-        event->ignore();
-        return;
-    }
-    const QPoint at = ClientPoint(event->position());
-    emit DragDrop(event->source(), at.x(), at.y());
-    event->acceptProposedAction();
-}
-
-void LocationList::StartDrag() {
-    if (!dragArmed_) return;
-    dragArmed_ = false;
-    RunDrag(this);
-}
-
-CatalogueTree::CatalogueTree(QWidget* parent) : QTreeWidget(parent) {
-    setHeaderHidden(true);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setDragEnabled(true);
-    setDragDropMode(QAbstractItemView::DragOnly);
-}
-
-void CatalogueTree::mousePressEvent(QMouseEvent* event) {
-    dragArmed_ = false;
-    QTreeWidget::mousePressEvent(event);
-    const QPoint at = event->position().toPoint();
-    emit MouseDown(event->button(), event->modifiers(), at.x(), at.y());
-}
-
-void CatalogueTree::startDrag(Qt::DropActions) {
-    if (!dragArmed_) return;
-    dragArmed_ = false;
-    emit StartDrag();
-    RunDrag(this);
 }
 
 } // namespace kestrel
