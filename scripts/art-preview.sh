@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Renders the record sheet's banner and armour diagram (silhouettes and full dot templates) to
+# PNG files in build/art-preview, with the diagram's labels laid over them roughly as the sheet
+# draws them, so that the art can be looked at after running scripts/gen-art.py.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+out="$root/build/art-preview"
+mkdir -p "$out"
+cmake --build "$root/build" --target core_tests -j6 >/dev/null
+KESTREL_ART_PREVIEW="$out" "$root/build/tests/core_tests" --gtest_filter='ArtPreview.*' >/dev/null
+font=/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed-Bold.ttf
+labels="$(ROOT="$root" python3 - <<'PY'
+import importlib.util, os, sys
+spec = importlib.util.spec_from_file_location("art", os.path.join(os.environ["ROOT"], "scripts", "gen-art.py"))
+art = importlib.util.module_from_spec(spec); spec.loader.exec_module(art)
+for x, y, text in art.LABELS:
+    print(f"{x} {y} {text}")
+PY
+)"
+for f in "$out"/sheet-art-*.ppm; do
+    scale="${f##*-}"; scale="${scale%.ppm}"
+    args=()
+    while read -r x y text; do
+        args+=(-annotate "+$((x * scale))+$(((y + 20) * scale))" "$text")
+    done <<<"$labels"
+    convert "$f" -font "$font" -pointsize "$(python3 -c "print(23.6 * $scale)")" \
+        -undercolor white -fill black "${args[@]}" "${f%.ppm}.png"
+    rm "$f"
+done
+ls "$out"/*.png
