@@ -18,12 +18,12 @@ for x, y, text in art.LABELS:
 PY
 )"
 for f in "$out"/sheet-art-*.ppm; do
-    scale="${f##*-}"; scale="${scale%.ppm}"
+    percent="${f##*-}"; percent="${percent%.ppm}"
     args=()
     while read -r x y text; do
-        args+=(-annotate "+$((x * scale))+$(((y + 20) * scale))" "$text")
+        args+=(-annotate "+$((x * percent / 100))+$(((y + 20) * percent / 100))" "$text")
     done <<<"$labels"
-    convert "$f" -font "$font" -pointsize "$(python3 -c "print(23.6 * $scale)")" \
+    convert "$f" -font "$font" -pointsize "$(python3 -c "print(23.6 * $percent / 100)")" \
         -undercolor white -fill black "${args[@]}" "${f%.ppm}.png"
     rm "$f"
 done

@@ -22,10 +22,12 @@ TEST(ArtPreview, WritesTheBannerAndTheDiagramWhenAsked) {
     d.Armour[ArmRA] = 17;
     d.Armour[ArmRL] = 13;
     d.Internal[LocRA] = 9;
-    for (double scale : {1.0, 2.0}) {
+    for (int percent : {50, 100, 200}) {
+        const double scale = percent / 100.0;
         for (bool inkSaver : {false, true}) {
             SheetOptions options;
             options.InkSaver = inkSaver;
+            options.Lance = percent < 100;
             const int32_t w = static_cast<int32_t>(1200 * scale);
             const int32_t h = static_cast<int32_t>(1060 * scale);
             RasterCanvas canvas(w, h);
@@ -34,8 +36,8 @@ TEST(ArtPreview, WritesTheBannerAndTheDiagramWhenAsked) {
             DrawSilhouettes(sheet);
             DrawArmourDots(sheet);
             const std::string name = std::string(folder) + "/sheet-art-" +
-                                     (inkSaver ? "ink-" : "normal-") +
-                                     std::to_string(static_cast<int>(scale)) + ".ppm";
+                                     (inkSaver ? "ink-" : "normal-") + std::to_string(percent) +
+                                     ".ppm";
             EXPECT_TRUE(WritePpm(canvas.Image, name)) << name;
         }
     }
