@@ -9,14 +9,7 @@ mkdir -p "$out"
 cmake --build "$root/build" --target core_tests -j6 >/dev/null
 KESTREL_ART_PREVIEW="$out" "$root/build/tests/core_tests" --gtest_filter='ArtPreview.*' >/dev/null
 font=/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed-Bold.ttf
-labels="$(ROOT="$root" python3 - <<'PY'
-import importlib.util, os, sys
-spec = importlib.util.spec_from_file_location("art", os.path.join(os.environ["ROOT"], "scripts", "gen-art.py"))
-art = importlib.util.module_from_spec(spec); spec.loader.exec_module(art)
-for x, y, text in art.LABELS:
-    print(f"{x} {y} {text}")
-PY
-)"
+labels="$(python3 "$root/scripts/gen-art.py" --labels)"
 for f in "$out"/sheet-art-*.ppm; do
     percent="${f##*-}"; percent="${percent%.ppm}"
     args=()

@@ -7,6 +7,7 @@ mirrored; the stroke counts the sheet expects are reached by splitting the longe
 changes nothing that shows.
 
     scripts/gen-art.py                     rewrite sheets/ArtTables.cpp
+    scripts/gen-art.py --labels            list the diagram's labels (x, y, text)
     scripts/gen-art.py --preview out.mvg   also write an ImageMagick drawing of the diagram with
                                            its dots and labels (see write_preview)
 """
@@ -461,6 +462,10 @@ def cpp_template(name, pos, d, c):
 
 
 def main():
+    if "--labels" in sys.argv:
+        for x, y, text in LABELS:
+            print(x, y, text)
+        return
     here = os.path.dirname(os.path.abspath(__file__))
     target = os.path.join(here, "..", "sheets", "ArtTables.cpp")
     strokes = outline()

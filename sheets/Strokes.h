@@ -14,8 +14,8 @@ struct Stroke {
     int32_t Y[4] = {};
 };
 
-// Reads "(x, y)(x, y)(x, y)(x, y)"; false, with stroke unspecified, when a "(" or a "," is
-// missing before the fourth point. Anything after the fourth point is ignored.
+// Reads "(x, y)(x, y)(x, y)(x, y)"; false when a "(" or a "," is missing before the fourth
+// point, and the stroke is then not to be drawn. Anything after the fourth point is ignored.
 bool ReadStroke(const char* text, Stroke& stroke);
 
 // One stroke in device pixels: a move to P0, then a line to P3 when P2's x is -1 or less, else
