@@ -5,6 +5,7 @@
 #include "sheets/Canvas.h"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace kestrel {
@@ -28,6 +29,10 @@ class Raster : public PenSurface {
     void FloodFill(int32_t x, int32_t y);
 
   private:
+    void Paint(int32_t x, int32_t y, Colour colour);
+    void Stamp(int32_t x, int32_t y);
+    bool IsBorder(int32_t x, int32_t y) const;
+
     int32_t width_;
     int32_t height_;
     std::vector<uint8_t> pixels_;
