@@ -258,6 +258,23 @@ TEST_F(ArmourChassisTest, ArmourTonnageRefusedAboveTheTonnageAndTrimmedBelowTheP
     ExpectCountersFollowTheDesign();
 }
 
+// A loaded design may hold more than a control offers; the control stops at its end, and the
+// design keeps its values.
+TEST_F(ArmourChassisTest, ValuesBeyondAControlSurviveTheRefresh) {
+    Chassis(100, 3, 0);
+    form->Design.ArmourTons = 60.0;
+    form->Design.HeatSinks = 55;
+    form->Design.Armour[ArmCT] = 40;
+    form->RefreshAll();
+    EXPECT_EQ(form->SpinArmour->Position(), 100);
+    EXPECT_EQ(form->SpinSinks->Position(), 50);
+    EXPECT_EQ(form->Design.ArmourTons, 60.0);
+    EXPECT_EQ(form->Design.HeatSinks, 55);
+    EXPECT_EQ(form->Design.Armour[ArmCT], 40);
+    EXPECT_EQ(form->LabelArmour->text(), "Armour: 120");
+    EXPECT_EQ(form->LabelSinks->text(), "Heatsinks: 55");
+}
+
 TEST_F(ArmourChassisTest, HeatSinkRefusals) {
     form->SpinSinks->SetPosition(10 + static_cast<int>(20 - form->Design.Weight) + 1);
     EXPECT_EQ(LastMessage(), "Result would be too heavy");
