@@ -18,7 +18,6 @@
 #include <QScrollBar>
 
 #include <cstdio>
-#include <numeric>
 
 namespace kestrel {
 
@@ -135,6 +134,7 @@ void TFormMech::BuildControls() {
     EditName = new QLineEdit(Latin1("Name"), this);
     EditName->setGeometry(172, 0, 105, 21);
     EditName->setFont(FaceFont("MS Sans Serif", 11));
+    EditName->setMaxLength(NameLength); // what the design's name holds
     LabelWeight = label(288, 2, "Weight");
     LabelWeight->setFixedSize(97, 16);
     SpinWeight = spin(403, 0, 20, 100, 5);
@@ -270,7 +270,9 @@ int32_t TFormMech::FrontRearPartner(int32_t armourIndex) {
     return kestrel::FrontRearPartner(armourIndex);
 }
 
-int32_t TFormMech::ArmourPointsAvailable() const { return ArmourPoints(Design); }
+int32_t TFormMech::ArmourPointsAvailable() const {
+    return ArmourPoints(Design);
+}
 
 void TFormMech::FormatSummary(int32_t location) {
     const int32_t rear = FrontRearPartner(location);
@@ -298,24 +300,28 @@ void TFormMech::RefreshLocation(int32_t index) {
     box->AddLine(Latin1(TextBuffer));
 }
 
+void TFormMech::ShowSummary(int32_t location) {
+    LocationList* box = Boxes[location];
+    const int32_t summary = SlotCapacity(Design, location);
+    if (box->Count() == summary + 1) {
+        FormatSummary(location);
+        box->SetLine(summary, Latin1(TextBuffer));
+    } else {
+        RefreshLocation(location); // the list no longer has this design's shape
+    }
+}
+
 void TFormMech::SyncArmourControls() {
     ArmourUpdating = 1;
     // A tonnage or layout change reaches the structure here; from here on the refresh only reads.
     (void)UpdateInternalStructure(Design);
     for (int32_t loc = 0; loc < LocationCount; ++loc) {
+        // A maximum lowered below a bar's position moves the bar, and ScrollChange takes the
+        // armour off the design.
         const int32_t rear = FrontRearPartner(loc);
         ScrollBars[loc]->setMaximum(ArmourBarMaximum(Design, loc));
         if (rear >= 0) ScrollBars[rear]->setMaximum(ArmourBarMaximum(Design, rear));
-
-        LocationList* box = Boxes[loc];
-        const int32_t summary = SlotCapacity(Design, loc);
-        if (box->Count() == summary + 1) {
-            FormatSummary(loc);
-            box->SetLine(summary, Latin1(TextBuffer));
-        } else {
-            RefreshLocation(loc); // the list no longer has this design's shape
-        }
-
+        ShowSummary(loc);
         ScrollBars[loc]->setValue(Design.Armour[loc]);
         if (rear >= 0) ScrollBars[rear]->setValue(Design.Armour[rear]);
     }
@@ -337,10 +343,40 @@ void TFormMech::SetLabel(QLabel* label) {
     if (label->minimumSize() != label->maximumSize()) FitLabel(label);
 }
 
+void TFormMech::ShowWeight() {
+    std::snprintf(TextBuffer, sizeof TextBuffer, "Weight: %.1f/%2.0f", Design.Weight,
+                  Design.Tonnage);
+    SetLabel(LabelWeight);
+}
+
+void TFormMech::ShowPoints() {
+    std::snprintf(TextBuffer, sizeof TextBuffer, "%d/%d points", ArmourAllocated, ArmourAvailable);
+    SetLabel(LabelPoints);
+}
+
+// The walking MP with the running and jumping MP that follow it.
+void TFormMech::ShowMP() {
+    std::snprintf(TextBuffer, sizeof TextBuffer, "MP: %d", Design.WalkMP);
+    SetLabel(LabelMP);
+    std::snprintf(TextBuffer, sizeof TextBuffer, "(%d Run, %d Jump)", Design.RunMP, Design.JumpMP);
+    SetLabel(LabelRun);
+}
+
+void TFormMech::ShowSinks() {
+    std::snprintf(TextBuffer, sizeof TextBuffer, "Heatsinks: %d", Design.HeatSinks);
+    SetLabel(LabelSinks);
+}
+
+void TFormMech::ShowArmourLots() {
+    std::snprintf(TextBuffer, sizeof TextBuffer, "Armour: %d",
+                  static_cast<int32_t>(Design.ArmourTons * 2.0));
+    SetLabel(LabelArmour);
+}
+
 void TFormMech::RefreshAll() {
     // 1-3: armour points, every list, every bar and summary line.
     ArmourAvailable = ArmourPointsAvailable();
-    ArmourAllocated = std::accumulate(std::begin(Design.Armour), std::end(Design.Armour), 0);
+    ArmourAllocated = PlacedArmour(Design);
     for (int32_t loc = 0; loc < LocationCount; ++loc)
         RefreshLocation(loc);
     SyncArmourControls();
@@ -348,23 +384,14 @@ void TFormMech::RefreshAll() {
     // 4-9: name, chassis values and their labels.
     EditName->setText(Latin1(Design.Name));
     SpinWeight->SetPosition(static_cast<int>(Design.Tonnage));
-    std::snprintf(TextBuffer, sizeof TextBuffer, "Weight: %.1f/%2.0f", Design.Weight,
-                  Design.Tonnage);
-    SetLabel(LabelWeight);
+    ShowWeight();
     SpinSinks->SetPosition(Design.HeatSinks);
-    std::snprintf(TextBuffer, sizeof TextBuffer, "Heatsinks: %d", Design.HeatSinks);
-    SetLabel(LabelSinks);
-    const auto halfTons = static_cast<int32_t>(Design.ArmourTons * 2.0);
-    SpinArmour->SetPosition(halfTons);
-    std::snprintf(TextBuffer, sizeof TextBuffer, "Armour: %d", halfTons);
-    SetLabel(LabelArmour);
+    ShowSinks();
+    SpinArmour->SetPosition(static_cast<int32_t>(Design.ArmourTons * 2.0));
+    ShowArmourLots();
     SpinMP->SetPosition(Design.WalkMP);
-    std::snprintf(TextBuffer, sizeof TextBuffer, "MP: %d", Design.WalkMP);
-    SetLabel(LabelMP);
-    std::snprintf(TextBuffer, sizeof TextBuffer, "(%d Run, %d Jump)", Design.RunMP, Design.JumpMP);
-    SetLabel(LabelRun);
-    std::snprintf(TextBuffer, sizeof TextBuffer, "%d/%d points", ArmourAllocated, ArmourAvailable);
-    SetLabel(LabelPoints);
+    ShowMP();
+    ShowPoints();
 
     // 10-12: construction boxes follow the flags; the tech base decides which may change.
     const std::pair<QCheckBox*, uint32_t> options[] = {

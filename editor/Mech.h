@@ -28,7 +28,8 @@ class QScrollBar;
 
 namespace kestrel {
 struct LoadReport;
-}
+struct ChassisOutcome;
+} // namespace kestrel
 
 namespace kestrel {
 
@@ -71,6 +72,11 @@ class TFormMech : public QWidget {
     void ScrollChange(QScrollBar* sender);
     void ButtonAMaxClick();
     void ButtonABalClick();
+    // Moves one bar to the design's value and rewrites its location's summary line.
+    void UpdateArmourDisplay(int32_t armourIndex);
+    // Takes n placed points away and shows every bar again; the caller shows the points.
+    void RemoveArmourPoints(int32_t n);
+    void BalancePair(int32_t a, int32_t b);
 
     // --- Handlers: chassis ---
     void EditNameChange();
@@ -81,6 +87,12 @@ class TFormMech : public QWidget {
     void ButtonNewCLClick();
     void ButtonNewISClick();
     void ButtonNew30Click();
+    // For a caller that has set Tonnage or WalkMP itself: adjusts MASC and heat sink slots to
+    // the rating, shows the lists it changed and answers 0 to 3 (a refusal is the caller's to
+    // undo). The chassis handlers use the model's complete edits instead.
+    int32_t ApplyEngineChange(int32_t oldRating);
+    // Brings the armour within the location maxima and shows the points again.
+    void ClampArmour();
 
     // --- Handlers: limbs and construction options ---
     void CheckLActClick();
@@ -182,6 +194,16 @@ class TFormMech : public QWidget {
     void SetLabel(QLabel* label);
     // The armour summary line of a location, formatted into TextBuffer.
     void FormatSummary(int32_t location);
+    // Replaces the summary line of a location's list.
+    void ShowSummary(int32_t location);
+    // The chassis labels, each from the design.
+    void ShowWeight();
+    void ShowPoints();
+    void ShowMP();
+    void ShowSinks();
+    void ShowArmourLots();
+    // Logs a chassis refusal, after the MASC box where the MASC flag has no MASC.
+    void ShowChassisRefusal(const ChassisOutcome& outcome);
 
     QFileDialog* openDialog_ = nullptr;
 };

@@ -1,12 +1,20 @@
-// Armour limits of the design: how much armour each location and each armour bar may carry,
-// and the internal structure that sets those limits.
+// Armour of the design: how much armour each location and each armour bar may carry, the
+// internal structure that sets those limits, and the rules by which armour points are placed,
+// taken away, filled ("Max"), levelled ("Balance") and clamped after a tonnage change.
 #pragma once
 
 #include "model/MechDesign.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace kestrel {
+
+// Rear armour of a side torso and of the centre torso never exceeds these, whatever the tonnage.
+constexpr int32_t SideRearLimit = 22;
+constexpr int32_t CentreRearLimit = 28;
+// The most armour the armour control offers, in half-ton lots.
+constexpr int32_t MaxArmourLots = 100;
 
 // Most armour points a body location may carry, front and rear together: 9 on the head,
 // twice the internal structure elsewhere; 0 for an index that is no location.
@@ -16,5 +24,53 @@ int32_t ArmourBarMaximum(const MechDesign& d, int32_t armourIndex);
 // Sets the internal structure from the tonnage and the layout, as a change of either needs;
 // true when any location's structure changed.
 bool UpdateInternalStructure(MechDesign& d);
+
+// Armour points placed on the eleven positions.
+int32_t PlacedArmour(const MechDesign& d);
+
+// What became of a new value for one armour position.
+enum class ArmourResult : int32_t {
+    Accepted = 0,    // the position took the value (a torso partner may have given up points)
+    Exchanged = 1,   // the points came from the torso partner; the total is unchanged
+    OutOfLimits = 2, // a rear position above its fixed limit, or below 0; nothing is said
+    NoPoints = 3,    // not enough points bought, and the partner cannot give them
+    OverMaximum = 4, // front and rear together above the location maximum
+};
+struct ArmourEdit {
+    ArmourResult Result = ArmourResult::Accepted;
+    // The torso partner whose armour changed as well, or -1.
+    int32_t Partner = -1;
+    bool Refused() const {
+        return Result != ArmourResult::Accepted && Result != ArmourResult::Exchanged;
+    }
+};
+// Sets armour position index (0..10) to value, as the position's bar asks: within the points
+// bought, moving points between the front and the rear of a torso when none are left, and
+// taking from the partner what front and rear together would exceed. A refusal changes nothing.
+ArmourEdit SetArmourPosition(MechDesign& d, int32_t index, int32_t value);
+// The log text of a refusal; empty for one that is not logged.
+const char* ArmourMessage(ArmourResult result);
+
+inline constexpr const char* RemoveTooMuchArmourMessage =
+    "Wierdness: trying to remove more armour than possible";
+// Takes n placed points away, one at a time round the positions HD, LA, LT, CT, RT, RA, LL, RL,
+// LR, CR, RR. Asked for more than is placed, it clears all armour and the armour tonnage and
+// returns false.
+bool RemoveArmourPoints(MechDesign& d, int32_t n);
+
+// "Max": buys the armour the free weight allows, in half tons up to the armour control's
+// maximum, and places points round the front positions from CT; rear armour is never filled.
+void MaxArmour(MechDesign& d);
+// Levels two front positions with the points to spare, or by moving points from the stronger
+// side to the weaker when too few are spare.
+void BalancePair(MechDesign& d, int32_t a, int32_t b);
+// "Balance": the arms, the legs, then the side torsos; a side torso left above its maximum
+// gives up the excess from its rear first, then from its front.
+void BalanceArmour(MechDesign& d);
+// Brings every location within its maximum after the structure changed, as lowering the bars'
+// maxima does: a front above the maximum takes it and loses the rear, a rear above it takes it
+// and loses the front, and a torso still above it keeps the maximum as front armour only.
+// Returns the armour positions that changed, a torso's rear before its front.
+std::vector<int32_t> ClampArmour(MechDesign& d);
 
 } // namespace kestrel
