@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -24,7 +25,9 @@ class QScrollBar;
 
 namespace kestrel {
 struct LoadReport;
-}
+struct SheetPage;
+class TFormPrint;
+} // namespace kestrel
 
 namespace kestrel {
 
@@ -91,6 +94,11 @@ class TFormMech : public QWidget {
 
     // The file dialog of Load, made on first use.
     QFileDialog& OpenDialog();
+    // The print options dialog, made on first use and kept for the rest of the run.
+    TFormPrint& FormPrint();
+    // Prints a page and returns an empty text, or why it was not printed; when empty, the
+    // system's default printer (PrintOnDefaultPrinter). Tests put their own printer here.
+    std::function<QString(const SheetPage& page, const QString& jobName)> PrintPage;
 
     // --- State ---
     int32_t ArmourAvailable = 0;
@@ -172,8 +180,13 @@ class TFormMech : public QWidget {
     void SetLabel(QLabel* label);
     // The armour summary line of a location, formatted into TextBuffer.
     void FormatSummary(int32_t location);
+    // The designs of the lance slots, each loaded into a working copy of the editor's design.
+    void LoadLanceSlots(SheetPage& page);
+    // Tells why the page was not printed and offers to save it as a PDF.
+    void OfferPdfInstead(const SheetPage& page, const QString& reason);
 
     QFileDialog* openDialog_ = nullptr;
+    TFormPrint* formPrint_ = nullptr;
 };
 
 } // namespace kestrel

@@ -1,0 +1,75 @@
+// Registering the embedded fonts and the face substitutions.
+#include "qtshared/Fonts.h"
+
+#include <QFontDatabase>
+#include <QResource>
+
+#if KESTREL_HAVE_FONTCONFIG
+#include <fontconfig/fontconfig.h>
+#endif
+
+// Resources of a static library are registered by hand.
+static void InitFontResources() {
+    Q_INIT_RESOURCE(fonts);
+}
+
+namespace kestrel {
+
+namespace {
+
+struct Substitution {
+    const char* Face;
+    const char* Family;
+};
+
+constexpr Substitution Substitutions[] = {
+    {"MS Sans Serif", StandInFamily},
+    {"Arial", StandInFamily},
+    {"BTTall", TallFamily},
+    {"HelmetCondensed", CondensedFamily},
+};
+
+constexpr const char* EmbeddedFiles[] = {
+    ":/fonts/LiberationSans-Regular.ttf",       ":/fonts/LiberationSans-Bold.ttf",
+    ":/fonts/LiberationSansNarrow-Regular.ttf", ":/fonts/LiberationSansNarrow-Bold.ttf",
+    ":/fonts/DejaVuSansCondensed-Bold.ttf",
+};
+
+} // namespace
+
+bool SetUpFonts() {
+#if KESTREL_HAVE_FONTCONFIG
+    // The program sees only the fonts it carries, so it looks the same on every machine; this
+    // also spares it reading the system's whole font configuration at every start.
+    FcConfigSetCurrent(FcConfigCreate());
+#endif
+    InitFontResources();
+    bool ok = true;
+    for (const char* file : EmbeddedFiles) {
+        // The font stays where the program holds it; nothing is copied.
+        const QResource font(QString::fromLatin1(file));
+        const QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(font.data()),
+                                                        static_cast<qsizetype>(font.size()));
+        ok = font.isValid() && font.compressionAlgorithm() == QResource::NoCompression &&
+             QFontDatabase::addApplicationFontFromData(data) >= 0 && ok;
+    }
+    for (const Substitution& s : Substitutions)
+        QFont::insertSubstitution(QString::fromLatin1(s.Face), QString::fromLatin1(s.Family));
+    return ok;
+}
+
+QString StandInFor(const QString& face) {
+    for (const Substitution& s : Substitutions)
+        if (face == QLatin1String(s.Face)) return QString::fromLatin1(s.Family);
+    return face;
+}
+
+QFont FaceFont(const char* face, int pixelHeight, bool bold) {
+    QFont font(QString::fromLatin1(face));
+    font.setPixelSize(pixelHeight);
+    font.setBold(bold);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
+} // namespace kestrel

@@ -1,0 +1,28 @@
+// The fonts that travel with the program: the faces the forms and the record sheet ask for
+// ("MS Sans Serif", "Arial", "BTTall", "HelmetCondensed") mapped onto open-licensed stand-ins
+// embedded in the program, so that screen, PDF and printer look the same on every machine.
+#pragma once
+
+#include <QFont>
+#include <QString>
+
+namespace kestrel {
+
+// The family names of the embedded stand-ins.
+inline constexpr const char* StandInFamily = "Liberation Sans";     // "MS Sans Serif", "Arial"
+inline constexpr const char* TallFamily = "Liberation Sans Narrow"; // "BTTall"
+inline constexpr const char* CondensedFamily = "DejaVu Sans";       // "HelmetCondensed"
+
+// Call once after the (GUI) application object exists and before any text is measured or
+// drawn: hides the system's fonts where Fontconfig allows it, registers the embedded ones and
+// maps the faces onto them. Returns false when an embedded font could not be registered (its
+// faces then fall back to the system's).
+bool SetUpFonts();
+
+// The stand-in family that a face name resolves to; the face itself when it is none of ours.
+QString StandInFor(const QString& face);
+
+// A font of the face by its pixel height (the forms give heights in pixels at 96 dpi).
+QFont FaceFont(const char* face, int pixelHeight, bool bold = false);
+
+} // namespace kestrel
