@@ -30,9 +30,10 @@ constexpr Substitution Substitutions[] = {
 };
 
 constexpr const char* EmbeddedFiles[] = {
-    ":/fonts/LiberationSans-Regular.ttf",       ":/fonts/LiberationSans-Bold.ttf",
-    ":/fonts/LiberationSansNarrow-Regular.ttf", ":/fonts/LiberationSansNarrow-Bold.ttf",
-    ":/fonts/DejaVuSansCondensed-Bold.ttf",
+    ":/fonts/LiberationSans-Regular.ttf",
+    ":/fonts/LiberationSans-Bold.ttf",
+    ":/fonts/LiberationSansNarrow-Regular.ttf",
+    ":/fonts/LiberationSansNarrow-Bold.ttf",
 };
 
 } // namespace
@@ -62,6 +63,10 @@ QString StandInFor(const QString& face) {
     for (const Substitution& s : Substitutions)
         if (face == QLatin1String(s.Face)) return QString::fromLatin1(s.Family);
     return face;
+}
+
+double ExtraLeading(const QString& face) {
+    return face == QLatin1String("BTTall") ? 0.25 : 0.0;
 }
 
 QFont FaceFont(const char* face, int pixelHeight, bool bold) {

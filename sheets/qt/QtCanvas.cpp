@@ -1,6 +1,7 @@
 // The record sheet's canvas over a QPainter.
 #include "sheets/qt/QtCanvas.h"
 
+#include "qtshared/Fonts.h"
 #include "sheets/Raster.h"
 
 #include <QFont>
@@ -10,6 +11,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <cmath>
 
 namespace kestrel {
 
@@ -46,7 +48,9 @@ void QtCanvas::SetBrush(Colour colour) {
 }
 
 void QtCanvas::SetFont(const SheetFont& font) {
-    QFont qfont(QString::fromStdString(font.Face));
+    // The face's stand-in among the fonts the program carries.
+    const QString face = QString::fromStdString(font.Face);
+    QFont qfont(StandInFor(face));
     // The painter's device turns points into its own pixels, so the size stays physical.
     qfont.setPointSize(std::max<int32_t>(font.PointSize, 1));
     qfont.setBold(font.Bold);
@@ -54,6 +58,7 @@ void QtCanvas::SetFont(const SheetFont& font) {
     qfont.setKerning(false);
     painter_.setFont(qfont);
     ink_ = ToQColor(font.Ink);
+    leading_ = static_cast<int>(std::lround(ExtraLeading(face) * painter_.fontInfo().pixelSize()));
 }
 
 void QtCanvas::FillRect(int32_t left, int32_t top, int32_t right, int32_t bottom) {
@@ -65,10 +70,11 @@ void QtCanvas::TextOut(int32_t x, int32_t y, const std::string& text) {
     if (text.empty()) return;
     const QString s = Text(text);
     const QFontMetrics metrics = painter_.fontMetrics();
-    painter_.fillRect(QRect(x, y, metrics.horizontalAdvance(s), metrics.height()), brush_);
+    painter_.fillRect(QRect(x, y, metrics.horizontalAdvance(s), leading_ + metrics.height()),
+                      brush_);
     const QPen pen = painter_.pen();
     painter_.setPen(ink_);
-    painter_.drawText(QPoint(x, y + metrics.ascent()), s);
+    painter_.drawText(QPoint(x, y + leading_ + metrics.ascent()), s);
     painter_.setPen(pen);
 }
 

@@ -31,6 +31,7 @@ class QtCanvas : public Canvas {
     QColor brush_ = Qt::white;
     QColor ink_ = Qt::black;
     QPoint pen_;
+    int leading_ = 0; // device pixels above the glyphs in a text cell (ExtraLeading)
 };
 
 } // namespace kestrel

@@ -117,6 +117,31 @@ TEST(QtCanvas, FacesResolveToTheShippedStandIns) {
     }
 }
 
+// The tall face's cell has a quarter em above the stand-in's glyphs, so that the tabs of the
+// headings, which cover the top of the cell, leave the capitals whole.
+TEST(QtCanvas, TallFaceCellHasRoomAboveTheCapitals) {
+    ImageCanvas page(300, 600, 200);
+    page.Canvas().SetBrush(Grey);
+    page.Canvas().SetFont(SheetFont{"BTTall", 12, false, Black});
+    page.Canvas().TextOut(10, 10, "Mech Data");
+    const int em = page.Painter().fontInfo().pixelSize();
+    const int width = page.Canvas().TextWidth("Mech Data");
+    const int cell = page.Painter().fontMetrics().height() + em / 4;
+    const QImage& image = page.Image();
+    int firstInk = -1;
+    for (int y = 10; y < 10 + cell && firstInk < 0; ++y)
+        for (int x = 10; x < 10 + width; ++x)
+            if (At(image, x, y) == BlackPixel) {
+                firstInk = y - 10;
+                break;
+            }
+    // 12 points at 300 dpi: an em of 50 pixels, the capitals 0.73 em high below 0.18 em.
+    EXPECT_EQ(em, 50);
+    EXPECT_GE(firstInk, em * 2 / 5);
+    EXPECT_EQ(At(image, 10, 10 + cell - 1), GreyPixel);
+    EXPECT_EQ(At(image, 10, 10 + cell + 1), WhitePixel);
+}
+
 TEST(QtCanvas, EllipseIsOutlinedWithThePenAndFilledWithTheBrush) {
     ImageCanvas page(96);
     page.Canvas().SetPen(Black, 3);
