@@ -60,6 +60,11 @@ int Usage(const QString& problem) {
     return UsageError;
 }
 
+void QuietRuntimeFolder(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtWarningMsg && message.contains(QLatin1String("XDG_RUNTIME_DIR"))) return;
+    std::fprintf(stderr, "%s\n", qPrintable(message));
+}
+
 // The command word: the first argument that is neither an option nor an option's value.
 const char* CommandWord(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
@@ -112,8 +117,12 @@ int main(int argc, char** argv) {
     const bool sheet = std::strcmp(CommandWord(argc, argv), "sheet") == 0;
     if (sheet) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
+        // The offscreen platform asks for a runtime folder that a command line need not have.
+        qInstallMessageHandler(QuietRuntimeFolder);
         application = std::make_unique<QGuiApplication>(argc, argv);
-        kestrel::SetUpFonts();
+        if (!kestrel::SetUpFonts())
+            std::fprintf(stderr, "kestrel-cli: the shipped fonts could not be loaded; the "
+                                 "system's fonts stand in for them\n");
     } else {
         application = std::make_unique<QCoreApplication>(argc, argv);
     }
