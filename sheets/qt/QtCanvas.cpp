@@ -31,6 +31,8 @@ QString Text(const std::string& text) {
 QtCanvas::QtCanvas(QPainter& painter) : painter_(painter) {
     painter_.setRenderHint(QPainter::Antialiasing, false);
     painter_.setRenderHint(QPainter::TextAntialiasing, true);
+    // The banner reaches the page pixel for pixel: no lossy compression in a PDF.
+    painter_.setRenderHint(QPainter::LosslessImageRendering, true);
     SetPen(Black, 1);
     SetBrush(White);
     SetFont(SheetFont{"HelmetCondensed", 8, true, Black});
