@@ -8,7 +8,8 @@
 # for /etc/cups (cups-pdf reads its settings from there).
 #   tests/e2e/print_cups.sh PRINT_DRIVER FIXTURES [ARTIFACTS]
 # Exits 77 (skipped) only when cupsd cannot run here at all; the PDFs that arrived are kept in
-# ARTIFACTS (default: the current folder).
+# ARTIFACTS (default: the current folder), with the documents CUPS received beside them. With
+# KESTREL_KEEP_CUPS set, the temporary folder (configuration, spool, logs) is left in place.
 set -euo pipefail
 
 driver=$(realpath "$1")
@@ -46,7 +47,7 @@ cleanup() {
         kill "$cupsd_pid" 2>/dev/null || true
         wait "$cupsd_pid" 2>/dev/null || true
     fi
-    [ -n "${KEEP:-}" ] || rm -rf "$work"
+    [ -n "${KESTREL_KEEP_CUPS:-}" ] || rm -rf "$work"
 }
 trap cleanup EXIT
 
