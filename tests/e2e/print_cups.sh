@@ -1,20 +1,25 @@
 #!/usr/bin/env bash
 # A real print: a CUPS server of the test's own (its configuration, spool, state and logs in a
 # temporary folder, listening only on a socket there) with a cups-pdf queue as its default
-# printer; the editor presses Print, once for a single sheet and once for a lance sheet of four
-# saved designs, and each time one PDF page must arrive whose text holds "Mech Data",
-# "Heat Scale" and the tonnage line of each sheet. The machine's printers are never touched:
+# printer. Print is pressed three times: on an offscreen editor for a single sheet and for a
+# lance sheet of four saved designs, then with the mouse on the kestrel program under a virtual
+# X server of the test's own (Enter answers the print dialog). Each time one PDF page must
+# arrive, and the page the editor sent must hold "Mech Data", "Heat Scale" and the tonnage line
+# of each sheet. The machine's printers are never touched:
 # cupsd runs in a mount namespace of its own, where the test's configuration folder stands in
 # for /etc/cups (cups-pdf reads its settings from there).
-#   tests/e2e/print_cups.sh PRINT_DRIVER FIXTURES [ARTIFACTS]
+#   tests/e2e/print_cups.sh PRINT_DRIVER KESTREL FIXTURES [ARTIFACTS]
 # Exits 77 (skipped) only when cupsd cannot run here at all; the PDFs that arrived are kept in
 # ARTIFACTS (default: the current folder), with the documents CUPS received beside them. With
 # KESTREL_KEEP_CUPS set, the temporary folder (configuration, spool, logs) is left in place.
 set -euo pipefail
 
+source "$(dirname "$0")/../../scripts/common.sh"
+
 driver=$(realpath "$1")
-fixtures=$(realpath "$2")
-artifacts=$(realpath -m "${3:-.}")
+kestrel=$(realpath "$2")
+fixtures=$(realpath "$3")
+artifacts=$(realpath -m "${4:-.}")
 Skip=77
 
 skip() {
@@ -33,6 +38,9 @@ fail() {
 for tool in cupsd lpadmin lpstat unshare mount pdftotext pdfinfo; do
     command -v "$tool" >/dev/null || skip "$tool is missing: run scripts/install-deps.sh"
 done
+for tool in Xvfb xdotool xdpyinfo convert pdftoppm; do
+    command -v "$tool" >/dev/null || fail "$tool is missing: run scripts/install-deps.sh"
+done
 [ -x /usr/lib/cups/backend/cups-pdf ] || skip "the cups-pdf backend is missing (printer-driver-cups-pdf)"
 ppd=/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd
 [ -f "$ppd" ] || skip "the cups-pdf PPD is missing"
@@ -42,7 +50,13 @@ unshare --mount --propagation private true 2>/dev/null || skip "no mount namespa
 work=$(mktemp -d)
 chmod 755 "$work" # the filters run as the lp user
 cupsd_pid=
+pids=()
 cleanup() {
+    # The editor first, then the X server, cupsd last.
+    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+        kill "${pids[i]}" 2>/dev/null || true
+        wait "${pids[i]}" 2>/dev/null || true
+    done
     if [ -n "$cupsd_pid" ]; then
         kill "$cupsd_pid" 2>/dev/null || true
         wait "$cupsd_pid" 2>/dev/null || true
@@ -115,8 +129,7 @@ if [ ! -S "$socket" ]; then
     fail "the test's cupsd did not start"
 fi
 
-mkdir -m 700 "$work/runtime"
-export CUPS_SERVER=$socket HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime"
+export CUPS_SERVER=$socket HOME="$work/home"
 unset PRINTER LPDEST
 lpadmin -p kestrel-pdf -E -v cups-pdf:/ -P "$ppd" || fail "could not add the cups-pdf queue"
 lpadmin -d kestrel-pdf || fail "could not make the queue the default"
@@ -178,6 +191,11 @@ cp "$fixtures/Heavy.mch" "$designs/Clan/Heavy.mch"
 cp "$fixtures/Old3025.mch" "$designs/3025/Old.mch"
 cp "$fixtures/ClanQuad.mch" "$designs/Clan/Quad.mch"
 
+# The virtual screen for the last print; it also gives the programs their runtime folder.
+kestrel_display "$work" # exports DISPLAY and XDG_RUNTIME_DIR
+pids+=("$XVFB_PID")
+xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
+
 echo "--- single sheet"
 "$driver" "$designs" single "$designs/scout-source.mch" || fail "the editor's print showed a box"
 next_pdf single
@@ -191,4 +209,24 @@ next_pdf lance
 check_pdf "4:Mech Data" "4:Heat Scale" "1:Tonnage: +20" "1:Tonnage: +70" "1:Tonnage: +45" \
     "1:Tonnage: +50"
 echo "one page arrived: $pdf"
-echo "PASS: a single sheet and a lance sheet printed through cups-pdf"
+
+echo "--- single sheet, Print pressed with the mouse"
+export QT_QPA_PLATFORM=xcb # whatever the test run set for the offscreen tests
+mkdir "$work/mouse"
+(cd "$work/mouse" && exec "$kestrel") &
+pids+=($!)
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Kestrel v0\.9a$' | head -n 1) ||
+    fail "the editor window did not appear"
+sleep 1
+origin_x=$(xwininfo -id "$window" | awk '/Absolute upper-left X/ {print $4}')
+origin_y=$(xwininfo -id "$window" | awk '/Absolute upper-left Y/ {print $4}')
+# "Print" at (124, 156), 72 x 20.
+xdotool mousemove $((origin_x + 160)) $((origin_y + 166)) sleep 0.2 click 1
+dialog=$(timeout 20 xdotool search --sync --onlyvisible --name '^FormPrint$' | head -n 1) ||
+    fail "the print dialog did not appear"
+sleep 0.5
+xdotool windowfocus --sync "$dialog" key Return
+next_pdf mouse
+check_pdf "1:Mech Data" "1:Heat Scale" "1:Tonnage: +20"
+echo "one page arrived: $pdf"
+echo "PASS: single and lance sheets printed through cups-pdf, from the handler and the mouse"
