@@ -211,17 +211,14 @@ check_pdf "4:Mech Data" "4:Heat Scale" "1:Tonnage: +20" "1:Tonnage: +70" "1:Tonn
 echo "one page arrived: $pdf"
 
 echo "--- single sheet, Print pressed with the mouse"
-export QT_QPA_PLATFORM=xcb # whatever the test run set for the offscreen tests
 mkdir "$work/mouse"
-(cd "$work/mouse" && exec "$kestrel") &
-pids+=($!)
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Kestrel v0\.9a$' | head -n 1) ||
+if ! kestrel_editor_window "$kestrel" "$work/mouse"; then
+    pids+=("$KESTREL_PID")
     fail "the editor window did not appear"
-sleep 1
-origin_x=$(xwininfo -id "$window" | awk '/Absolute upper-left X/ {print $4}')
-origin_y=$(xwininfo -id "$window" | awk '/Absolute upper-left Y/ {print $4}')
+fi
+pids+=("$KESTREL_PID")
 # "Print" at (124, 156), 72 x 20.
-xdotool mousemove $((origin_x + 160)) $((origin_y + 166)) sleep 0.2 click 1
+xdotool mousemove $((ORIGIN_X + 160)) $((ORIGIN_Y + 166)) sleep 0.2 click 1
 dialog=$(timeout 20 xdotool search --sync --onlyvisible --name '^FormPrint$' | head -n 1) ||
     fail "the print dialog did not appear"
 sleep 0.5
