@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
+#include <utility>
+
 namespace kestrel {
 
 namespace {
@@ -71,6 +73,21 @@ TFormPrint::TFormPrint(const MechDesign& design, FileDialogRunner runFileDialog,
         b->setAutoDefault(false);
     }
     ButtonOK->setDefault(true);
+    const std::pair<QWidget*, const char*> names[] = {{CheckCheap, "CheckCheap"},
+                                                      {GroupLance, "GroupLance"},
+                                                      {CheckLance, "CheckLance"},
+                                                      {Button1, "Button1"},
+                                                      {Label1, "Label1"},
+                                                      {Button2, "Button2"},
+                                                      {Label2, "Label2"},
+                                                      {Button3, "Button3"},
+                                                      {Label3, "Label3"},
+                                                      {Button4, "Button4"},
+                                                      {Label4, "Label4"},
+                                                      {ButtonOK, "ButtonOK"},
+                                                      {ButtonCancel, "ButtonCancel"}};
+    for (const auto& [widget, name] : names)
+        widget->setObjectName(QString::fromLatin1(name));
 
     setTabOrder(CheckCheap, Button1);
     setTabOrder(Button1, Button2);

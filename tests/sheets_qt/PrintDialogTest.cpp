@@ -113,6 +113,27 @@ TEST_F(PrintDialogTest, ResultsOfButtonsAndKeys) {
     }
 }
 
+TEST_F(PrintDialogTest, TabOrder) {
+    Show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    form->CheckLance->click();
+    form->CheckCheap->setFocus();
+    // Ink saver, the lance group's slot buttons (the first never takes the focus), Lance
+    // Sheet, OK, Cancel.
+    const QWidget* expected[] = {form->Button2,    form->Button3,  form->Button4,
+                                 form->CheckLance, form->ButtonOK, form->ButtonCancel,
+                                 form->CheckCheap};
+    for (const QWidget* next : expected) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), next) << next->objectName().toStdString();
+    }
+    // Opening again starts with the ink-saver box.
+    form->ButtonCancel->click();
+    Show();
+    EXPECT_EQ(form->focusWidget(), form->CheckCheap);
+}
+
 TEST_F(PrintDialogTest, FirstSlotIsTheEditorsFileName) {
     struct Case {
         int32_t Tech;
