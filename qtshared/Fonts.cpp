@@ -29,12 +29,27 @@ constexpr Substitution Substitutions[] = {
     {"HelmetCondensed", CondensedFamily},
 };
 
-constexpr const char* EmbeddedFiles[] = {
+constexpr const char* FormFiles[] = {
     ":/fonts/LiberationSans-Regular.ttf",
     ":/fonts/LiberationSans-Bold.ttf",
+};
+constexpr const char* SheetFiles[] = {
     ":/fonts/LiberationSansNarrow-Regular.ttf",
     ":/fonts/LiberationSansNarrow-Bold.ttf",
 };
+
+template <size_t N> bool Register(const char* const (&files)[N]) {
+    bool ok = true;
+    for (const char* file : files) {
+        // The font stays where the program holds it; nothing is copied.
+        const QResource font(QString::fromLatin1(file));
+        const QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(font.data()),
+                                                        static_cast<qsizetype>(font.size()));
+        ok = font.isValid() && font.compressionAlgorithm() == QResource::NoCompression &&
+             QFontDatabase::addApplicationFontFromData(data) >= 0 && ok;
+    }
+    return ok;
+}
 
 } // namespace
 
@@ -45,17 +60,15 @@ bool SetUpFonts() {
     FcConfigSetCurrent(FcConfigCreate());
 #endif
     InitFontResources();
-    bool ok = true;
-    for (const char* file : EmbeddedFiles) {
-        // The font stays where the program holds it; nothing is copied.
-        const QResource font(QString::fromLatin1(file));
-        const QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(font.data()),
-                                                        static_cast<qsizetype>(font.size()));
-        ok = font.isValid() && font.compressionAlgorithm() == QResource::NoCompression &&
-             QFontDatabase::addApplicationFontFromData(data) >= 0 && ok;
-    }
+    const bool ok = Register(FormFiles);
     for (const Substitution& s : Substitutions)
         QFont::insertSubstitution(QString::fromLatin1(s.Face), QString::fromLatin1(s.Family));
+    return ok;
+}
+
+bool SetUpSheetFonts() {
+    // The editor's window opens without them; the first sheet drawn loads them, once.
+    static const bool ok = Register(SheetFiles);
     return ok;
 }
 

@@ -16,10 +16,14 @@ inline constexpr const char* TallFamily = "Liberation Sans Narrow";
 inline constexpr const char* CondensedFamily = TallFamily;
 
 // Call once after the (GUI) application object exists and before any text is measured or
-// drawn: hides the system's fonts where Fontconfig allows it, registers the embedded ones and
-// maps the faces onto them. Returns false when an embedded font could not be registered (its
-// faces then fall back to the system's).
+// drawn: hides the system's fonts where Fontconfig allows it, registers the forms' embedded
+// faces and maps every face onto its stand-in. Returns false when an embedded font could not be
+// registered (its faces then fall back to the system's).
 bool SetUpFonts();
+
+// Registers the sheet's faces ("BTTall", "HelmetCondensed") on the first call, after SetUpFonts;
+// the canvas that draws a sheet calls it. Returns false when they could not be registered.
+bool SetUpSheetFonts();
 
 // The stand-in family that a face name resolves to; the face itself when it is none of ours.
 QString StandInFor(const QString& face);

@@ -29,6 +29,7 @@ QString Text(const std::string& text) {
 } // namespace
 
 QtCanvas::QtCanvas(QPainter& painter) : painter_(painter) {
+    SetUpSheetFonts();
     painter_.setRenderHint(QPainter::Antialiasing, false);
     painter_.setRenderHint(QPainter::TextAntialiasing, true);
     // The banner reaches the page pixel for pixel: no lossy compression in a PDF.
