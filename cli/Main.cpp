@@ -1,12 +1,17 @@
 // kestrel-cli: Kestrel's command-line tool.
 #include "Check.h"
 #include "Version.h"
+#include "Sheet.h"
+#include "qtshared/Fonts.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
+#include <QGuiApplication>
 
 #include <cstdio>
+#include <cstring>
+#include <memory>
 
 namespace {
 
@@ -26,21 +31,103 @@ const char* const Description =
     "                  and \"slots\", and the reader's \"warnings\".\n"
     "                  Exit status: 0 when every file is valid, 1 when one is\n"
     "                  invalid, 2 when one cannot be opened.\n"
+    "  sheet FILE [FILE FILE FILE] -o OUT\n"
+    "                  Draw the record sheet of one design file, or a lance sheet of\n"
+    "                  four (file k in slot k, at half size in the top-left, top-right,\n"
+    "                  bottom-left and bottom-right quarters), to OUT as PDF, PNG or\n"
+    "                  SVG by its extension. The page has a 0.25 inch margin on every\n"
+    "                  side; the sheet fills the width that remains (8 inches on\n"
+    "                  Letter). Options:\n"
+    "                    --ink-saver      silver frames, no solid fills\n"
+    "                    --dpi N          pixels per inch of a PNG and of the page's\n"
+    "                                     device coordinates, 50 to 1200 (default 300)\n"
+    "                    --paper letter|a4  (default letter)\n"
+    "                  Each slot's problems go to standard error. Exit status as\n"
+    "                  check; a single sheet whose file is unreadable or invalid\n"
+    "                  writes nothing, a lance sheet is always written (an unreadable\n"
+    "                  slot repeats the slot before it, an invalid one is the blank\n"
+    "                  3025 design). 3 when OUT could not be written; OUT is replaced\n"
+    "                  only once the whole page is written.\n"
     "\n"
     "A command line kestrel-cli does not understand exits with status 64.\n"
     "\n"
-    "Example:\n"
-    "  kestrel-cli check IS/020-Scout.mch";
+    "Examples:\n"
+    "  kestrel-cli check IS/020-Scout.mch\n"
+    "  kestrel-cli sheet IS/020-Scout.mch -o scout.pdf\n"
+    "  kestrel-cli sheet --ink-saver --dpi 150 a.mch b.mch c.mch d.mch -o lance.png";
 
 int Usage(const QString& problem) {
     std::fprintf(stderr, "kestrel-cli: %s\nTry 'kestrel-cli --help'.\n", qPrintable(problem));
     return UsageError;
 }
 
+void QuietRuntimeFolder(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtWarningMsg && message.contains(QLatin1String("XDG_RUNTIME_DIR"))) return;
+    std::fprintf(stderr, "%s\n", qPrintable(message));
+}
+
+// The command word: the first argument that is neither an option nor an option's value.
+const char* CommandWord(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const char* a = argv[i];
+        if (a[0] != '-') return a;
+        for (const char* valued : {"-o", "--output", "--dpi", "--paper"})
+            if (std::strcmp(a, valued) == 0) ++i;
+    }
+    return "";
+}
+
+int Sheet(QCommandLineParser& parser, const QCoreApplication& app) {
+    const QCommandLineOption output(QStringList{"o", "output"}, "Write the page to OUT.", "OUT");
+    const QCommandLineOption inkSaver("ink-saver", "Ink-saver rendering.");
+    const QCommandLineOption dpi("dpi", "Device pixels per inch (default 300).", "N", "300");
+    const QCommandLineOption paper("paper", "letter or a4 (default letter).", "PAPER", "letter");
+    parser.addOptions({output, inkSaver, dpi, paper});
+    parser.clearPositionalArguments();
+    parser.addPositionalArgument("sheet", "Draw a record sheet.", "sheet");
+    parser.addPositionalArgument("files", "One design file, or four for a lance sheet.",
+                                 "FILE [FILE FILE FILE]");
+    parser.process(app);
+
+    kestrel::cli::SheetRequest request;
+    request.Files = parser.positionalArguments().mid(1);
+    if (request.Files.size() != 1 && request.Files.size() != 4)
+        return Usage("sheet needs one FILE, or four for a lance sheet");
+    request.Output = parser.value(output);
+    if (request.Output.isEmpty()) return Usage("sheet needs -o OUT");
+    const QString suffix = request.Output.section('.', -1).toLower();
+    if (!request.Output.contains('.') || (suffix != "pdf" && suffix != "png" && suffix != "svg"))
+        return Usage("OUT must end in .pdf, .png or .svg");
+    bool number = false;
+    request.Dpi = parser.value(dpi).toInt(&number);
+    if (!number || request.Dpi < 50 || request.Dpi > 1200)
+        return Usage("--dpi takes a whole number from 50 to 1200");
+    const QString paperName = parser.value(paper).toLower();
+    if (paperName != "letter" && paperName != "a4") return Usage("--paper takes letter or a4");
+    request.A4 = paperName == "a4";
+    request.InkSaver = parser.isSet(inkSaver);
+    return kestrel::cli::RunSheet(request, stderr);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    // Drawing a sheet needs fonts and so a GUI application, which never shows a window; the
+    // other commands make do with the core.
+    std::unique_ptr<QCoreApplication> application;
+    const bool sheet = std::strcmp(CommandWord(argc, argv), "sheet") == 0;
+    if (sheet) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        // The offscreen platform asks for a runtime folder that a command line need not have.
+        qInstallMessageHandler(QuietRuntimeFolder);
+        application = std::make_unique<QGuiApplication>(argc, argv);
+        if (!kestrel::SetUpFonts())
+            std::fprintf(stderr, "kestrel-cli: the shipped fonts could not be loaded; the "
+                                 "system's fonts stand in for them\n");
+    } else {
+        application = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    const QCoreApplication& app = *application;
     QCoreApplication::setApplicationName("kestrel-cli");
     QCoreApplication::setApplicationVersion(kestrel::KestrelVersion);
 
@@ -48,7 +135,7 @@ int main(int argc, char** argv) {
     parser.setApplicationDescription(Description);
     parser.addHelpOption();
     parser.addVersionOption();
-    parser.addPositionalArgument("command", "The command to run: check.");
+    parser.addPositionalArgument("command", "The command to run: check or sheet.");
     parser.parse(QCoreApplication::arguments());
     const QStringList words = parser.positionalArguments();
     const QString command = words.isEmpty() ? QString() : words.first();
@@ -65,6 +152,8 @@ int main(int argc, char** argv) {
             paths.push_back(QFile::encodeName(file).toStdString());
         return kestrel::cli::RunCheck(paths, stdout);
     }
+
+    if (sheet) return Sheet(parser, app);
 
     parser.process(app);
     if (command.isEmpty()) return Usage("no command given");

@@ -1,16 +1,8 @@
+// The editor's widget style and default font.
 #include "editor/Appearance.h"
 
 #include <QApplication>
-#include <QFontDatabase>
 #include <QProxyStyle>
-#include <QResource>
-
-#include <fontconfig/fontconfig.h>
-
-// Resources of a static library are registered by hand.
-static void InitFontResources() {
-    Q_INIT_RESOURCE(fonts);
-}
 
 namespace kestrel {
 
@@ -38,33 +30,10 @@ class EditorStyle : public QProxyStyle {
 } // namespace
 
 bool SetUpAppearance() {
-    // The program sees only the fonts it carries, so it looks the same on every machine; this
-    // also spares it reading the system's whole font configuration at every start.
-    FcConfigSetCurrent(FcConfigCreate());
-    InitFontResources();
-    bool ok = true;
-    for (const char* file :
-         {":/fonts/LiberationSans-Regular.ttf", ":/fonts/LiberationSans-Bold.ttf"}) {
-        // The font stays where the program holds it; nothing is copied.
-        const QResource font(QString::fromLatin1(file));
-        const QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(font.data()),
-                                                        static_cast<qsizetype>(font.size()));
-        ok = font.isValid() && font.compressionAlgorithm() == QResource::NoCompression &&
-             QFontDatabase::addApplicationFontFromData(data) >= 0 && ok;
-    }
-    for (const char* face : {"MS Sans Serif", "Arial"})
-        QFont::insertSubstitution(QString::fromLatin1(face), QString::fromLatin1(StandInFamily));
+    const bool ok = SetUpFonts();
     QApplication::setStyle(new EditorStyle);
     QApplication::setFont(FaceFont("MS Sans Serif", 11));
     return ok;
-}
-
-QFont FaceFont(const char* face, int pixelHeight, bool bold) {
-    QFont font(QString::fromLatin1(face));
-    font.setPixelSize(pixelHeight);
-    font.setBold(bold);
-    font.setHintingPreference(QFont::PreferNoHinting);
-    return font;
 }
 
 } // namespace kestrel

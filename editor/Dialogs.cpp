@@ -1,5 +1,6 @@
 #include "editor/Dialogs.h"
 
+#include <QDialog>
 #include <QFileDialog>
 #include <QStringList>
 
@@ -57,6 +58,24 @@ QString OpenFile(QFileDialog& dialog) {
     if (dialog.exec() != QDialog::Accepted) return {};
     const QStringList files = dialog.selectedFiles();
     return files.isEmpty() ? QString() : files.front();
+}
+
+QString SaveFile(QFileDialog& dialog) {
+    return OpenFile(dialog);
+}
+
+int RunModal(QDialog& form) {
+    if (active == nullptr) return form.exec();
+    ++active->formsShown_;
+    form.show();
+    int result = QDialog::Rejected;
+    if (!active->forms_.empty()) {
+        const std::function<int(QDialog&)> act = std::move(active->forms_.front());
+        active->forms_.pop_front();
+        result = act(form);
+    }
+    form.hide();
+    return result;
 }
 
 } // namespace kestrel::Dialogs

@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -29,6 +30,8 @@ class QScrollBar;
 namespace kestrel {
 struct LoadReport;
 struct ChassisOutcome;
+struct SheetPage;
+class TFormPrint;
 } // namespace kestrel
 
 namespace kestrel {
@@ -113,6 +116,11 @@ class TFormMech : public QWidget {
 
     // The file dialog of Load, made on first use.
     QFileDialog& OpenDialog();
+    // The print options dialog, made on first use and kept for the rest of the run.
+    TFormPrint& FormPrint();
+    // Prints a page and returns an empty text, or why it was not printed; when empty, the
+    // system's default printer (PrintOnDefaultPrinter). Tests put their own printer here.
+    std::function<QString(const SheetPage& page, const QString& jobName)> PrintPage;
 
     // --- State ---
     int32_t ArmourAvailable = 0;
@@ -204,8 +212,13 @@ class TFormMech : public QWidget {
     void ShowArmourLots();
     // Logs a chassis refusal, after the MASC box where the MASC flag has no MASC.
     void ShowChassisRefusal(const ChassisOutcome& outcome);
+    // The designs of the lance slots, each loaded into a working copy of the editor's design.
+    void LoadLanceSlots(SheetPage& page);
+    // Tells why the page was not printed and offers to save it as a PDF.
+    void OfferPdfInstead(const SheetPage& page, const QString& reason);
 
     QFileDialog* openDialog_ = nullptr;
+    TFormPrint* formPrint_ = nullptr;
 };
 
 } // namespace kestrel

@@ -1,8 +1,102 @@
 // Printing the design's record sheet, or a lance sheet of four saved designs.
 #include "editor/Mech.h"
 
+#include "editor/Dialogs.h"
+#include "files/DesignFile.h"
+#include "sheets/qt/Print.h"
+#include "sheets/qt/Printer.h"
+#include "sheets/qt/SheetPage.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace kestrel {
 
-void TFormMech::ButtonPrintClick() {}
+namespace {
+
+QString DesignName(const MechDesign& d) {
+    return QString::fromLatin1(d.Name, std::find(d.Name, d.Name + NameLength, '\0') - d.Name);
+}
+
+} // namespace
+
+TFormPrint& TFormMech::FormPrint() {
+    if (formPrint_ == nullptr) formPrint_ = new TFormPrint(Design, &Dialogs::OpenFile, this);
+    return *formPrint_;
+}
+
+// The slots load into a copy of the editor's design, so that the editor keeps its own design,
+// its catalogue and its unsaved changes. A slot that cannot be opened repeats what the copy
+// holds; an invalid one gives the blank 3025 design.
+void TFormMech::LoadLanceSlots(SheetPage& page) {
+    const TFormPrint& form = FormPrint();
+    const QString error = QStringLiteral("Error");
+    MechDesign working = Design;
+    for (const QLabel* slot : {form.Label1, form.Label2, form.Label3, form.Label4}) {
+        const QString path = slot->text();
+        std::vector<LoadReport> reports;
+        const Validation result = LoadDesign(working, QFile::encodeName(path).toStdString(), reports);
+        ShowLoadReports(reports);
+        if (result == Validation::CannotOpen) {
+            Dialogs::Tell(this, error, QStringLiteral("File does not exist"));
+        } else if (IsInvalid(result)) {
+            Dialogs::Tell(this, error,
+                          QStringLiteral("Invalid Mech: %1 (%2)")
+                              .arg(path, QString::fromLatin1(ValidationMessage(result))));
+            NewDesign(working, Tech3025, ForLoading::No);
+        }
+        page.Designs.push_back(working);
+    }
+}
+
+void TFormMech::ButtonPrintClick() {
+    TFormPrint& form = FormPrint();
+    if (Dialogs::RunModal(form) != TFormPrint::ResultPrint) return;
+
+    SheetPage page;
+    page.InkSaver = form.CheckCheap->isChecked();
+    const bool lance = form.CheckLance->isChecked();
+    if (lance)
+        LoadLanceSlots(page);
+    else
+        page.Designs.push_back(Design);
+
+    const QString job = lance ? QStringLiteral("Lance sheet")
+                              : QStringLiteral("Record sheet: %1").arg(DesignName(Design));
+    const QString problem = PrintPage ? PrintPage(page, job) : PrintOnDefaultPrinter(page, job);
+    if (!problem.isEmpty()) OfferPdfInstead(page, problem);
+}
+
+void TFormMech::OfferPdfInstead(const SheetPage& page, const QString& reason) {
+    if (Dialogs::Ask(this, QStringLiteral("Print"),
+                     QStringLiteral("The sheet was not printed: %1\n\nSave the page as a PDF file "
+                                    "instead?")
+                         .arg(reason),
+                     QMessageBox::Yes | QMessageBox::No, QMessageBox::Warning) != QMessageBox::Yes)
+        return;
+
+    QFileDialog dialog(this, QStringLiteral("Save as PDF"), QDir::currentPath(),
+                       QStringLiteral("PDF files (*.pdf)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    QString path = Dialogs::SaveFile(dialog);
+    if (path.isEmpty()) return;
+    if (FormatOfPath(path) != SheetFormat::Pdf) path += QStringLiteral(".pdf");
+
+    const QString failure = WriteSheetFile(path, page, PageSetup{});
+    if (!failure.isEmpty())
+        Dialogs::Tell(
+            this, QStringLiteral("Error"),
+            QStringLiteral("Could not save \"%1\": %2. Nothing was written.").arg(path, failure),
+            QMessageBox::Critical);
+}
 
 } // namespace kestrel

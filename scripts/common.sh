@@ -39,3 +39,18 @@ kestrel_display() {
     export XDG_RUNTIME_DIR="$work/runtime"
     mkdir -m 700 "$XDG_RUNTIME_DIR"
 }
+
+# kestrel_editor_window KESTREL FOLDER: starts the kestrel program in FOLDER on $DISPLAY and waits
+# for its window; leaves the program's process id in KESTREL_PID (also when no window appears),
+# the window in KESTREL_WINDOW and the top-left corner of its client area, where the editor's
+# layout positions count from, in ORIGIN_X and ORIGIN_Y. Returns 1 when no window appears.
+kestrel_editor_window() {
+    (cd "$2" && QT_QPA_PLATFORM=xcb exec "$1") &
+    KESTREL_PID=$!
+    KESTREL_WINDOW=$(timeout 20 xdotool search --sync --onlyvisible --name '^Kestrel v0\.9a$' |
+        head -n 1) || return 1
+    [ -n "$KESTREL_WINDOW" ] || return 1
+    sleep 1
+    ORIGIN_X=$(xwininfo -id "$KESTREL_WINDOW" | awk '/Absolute upper-left X/ {print $4}')
+    ORIGIN_Y=$(xwininfo -id "$KESTREL_WINDOW" | awk '/Absolute upper-left Y/ {print $4}')
+}

@@ -1,6 +1,7 @@
 // kestrel-cli check: the JSON line of each file and the exit status, run as a program.
 #include "Check.h"
 #include "Json.h"
+#include "RunCli.h"
 
 #include <gtest/gtest.h>
 
@@ -19,22 +20,9 @@
 namespace kestrel::cli {
 namespace {
 
-QString Fixture(const char* name) {
-    return QString(KESTREL_FIXTURES) + "/" + name;
-}
-
-struct CliRun {
-    int Status;
-    QByteArray Out;
-    QByteArray Err;
-};
-
-CliRun RunCli(const QStringList& arguments) {
-    QProcess process;
-    process.start(KESTREL_CLI, arguments);
-    EXPECT_TRUE(process.waitForFinished(30000));
-    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
-}
+using test::CliRun;
+using test::Fixture;
+using test::RunCli;
 
 QJsonObject Parse(const QByteArray& line) {
     QJsonParseError error{};

@@ -43,20 +43,16 @@ fail() {
 kestrel_display "$work"
 pids+=("$XVFB_PID")
 xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
-export QT_QPA_PLATFORM=xcb # whatever the test run set for the offscreen tests
-
 mkdir "$work/designs"
-(cd "$work/designs" && exec "$kestrel") &
-pids+=($!)
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Kestrel v0\.9a$' | head -n 1) ||
-    fail "the editor window did not appear"
-[ -n "$window" ] || fail "the editor window did not appear"
-sleep 1
-
 # Client positions below are those of the editor's layout; the window manager may place the
 # window anywhere, so they are taken from where the client area is now.
-origin_x=$(xwininfo -id "$window" | awk '/Absolute upper-left X/ {print $4}')
-origin_y=$(xwininfo -id "$window" | awk '/Absolute upper-left Y/ {print $4}')
+if ! kestrel_editor_window "$kestrel" "$work/designs"; then
+    pids+=("$KESTREL_PID")
+    fail "the editor window did not appear"
+fi
+pids+=("$KESTREL_PID")
+origin_x=$ORIGIN_X
+origin_y=$ORIGIN_Y
 at() { echo $((origin_x + $1)) $((origin_y + $2)); }
 
 # A double click on "Energy", the tree's first row, opens the group and selects the row.

@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Record sheets to PDF at 600 dpi through kestrel-cli: the median wall time of a single sheet and
+# of a lance sheet of four designs, beside the median of `kestrel-cli --help` (the program's own
+# start and end, the floor) measured in the same run in alternation, and the size of each PDF.
+# Targets: single sheet under 150 ms, lance sheet under 300 ms, each PDF under 1 MB.
+#   bench/sheet_timing.sh [--build DIR] [--runs N]
+set -euo pipefail
+repo=$(cd "$(dirname "$0")/.." && pwd)
+source "$repo/scripts/common.sh"
+
+build="$repo/build"
+runs=21
+while [ $# -gt 0 ]; do
+    case "$1" in
+    --build) build=$(realpath -m "$2"); shift 2 ;;
+    --runs) runs=$2; shift 2 ;;
+    *) echo "usage: bench/sheet_timing.sh [--build DIR] [--runs N]" >&2; exit 2 ;;
+    esac
+done
+
+kestrel_build "$build" kestrel-cli
+cli="$build/cli/kestrel-cli"
+fixtures="$repo/tests/fixtures"
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+
+# Milliseconds of wall time of one run of the command.
+time_once() {
+    local start end
+    start=$(date +%s%N)
+    "$@" >/dev/null 2>&1
+    end=$(date +%s%N)
+    echo $(((end - start) / 1000))
+}
+median() { sort -n | awk '{ v[NR] = $1 } END { printf "%.1f", v[int((NR + 1) / 2)] / 1000 }'; }
+
+help=(--help)
+single=(sheet --dpi 600 "$fixtures/Heavy.mch" -o "$work/single.pdf")
+lance=(sheet --dpi 600 "$fixtures/Scout.mch" "$fixtures/Heavy.mch" "$fixtures/Old3025.mch"
+    "$fixtures/ClanQuad.mch" -o "$work/lance.pdf")
+
+# A run of each first, so that all find the disk and font caches warm.
+for args in help single lance; do
+    declare -n a=$args
+    "$cli" "${a[@]}" >/dev/null 2>&1
+done
+: >"$work/help.t"
+: >"$work/single.t"
+: >"$work/lance.t"
+for _ in $(seq "$runs"); do
+    time_once "$cli" "${help[@]}" >>"$work/help.t"
+    time_once "$cli" "${single[@]}" >>"$work/single.t"
+    time_once "$cli" "${lance[@]}" >>"$work/lance.t"
+done
+
+floor=$(median <"$work/help.t")
+printf '%-34s %10s %10s %10s\n' "run ($runs times each)" "median ms" "x --help" "PDF bytes"
+printf '%-34s %10s %10s %10s\n' "kestrel-cli --help" "$floor" "1.00" "-"
+for name in single lance; do
+    m=$(median <"$work/$name.t")
+    printf '%-34s %10s %10s %10s\n' "sheet $name, PDF at 600 dpi" "$m" \
+        "$(awk -v a="$m" -v b="$floor" 'BEGIN { printf "%.2f", a / b }')" \
+        "$(stat -c %s "$work/$name.pdf")"
+done

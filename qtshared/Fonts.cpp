@@ -1,0 +1,93 @@
+// Registering the embedded fonts and the face substitutions.
+#include "qtshared/Fonts.h"
+
+#include <QFontDatabase>
+#include <QResource>
+
+#if KESTREL_HAVE_FONTCONFIG
+#include <fontconfig/fontconfig.h>
+#endif
+
+// Resources of a static library are registered by hand.
+static void InitFontResources() {
+    Q_INIT_RESOURCE(fonts);
+}
+
+namespace kestrel {
+
+namespace {
+
+struct Substitution {
+    const char* Face;
+    const char* Family;
+};
+
+constexpr Substitution Substitutions[] = {
+    {"MS Sans Serif", StandInFamily},
+    {"Arial", StandInFamily},
+    {"BTTall", TallFamily},
+    {"HelmetCondensed", CondensedFamily},
+};
+
+constexpr const char* FormFiles[] = {
+    ":/fonts/LiberationSans-Regular.ttf",
+    ":/fonts/LiberationSans-Bold.ttf",
+};
+constexpr const char* SheetFiles[] = {
+    ":/fonts/LiberationSansNarrow-Regular.ttf",
+    ":/fonts/LiberationSansNarrow-Bold.ttf",
+};
+
+template <size_t N> bool Register(const char* const (&files)[N]) {
+    bool ok = true;
+    for (const char* file : files) {
+        // The font stays where the program holds it; nothing is copied.
+        const QResource font(QString::fromLatin1(file));
+        const QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(font.data()),
+                                                        static_cast<qsizetype>(font.size()));
+        ok = font.isValid() && font.compressionAlgorithm() == QResource::NoCompression &&
+             QFontDatabase::addApplicationFontFromData(data) >= 0 && ok;
+    }
+    return ok;
+}
+
+} // namespace
+
+bool SetUpFonts() {
+#if KESTREL_HAVE_FONTCONFIG
+    // The program sees only the fonts it carries, so it looks the same on every machine; this
+    // also spares it reading the system's whole font configuration at every start.
+    FcConfigSetCurrent(FcConfigCreate());
+#endif
+    InitFontResources();
+    const bool ok = Register(FormFiles);
+    for (const Substitution& s : Substitutions)
+        QFont::insertSubstitution(QString::fromLatin1(s.Face), QString::fromLatin1(s.Family));
+    return ok;
+}
+
+bool SetUpSheetFonts() {
+    // The editor's window opens without them; the first sheet drawn loads them, once.
+    static const bool ok = Register(SheetFiles);
+    return ok;
+}
+
+QString StandInFor(const QString& face) {
+    for (const Substitution& s : Substitutions)
+        if (face == QLatin1String(s.Face)) return QString::fromLatin1(s.Family);
+    return face;
+}
+
+double ExtraLeading(const QString& face) {
+    return face == QLatin1String("BTTall") ? 0.25 : 0.0;
+}
+
+QFont FaceFont(const char* face, int pixelHeight, bool bold) {
+    QFont font(QString::fromLatin1(face));
+    font.setPixelSize(pixelHeight);
+    font.setBold(bold);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
+} // namespace kestrel

@@ -1,0 +1,37 @@
+// The record sheet's canvas over a QPainter: the printer's page, a PDF, a PNG or an SVG. The
+// painter works in device pixels; fonts come by face name through the shipped substitutions
+// and keep their point sizes physical, so the painter's device must report its resolution.
+#pragma once
+
+#include "sheets/Canvas.h"
+
+#include <QColor>
+#include <QPainter>
+#include <QPoint>
+
+namespace kestrel {
+
+class QtCanvas : public Canvas {
+  public:
+    explicit QtCanvas(QPainter& painter);
+
+    void SetPen(Colour colour, int32_t width) override;
+    void SetBrush(Colour colour) override;
+    void SetFont(const SheetFont& font) override;
+    void FillRect(int32_t left, int32_t top, int32_t right, int32_t bottom) override;
+    void TextOut(int32_t x, int32_t y, const std::string& text) override;
+    int32_t TextWidth(const std::string& text) override;
+    void MoveTo(int32_t x, int32_t y) override;
+    void LineTo(int32_t x, int32_t y) override;
+    void Ellipse(int32_t left, int32_t top, int32_t right, int32_t bottom) override;
+    void DrawRaster(int32_t x, int32_t y, const Raster& raster) override;
+
+  private:
+    QPainter& painter_;
+    QColor brush_ = Qt::white;
+    QColor ink_ = Qt::black;
+    QPoint pen_;
+    int leading_ = 0; // device pixels above the glyphs in a text cell (ExtraLeading)
+};
+
+} // namespace kestrel

@@ -1,0 +1,52 @@
+// One printed page of record sheets, and writing it to a PDF, PNG or SVG file: what the
+// printer, the editor's PDF fallback and kestrel-cli share.
+#pragma once
+
+#include "model/MechDesign.h"
+#include "sheets/RecordSheet.h"
+
+#include <QPageSize>
+#include <QRect>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+class QPainter;
+
+namespace kestrel {
+
+// A single sheet (one design) or a lance sheet (four designs, slot 1 to 4).
+struct SheetPage {
+    std::vector<MechDesign> Designs;
+    bool InkSaver = false;
+};
+
+// Where each design of the page goes: the whole printable area (device pixels) is 1700 sheet
+// units wide; the four slots of a lance sheet take its quadrants at half scale.
+std::vector<SheetPlacement> PagePlacements(const QRect& printable, size_t designs);
+
+// Draws the page into its printable area, given in the painter's device pixels: the printable
+// width is 1700 sheet units; a lance sheet puts slot 1 to 4 at half scale into the top-left,
+// top-right, bottom-left and bottom-right quadrants.
+void DrawSheetPage(QPainter& painter, const QRect& printable, const SheetPage& page);
+
+enum class SheetFormat { Pdf, Png, Svg };
+
+// The format named by the file's extension (.pdf, .png, .svg, any case); none for others.
+std::optional<SheetFormat> FormatOfPath(const QString& path);
+
+// The paper and resolution of a page written to a file; a 0.25 inch margin on every side.
+struct PageSetup {
+    QPageSize::PageSizeId Paper = QPageSize::Letter;
+    int Dpi = 300; // device pixels per inch of a PNG and of the page's device coordinates
+};
+
+inline constexpr double PageMarginInches = 0.25;
+
+// Writes the page to path in the format of its extension, through a temporary file that
+// replaces path only once everything is written. Returns an empty text on success, else the
+// reason (path is then left as it was).
+QString WriteSheetFile(const QString& path, const SheetPage& page, const PageSetup& setup);
+
+} // namespace kestrel

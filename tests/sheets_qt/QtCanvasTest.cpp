@@ -1,0 +1,179 @@
+// QtCanvas on an image: edges of fills, the opaque text cell, physical point sizes, the shipped
+// faces, ellipses and the bitmap copied pixel for pixel.
+#include "sheets/qt/QtCanvas.h"
+#include "qtshared/Fonts.h"
+#include "sheets/Raster.h"
+
+#include <QFontInfo>
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace kestrel {
+namespace {
+
+// A white image that reports dpi as its resolution, with a painter and a canvas on it.
+class ImageCanvas {
+  public:
+    explicit ImageCanvas(int dpi, int width = 400, int height = 200)
+        : image_(width, height, QImage::Format_RGB32) {
+        const int dotsPerMetre = static_cast<int>(std::lround(dpi / 0.0254));
+        image_.setDotsPerMeterX(dotsPerMetre);
+        image_.setDotsPerMeterY(dotsPerMetre);
+        image_.fill(Qt::white);
+        painter_ = std::make_unique<QPainter>(&image_);
+        canvas_ = std::make_unique<QtCanvas>(*painter_);
+    }
+    QtCanvas& Canvas() { return *canvas_; }
+    QPainter& Painter() { return *painter_; }
+    const QImage& Image() {
+        painter_->end();
+        return image_;
+    }
+
+  private:
+    QImage image_;
+    std::unique_ptr<QPainter> painter_;
+    std::unique_ptr<QtCanvas> canvas_;
+};
+
+QRgb At(const QImage& image, int x, int y) {
+    return image.pixel(x, y) & 0xFFFFFF;
+}
+
+constexpr QRgb WhitePixel = 0xFFFFFF;
+constexpr QRgb BlackPixel = 0x000000;
+constexpr QRgb GreyPixel = 0x808080;
+
+TEST(QtCanvas, FillCoversLeftAndTopEdgesOnly) {
+    ImageCanvas page(96);
+    page.Canvas().SetBrush(Black);
+    page.Canvas().FillRect(10, 20, 30, 25);
+    page.Canvas().FillRect(50, 50, 50, 60); // empty: nothing
+    const QImage& image = page.Image();
+    EXPECT_EQ(At(image, 10, 20), BlackPixel);
+    EXPECT_EQ(At(image, 29, 24), BlackPixel);
+    EXPECT_EQ(At(image, 30, 20), WhitePixel);
+    EXPECT_EQ(At(image, 10, 25), WhitePixel);
+    EXPECT_EQ(At(image, 9, 20), WhitePixel);
+    EXPECT_EQ(At(image, 50, 55), WhitePixel);
+}
+
+TEST(QtCanvas, TextSitsOnAnOpaqueCellInTheBrushColour) {
+    ImageCanvas page(96);
+    page.Canvas().SetBrush(Black);
+    page.Canvas().FillRect(0, 0, 400, 200);
+    page.Canvas().SetBrush(Grey);
+    page.Canvas().SetFont(SheetFont{"HelmetCondensed", 12, true, White});
+    const int width = page.Canvas().TextWidth("Mech Data");
+    const int height = page.Painter().fontMetrics().height();
+    page.Canvas().TextOut(20, 30, "Mech Data");
+    const QImage& image = page.Image();
+    ASSERT_GT(width, 20);
+    // The cell's corners are background; the text itself is in its ink.
+    EXPECT_EQ(At(image, 20, 30), GreyPixel);
+    EXPECT_EQ(At(image, 20 + width - 1, 30 + height - 1), GreyPixel);
+    EXPECT_EQ(At(image, 20 + width, 30), BlackPixel);
+    EXPECT_EQ(At(image, 20, 30 + height), BlackPixel);
+    int ink = 0;
+    for (int y = 30; y < 30 + height; ++y)
+        for (int x = 20; x < 20 + width; ++x)
+            ink += At(image, x, y) == WhitePixel;
+    EXPECT_GT(ink, 20);
+}
+
+TEST(QtCanvas, PointSizesArePhysicalWhateverTheResolution) {
+    ImageCanvas low(300);
+    ImageCanvas high(600);
+    const SheetFont font{"BTTall", 12, false, Black};
+    low.Canvas().SetFont(font);
+    high.Canvas().SetFont(font);
+    const int lowWidth = low.Canvas().TextWidth("Critical Hit Table");
+    const int highWidth = high.Canvas().TextWidth("Critical Hit Table");
+    ASSERT_GT(lowWidth, 0);
+    EXPECT_NEAR(highWidth, 2 * lowWidth, 3);
+    // 12 points are 1/6 inch: 50 pixels at 300 dpi.
+    EXPECT_EQ(low.Painter().fontInfo().pixelSize(), 50);
+}
+
+TEST(QtCanvas, FacesResolveToTheShippedStandIns) {
+    struct Case {
+        const char* Face;
+        bool Bold;
+        const char* Family;
+    };
+    for (const Case& c :
+         {Case{"BTTall", false, TallFamily}, Case{"BTTall", true, TallFamily},
+          Case{"HelmetCondensed", true, CondensedFamily}, Case{"Arial", false, StandInFamily}}) {
+        ImageCanvas page(300);
+        page.Canvas().SetFont(SheetFont{c.Face, 8, c.Bold, Black});
+        const QFontInfo info = page.Painter().fontInfo();
+        EXPECT_EQ(info.family(), c.Family) << c.Face;
+        EXPECT_EQ(info.bold(), c.Bold || std::string(c.Face) == "HelmetCondensed") << c.Face;
+    }
+}
+
+// The tall face's cell has a quarter em above the stand-in's glyphs, so that the tabs of the
+// headings, which cover the top of the cell, leave the capitals whole.
+TEST(QtCanvas, TallFaceCellHasRoomAboveTheCapitals) {
+    ImageCanvas page(300, 600, 200);
+    page.Canvas().SetBrush(Grey);
+    page.Canvas().SetFont(SheetFont{"BTTall", 12, false, Black});
+    page.Canvas().TextOut(10, 10, "Mech Data");
+    const int em = page.Painter().fontInfo().pixelSize();
+    const int width = page.Canvas().TextWidth("Mech Data");
+    const int cell = page.Painter().fontMetrics().height() + em / 4;
+    const QImage& image = page.Image();
+    int firstInk = -1;
+    for (int y = 10; y < 10 + cell && firstInk < 0; ++y)
+        for (int x = 10; x < 10 + width; ++x)
+            if (At(image, x, y) == BlackPixel) {
+                firstInk = y - 10;
+                break;
+            }
+    // 12 points at 300 dpi: an em of 50 pixels, the capitals 0.73 em high below 0.18 em.
+    EXPECT_EQ(em, 50);
+    EXPECT_GE(firstInk, em * 2 / 5);
+    EXPECT_EQ(At(image, 10, 10 + cell - 1), GreyPixel);
+    EXPECT_EQ(At(image, 10, 10 + cell + 1), WhitePixel);
+}
+
+TEST(QtCanvas, EllipseIsOutlinedWithThePenAndFilledWithTheBrush) {
+    ImageCanvas page(96);
+    page.Canvas().SetPen(Black, 3);
+    page.Canvas().SetBrush(Grey);
+    page.Canvas().Ellipse(100, 100, 140, 140);
+    page.Canvas().SetPen(Black, 1);
+    page.Canvas().MoveTo(10, 150);
+    page.Canvas().LineTo(60, 150);
+    const QImage& image = page.Image();
+    EXPECT_EQ(At(image, 120, 120), GreyPixel);
+    EXPECT_EQ(At(image, 100, 120), BlackPixel);
+    EXPECT_EQ(At(image, 99 + 43, 120), WhitePixel);
+    EXPECT_EQ(At(image, 10, 150), BlackPixel);
+    EXPECT_EQ(At(image, 59, 150), BlackPixel);
+    EXPECT_EQ(At(image, 35, 152), WhitePixel);
+}
+
+TEST(QtCanvas, BitmapLandsPixelForPixel) {
+    ImageCanvas page(600);
+    page.Canvas().SetBrush(Black);
+    page.Canvas().FillRect(0, 0, 400, 200);
+    const Raster banner(7, 5); // white
+    page.Canvas().DrawRaster(30, 40, banner);
+    page.Canvas().DrawRaster(0, 0, Raster(0, 0));
+    const QImage& image = page.Image();
+    EXPECT_EQ(At(image, 30, 40), WhitePixel);
+    EXPECT_EQ(At(image, 36, 44), WhitePixel);
+    EXPECT_EQ(At(image, 37, 44), BlackPixel);
+    EXPECT_EQ(At(image, 36, 45), BlackPixel);
+    EXPECT_EQ(At(image, 29, 40), BlackPixel);
+    EXPECT_EQ(At(image, 0, 0), BlackPixel);
+}
+
+} // namespace
+} // namespace kestrel
