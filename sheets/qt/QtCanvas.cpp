@@ -60,6 +60,17 @@ void QtCanvas::SetFont(const SheetFont& font) {
     qfont.setHintingPreference(QFont::PreferNoHinting);
     qfont.setKerning(false);
     painter_.setFont(qfont);
+    if (face == QLatin1String("HelmetCondensed")) {
+        // The sheet steps its lists 25 units apart, room for the em of an 8-point line but not
+        // for the stand-in's taller cell: the next line's opaque background would cut the
+        // descenders. The stand-in is drawn with its whole cell in the em of the nominal size.
+        const double cell = painter_.fontMetrics().height();
+        const double em = painter_.fontInfo().pixelSize();
+        if (cell > em && em > 0) {
+            qfont.setPointSizeF(qfont.pointSizeF() * em / cell);
+            painter_.setFont(qfont);
+        }
+    }
     ink_ = ToQColor(font.Ink);
     leading_ = static_cast<int>(std::lround(ExtraLeading(face) * painter_.fontInfo().pixelSize()));
 }
