@@ -101,11 +101,13 @@ void TFormMech::FitLabel(QLabel* label) {
 
 void TFormMech::BuildControls() {
     const QFont labelFont = FaceFont("MS Sans Serif", 13);
-    auto label = [&](int x, int y, const char* text) {
+    // Labels whose text the refresh sets are fitted there, to the text they will show.
+    enum class Fit { Now, ByRefresh };
+    auto label = [&](int x, int y, const char* text, Fit fit = Fit::Now) {
         auto* l = new QLabel(Latin1(text), this);
         l->setFont(labelFont);
         l->move(x, y);
-        FitLabel(l);
+        if (fit == Fit::Now) FitLabel(l);
         return l;
     };
     auto button = [](QWidget* parent, int x, int y, int w, int h, const char* text) {
@@ -137,19 +139,19 @@ void TFormMech::BuildControls() {
     EditName = new QLineEdit(Latin1("Name"), this);
     EditName->setGeometry(172, 0, 105, 21);
     EditName->setFont(FaceFont("MS Sans Serif", 11));
-    LabelWeight = label(288, 2, "Weight");
+    LabelWeight = label(288, 2, "Weight", Fit::ByRefresh);
     LabelWeight->setFixedSize(97, 16);
     SpinWeight = spin(403, 0, 20, 100, 5);
-    LabelMP = label(444, 2, "MP");
+    LabelMP = label(444, 2, "MP", Fit::ByRefresh);
     SpinMP = spin(485, 0, 1, 30, 1);
-    LabelRun = label(524, 2, "(15 Run, 0 Jump)");
-    LabelArmour = label(444, 34, "Armour");
+    LabelRun = label(524, 2, "(15 Run, 0 Jump)", Fit::ByRefresh);
+    LabelArmour = label(444, 34, "Armour", Fit::ByRefresh);
     SpinArmour = spin(517, 32, 0, 100, 1);
     Label4 = label(552, 34, "half-ton lots");
-    LabelPoints = label(444, 56, "0/0 points");
+    LabelPoints = label(444, 56, "0/0 points", Fit::ByRefresh);
     ButtonAMax = button(this, 540, 54, 33, 20, "Max");
     ButtonABal = button(this, 580, 54, 45, 20, "Balance");
-    LabelSinks = label(444, 122, "Heatsinks");
+    LabelSinks = label(444, 122, "Heatsinks", Fit::ByRefresh);
     SpinSinks = spin(530, 120, 10, 50, 1);
 
     CheckLAct = check(this, 448, 152, 113, "Left Arm Actuators");
@@ -272,7 +274,9 @@ int32_t TFormMech::FrontRearPartner(int32_t armourIndex) {
     return kestrel::FrontRearPartner(armourIndex);
 }
 
-int32_t TFormMech::ArmourPointsAvailable() const { return ArmourPoints(Design); }
+int32_t TFormMech::ArmourPointsAvailable() const {
+    return ArmourPoints(Design);
+}
 
 void TFormMech::FormatSummary(int32_t location) {
     const int32_t rear = FrontRearPartner(location);
