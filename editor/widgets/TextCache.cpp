@@ -1,6 +1,7 @@
 // One cache for every font; it starts afresh once it holds more lines than the editor shows.
 #include "editor/widgets/TextCache.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QList>
 #include <QTransform>
@@ -20,11 +21,24 @@ struct FontLines {
     QHash<QString, QStaticText> Lines;
 };
 
+QList<FontLines> cache;
+qsizetype count = 0;
+
+// The laid-out lines hold the application's font engines, so they go with the application
+// rather than after it, when the fonts are gone.
+void ClearCache() {
+    cache.clear();
+    count = 0;
+}
+
 } // namespace
 
 QStaticText LaidOutLine(const QFont& font, const QString& text) {
-    static QList<FontLines> cache;
-    static qsizetype count = 0;
+    static const bool clearedOnExit = [] {
+        qAddPostRoutine(ClearCache);
+        return true;
+    }();
+    (void)clearedOnExit;
     auto fontLines = std::find_if(cache.begin(), cache.end(),
                                   [&](const FontLines& entry) { return entry.Font == font; });
     if (fontLines != cache.end()) {
@@ -32,8 +46,7 @@ QStaticText LaidOutLine(const QFont& font, const QString& text) {
         if (found != fontLines->Lines.constEnd()) return found.value();
     }
     if (count >= MaxLines) {
-        cache.clear();
-        count = 0;
+        ClearCache();
         fontLines = cache.end();
     }
     if (fontLines == cache.end()) fontLines = cache.insert(cache.end(), FontLines{font, {}});
