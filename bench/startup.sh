@@ -5,7 +5,11 @@
 # older commit) takes its turn in every round too, so that before and after come from one run.
 # The targets: kestrel's first frame within 1.15 times the empty window's, its peak memory
 # within 1.3 times.
-#   bench/startup.sh [--build DIR] [--before DIR] [--runs N]
+# With --instructions, each program runs once under valgrind --tool=callgrind instead, and the
+# instructions to its first frame are printed: unlike the wall clock they repeat to within some
+# ten thousand from run to run, also on a busy machine. --keep DIR leaves the profiles there
+# (callgrind.out.NAME) for callgrind_annotate.
+#   bench/startup.sh [--build DIR] [--before DIR] [--runs N] [--instructions [--keep DIR]]
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 source "$repo/scripts/common.sh"
@@ -13,12 +17,16 @@ source "$repo/scripts/common.sh"
 build="$repo/build"
 before=
 runs=41
+instructions=
+keep=
 while [ $# -gt 0 ]; do
     case "$1" in
     --build) build=$(realpath -m "$2"); shift 2 ;;
     --before) before=$(realpath -m "$2"); shift 2 ;;
     --runs) runs=$2; shift 2 ;;
-    *) echo "usage: bench/startup.sh [--build DIR] [--before DIR] [--runs N]" >&2; exit 2 ;;
+    --instructions) instructions=1; shift ;;
+    --keep) keep=$(realpath -m "$2"); shift 2 ;;
+    *) echo "usage: bench/startup.sh [--build DIR] [--before DIR] [--runs N] [--instructions [--keep DIR]]" >&2; exit 2 ;;
     esac
 done
 
@@ -38,10 +46,33 @@ kestrel_display "$work"
 mkdir "$work/designs"
 
 first_frame="$build/bench/first_frame"
-time_once() { (cd "$work/designs" && "$first_frame" "$1"); }
+time_once() { (cd "$work/designs" && "$first_frame" "$@"); }
 
 programs=(empty "$build/bench/empty_window" kestrel "$build/app/kestrel")
 [ -n "$before" ] && programs+=(before "$before/app/kestrel")
+
+if [ -n "$instructions" ]; then
+    out=${keep:-$work}
+    mkdir -p "$out"
+    declare -A counts
+    for ((i = 0; i < ${#programs[@]}; i += 2)); do
+        profile="$out/callgrind.out.${programs[i]}"
+        time_once valgrind --tool=callgrind --callgrind-out-file="$profile" "${programs[i + 1]}" >/dev/null
+        # Valgrind writes the profile as the program ends, a moment after first_frame returns.
+        for _ in $(seq 100); do
+            grep -q '^summary:' "$profile" 2>/dev/null && break
+            sleep 0.1
+        done
+        counts[${programs[i]}]=$(awk '/^summary:/ {print $2; exit}' "$profile")
+    done
+    echo "instructions to the first frame (callgrind):"
+    for name in empty before kestrel; do
+        [ -n "${counts[$name]:-}" ] || continue
+        awk -v n="$name" -v c="${counts[$name]}" -v e="${counts[empty]}" \
+            'BEGIN {printf "  %-16s %6.1f M   ratio %.2f\n", n, c / 1e6, c / e}'
+    done
+    exit 0
+fi
 
 # One run of each first, so that all find the disk and font caches warm.
 for ((i = 1; i < ${#programs[@]}; i += 2)); do time_once "${programs[i]}" >/dev/null; done
