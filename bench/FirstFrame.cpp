@@ -1,12 +1,13 @@
 // Starts a program on the X display and prints the milliseconds from just before it starts to
 // the first drawing into one of its top-level windows (seen through the X damage extension),
-// then ends the program.
+// and the program's peak resident memory up to then in kilobytes, then ends the program.
 //   first_frame PROGRAM [ARGUMENTS...]
 #include <X11/Xlib.h>
 #include <X11/extensions/Xdamage.h>
 
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <poll.h>
@@ -33,8 +34,27 @@ pid_t Start(char** argv) {
     return pid;
 }
 
+// The high-water mark of the process's resident memory (VmHWM), or -1 when it cannot be read.
+long PeakKilobytes(pid_t pid) {
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%d/status", static_cast<int>(pid));
+    std::FILE* status = std::fopen(path, "r");
+    if (status == nullptr) return -1;
+    long peak = -1;
+    char line[256];
+    while (std::fgets(line, sizeof line, status) != nullptr) {
+        if (std::strncmp(line, "VmHWM:", 6) == 0) {
+            std::sscanf(line + 6, "%ld", &peak);
+            break;
+        }
+    }
+    std::fclose(status);
+    return peak;
+}
+
 void Stop(pid_t pid) {
     kill(pid, SIGTERM);
+    kill(pid, SIGCONT); // in case it was stopped
     waitpid(pid, nullptr, 0);
 }
 
@@ -81,7 +101,9 @@ int main(int argc, char** argv) {
             XDamageCreate(display, event.xcreatewindow.window, XDamageReportNonEmpty);
         } else if (event.type == damageEvent + XDamageNotify) {
             const double elapsed = Now() - start;
-            std::printf("%.1f\n", elapsed);
+            // Stop the program first, so that it takes no more memory while this one reads.
+            kill(pid, SIGSTOP);
+            std::printf("%.1f %ld\n", elapsed, PeakKilobytes(pid));
             Stop(pid);
             XCloseDisplay(display);
             return 0;

@@ -1,24 +1,38 @@
 #!/usr/bin/env bash
-# Start-up timing: the median time from process start to the first frame on the screen, for
-# kestrel and for an empty Qt window, each started the same way in alternation on one virtual
-# X server. The target is kestrel within 1.3 times the empty window.
-#   bench/startup.sh [--build DIR] [--runs N]
+# Start-up timing: the median time from process start to the first frame on the screen, and the
+# median peak memory up to that frame, for kestrel and for an empty Qt window, each started the
+# same way in alternation on one virtual X server. With --before, a second kestrel build (an
+# older commit) takes its turn in every round too, so that before and after come from one run.
+# The targets: kestrel's first frame within 1.15 times the empty window's, its peak memory
+# within 1.3 times.
+# With --instructions, each program runs once under valgrind --tool=callgrind instead, and the
+# instructions to its first frame are printed: unlike the wall clock they repeat to within some
+# ten thousand from run to run, also on a busy machine. --keep DIR leaves the profiles there
+# (callgrind.out.NAME) for callgrind_annotate.
+#   bench/startup.sh [--build DIR] [--before DIR] [--runs N] [--instructions [--keep DIR]]
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 source "$repo/scripts/common.sh"
 
 build="$repo/build"
-runs=21
+before=
+runs=41
+instructions=
+keep=
 while [ $# -gt 0 ]; do
     case "$1" in
     --build) build=$(realpath -m "$2"); shift 2 ;;
+    --before) before=$(realpath -m "$2"); shift 2 ;;
     --runs) runs=$2; shift 2 ;;
-    *) echo "usage: bench/startup.sh [--build DIR] [--runs N]" >&2; exit 2 ;;
+    --instructions) instructions=1; shift ;;
+    --keep) keep=$(realpath -m "$2"); shift 2 ;;
+    *) echo "usage: bench/startup.sh [--build DIR] [--before DIR] [--runs N] [--instructions [--keep DIR]]" >&2; exit 2 ;;
     esac
 done
 
 "$repo/scripts/install-deps.sh"
 kestrel_build "$build" kestrel empty_window first_frame
+[ -z "$before" ] || [ -x "$before/app/kestrel" ] || { echo "no kestrel in $before" >&2; exit 2; }
 
 work=$(mktemp -d)
 XVFB_PID=
@@ -32,22 +46,59 @@ kestrel_display "$work"
 mkdir "$work/designs"
 
 first_frame="$build/bench/first_frame"
-time_once() { (cd "$work/designs" && "$first_frame" "$1"); }
+time_once() { (cd "$work/designs" && "$first_frame" "$@"); }
 
-# One run of each first, so that both find the disk and font caches warm.
-time_once "$build/bench/empty_window" >/dev/null
-time_once "$build/app/kestrel" >/dev/null
+programs=(empty "$build/bench/empty_window" kestrel "$build/app/kestrel")
+[ -n "$before" ] && programs+=(before "$before/app/kestrel")
+
+if [ -n "$instructions" ]; then
+    out=${keep:-$work}
+    mkdir -p "$out"
+    declare -A counts
+    for ((i = 0; i < ${#programs[@]}; i += 2)); do
+        profile="$out/callgrind.out.${programs[i]}"
+        time_once valgrind --tool=callgrind --callgrind-out-file="$profile" "${programs[i + 1]}" >/dev/null
+        # Valgrind writes the profile as the program ends, a moment after first_frame returns.
+        for _ in $(seq 100); do
+            grep -q '^summary:' "$profile" 2>/dev/null && break
+            sleep 0.1
+        done
+        counts[${programs[i]}]=$(awk '/^summary:/ {print $2; exit}' "$profile")
+    done
+    echo "instructions to the first frame (callgrind):"
+    for name in empty before kestrel; do
+        [ -n "${counts[$name]:-}" ] || continue
+        awk -v n="$name" -v c="${counts[$name]}" -v e="${counts[empty]}" \
+            'BEGIN {printf "  %-16s %6.1f M   ratio %.2f\n", n, c / 1e6, c / e}'
+    done
+    exit 0
+fi
+
+# One run of each first, so that all find the disk and font caches warm.
+for ((i = 1; i < ${#programs[@]}; i += 2)); do time_once "${programs[i]}" >/dev/null; done
 for _ in $(seq "$runs"); do
-    time_once "$build/bench/empty_window" >>"$work/empty"
-    time_once "$build/app/kestrel" >>"$work/kestrel"
+    for ((i = 0; i < ${#programs[@]}; i += 2)); do
+        time_once "${programs[i + 1]}" >>"$work/${programs[i]}"
+    done
 done
 
-median() { sort -n "$1" | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
-empty=$(median "$work/empty")
-kestrel=$(median "$work/kestrel")
-ratio=$(awk -v k="$kestrel" -v e="$empty" 'BEGIN {printf "%.2f", k / e}')
-echo "start-up to first frame, median of $runs runs each:"
-echo "  empty Qt window  ${empty} ms"
-echo "  kestrel          ${kestrel} ms"
-echo "  ratio            ${ratio} (target: at most 1.30)"
-awk -v r="$ratio" 'BEGIN {exit !(r <= 1.30)}'
+median() { awk -v c="$2" '{print $c}' "$1" | sort -n |
+    awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
+empty_ms=$(median "$work/empty" 1)
+empty_kb=$(median "$work/empty" 2)
+echo "start-up to first frame, medians of $runs runs each:"
+printf "  %-16s %8s ms %8s kB\n" "empty Qt window" "$empty_ms" "$empty_kb"
+for name in before kestrel; do
+    [ -f "$work/$name" ] || continue
+    ms=$(median "$work/$name" 1)
+    kb=$(median "$work/$name" 2)
+    label=kestrel
+    [ "$name" = before ] && label="kestrel (before)"
+    printf "  %-16s %8s ms %8s kB   ratio %s time, %s memory\n" "$label" "$ms" "$kb" \
+        "$(ratio "$ms" "$empty_ms")" "$(ratio "$kb" "$empty_kb")"
+done
+time_ratio=$(ratio "$(median "$work/kestrel" 1)" "$empty_ms")
+memory_ratio=$(ratio "$(median "$work/kestrel" 2)" "$empty_kb")
+echo "  targets: time at most 1.15, memory at most 1.30"
+awk -v t="$time_ratio" -v m="$memory_ratio" 'BEGIN {exit !(t <= 1.15 && m <= 1.30)}'

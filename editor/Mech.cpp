@@ -98,11 +98,13 @@ void TFormMech::FitLabel(QLabel* label) {
 
 void TFormMech::BuildControls() {
     const QFont labelFont = FaceFont("MS Sans Serif", 13);
-    auto label = [&](int x, int y, const char* text) {
+    // Labels whose text the refresh sets are fitted there, to the text they will show.
+    enum class Fit { Now, ByRefresh };
+    auto label = [&](int x, int y, const char* text, Fit fit = Fit::Now) {
         auto* l = new QLabel(Latin1(text), this);
         l->setFont(labelFont);
         l->move(x, y);
-        FitLabel(l);
+        if (fit == Fit::Now) FitLabel(l);
         return l;
     };
     auto button = [](QWidget* parent, int x, int y, int w, int h, const char* text) {
@@ -135,19 +137,19 @@ void TFormMech::BuildControls() {
     EditName->setGeometry(172, 0, 105, 21);
     EditName->setFont(FaceFont("MS Sans Serif", 11));
     EditName->setMaxLength(NameLength); // what the design's name holds
-    LabelWeight = label(288, 2, "Weight");
+    LabelWeight = label(288, 2, "Weight", Fit::ByRefresh);
     LabelWeight->setFixedSize(97, 16);
     SpinWeight = spin(403, 0, 20, 100, 5);
-    LabelMP = label(444, 2, "MP");
+    LabelMP = label(444, 2, "MP", Fit::ByRefresh);
     SpinMP = spin(485, 0, 1, 30, 1);
-    LabelRun = label(524, 2, "(15 Run, 0 Jump)");
-    LabelArmour = label(444, 34, "Armour");
+    LabelRun = label(524, 2, "(15 Run, 0 Jump)", Fit::ByRefresh);
+    LabelArmour = label(444, 34, "Armour", Fit::ByRefresh);
     SpinArmour = spin(517, 32, 0, 100, 1);
     Label4 = label(552, 34, "half-ton lots");
-    LabelPoints = label(444, 56, "0/0 points");
+    LabelPoints = label(444, 56, "0/0 points", Fit::ByRefresh);
     ButtonAMax = button(this, 540, 54, 33, 20, "Max");
     ButtonABal = button(this, 580, 54, 45, 20, "Balance");
-    LabelSinks = label(444, 122, "Heatsinks");
+    LabelSinks = label(444, 122, "Heatsinks", Fit::ByRefresh);
     SpinSinks = spin(530, 120, 10, 50, 1);
 
     CheckLAct = check(this, 448, 152, 113, "Left Arm Actuators");

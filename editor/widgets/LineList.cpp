@@ -2,6 +2,8 @@
 // the scrolling under a held mouse work as in a single-selection list box.
 #include "editor/widgets/LineList.h"
 
+#include "editor/widgets/TextCache.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
@@ -199,21 +201,6 @@ void LineList::resizeEvent(QResizeEvent* event) {
     UpdateScrollBar();
 }
 
-const QStaticText& LineList::LaidOut(const QString& text) {
-    if (font() != cacheFont_ || cache_.size() > 256) {
-        cache_.clear();
-        cacheFont_ = font();
-    }
-    auto found = cache_.find(text);
-    if (found == cache_.end()) {
-        QStaticText laidOut(text);
-        laidOut.setTextFormat(Qt::PlainText);
-        laidOut.prepare(QTransform(), cacheFont_);
-        found = cache_.insert(text, laidOut);
-    }
-    return found.value();
-}
-
 // Changes to the lines leave the frame as it is.
 void LineList::UpdateLines() {
     update(contentsRect());
@@ -228,7 +215,8 @@ void LineList::paintEvent(QPaintEvent* event) {
     // The lines take the colours of an enabled list whether or not its window is active.
     const QPalette::ColorGroup group = isEnabled() ? QPalette::Active : QPalette::Disabled;
     const int textTop = (lineHeight_ - fontMetrics().height()) / 2;
-    painter.setFont(font());
+    const QFont& font = this->font();
+    painter.setFont(font);
     for (int line = top_; line < Count(); ++line) {
         const QRect rect = LineRect(line);
         if (rect.top() > area.bottom()) break;
@@ -237,11 +225,9 @@ void LineList::paintEvent(QPaintEvent* event) {
         painter.fillRect(rect,
                          palette.brush(group, selected ? QPalette::Highlight : QPalette::Base));
         painter.setPen(palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
-        // The lists repeat a handful of texts ("------", "Heat Sink", "Engine"); laying each out
-        // once keeps the first paint of the window quick.
         painter.setClipRect(rect & area);
         painter.drawStaticText(QPointF(rect.left() + 2, rect.top() + textTop),
-                               LaidOut(lines_.at(line)));
+                               LaidOutLine(font, lines_.at(line)));
         painter.setClipping(false);
     }
 }

@@ -3,10 +3,7 @@
 
 #include <QBasicTimer>
 #include <QElapsedTimer>
-#include <QFont>
 #include <QFrame>
-#include <QHash>
-#include <QStaticText>
 #include <QStringList>
 
 class QScrollBar;
@@ -91,7 +88,6 @@ class LineList : public QFrame {
     void AutoScroll();
     int KeyTarget(int key) const;
     void Search(const QString& text);
-    const QStaticText& LaidOut(const QString& text);
 
     QStringList lines_;
     int lineHeight_;
@@ -113,8 +109,6 @@ class LineList : public QFrame {
 
     QString search_;
     QElapsedTimer searchTime_;
-    QFont cacheFont_;
-    QHash<QString, QStaticText> cache_;
 };
 
 } // namespace kestrel

@@ -1,4 +1,4 @@
-// The location lists: drag sources and drop targets whose events go to the form's handlers.
+// The eight location lists of the editor form.
 #pragma once
 
 #include "editor/widgets/Drag.h"
