@@ -3,9 +3,9 @@
 
 #include "editor/Dialogs.h"
 #include "files/DesignFile.h"
+#include "qtshared/SaveFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <cstdio>
 #include <string>
@@ -51,8 +51,7 @@ void TFormMech::ShowLoadReports(const std::vector<LoadReport>& reports) {
         }
     }
     if (others == 0) return;
-    if (others > listed)
-        gathered += QString::fromLatin1("\n... and %1 more").arg(others - listed);
+    if (others > listed) gathered += QString::fromLatin1("\n... and %1 more").arg(others - listed);
     Dialogs::Tell(this, QString::fromLatin1("Warning"),
                   QString::fromLatin1("Parts of this file could not be read as written:") +
                       gathered,
@@ -84,12 +83,8 @@ void TFormMech::ButtonSaveClick() {
 
     // The bytes go to a temporary file that replaces the old one only once all are written.
     const std::string bytes = WriteDesign(Design);
-    QSaveFile file(path);
-    const auto size = static_cast<qint64>(bytes.size());
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes.data(), size) != size ||
-        !file.commit()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
+    const QString reason = SaveBytes(path, QByteArrayView(bytes.data(), bytes.size()));
+    if (!reason.isEmpty()) {
         Dialogs::Tell(this, error,
                       QString::fromLatin1("Could not save \"%1\": %2. Nothing was written.")
                           .arg(path, reason),

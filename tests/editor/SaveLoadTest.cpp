@@ -7,6 +7,11 @@
 
 #include <QFileDialog>
 
+#include <sys/resource.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 
 namespace kestrel::test {
@@ -151,6 +156,68 @@ TEST_F(SaveLoadTest, FailedSaveShowsTheFileAndChangesNothing) {
     }
 }
 
+// While it lives, files of this process may grow to a few bytes only: a write past that fails
+// with EFBIG, as on a full disk, instead of ending the process.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        oldSignal_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldSignal_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+  private:
+    rlimit old_{};
+    void (*oldSignal_)(int) = SIG_DFL;
+};
+
+// A save that runs out of room keeps the old file byte for byte, or leaves no file at all, and
+// says why.
+TEST_F(SaveLoadTest, FullDiskKeepsTheOldFileAndSaysWhy) {
+    const std::string path = Here("IS/020-Skeleton.mch");
+    const std::string old = "N:Skeleton\r\nW:20:6.5\r\nold bytes, kept as they are\r\n";
+    for (const bool oldFile : {true, false}) {
+        SCOPED_TRACE(oldFile ? "over an old file" : "a new file");
+        std::filesystem::remove(path);
+        if (oldFile) WriteFile(path, old);
+        Dialogs::Script script;
+        script.Answer(QMessageBox::Yes);
+        {
+            const FileSizeLimit limit(16);
+            form->ButtonSaveClick();
+        }
+        const size_t boxes = oldFile ? 2 : 1; // the overwrite question, then the error
+        ASSERT_EQ(script.Boxes().size(), boxes);
+        const Shown& box = script.Boxes().back();
+        EXPECT_EQ(box.Caption, "Error");
+        EXPECT_EQ(box.Icon, QMessageBox::Critical);
+        EXPECT_TRUE(box.Text.contains("IS/020-Skeleton.mch")) << box.Text.toStdString();
+        EXPECT_TRUE(box.Text.contains(QString::fromLocal8Bit(std::strerror(EFBIG))))
+            << box.Text.toStdString();
+        std::vector<std::string> files;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(Here("")))
+            if (entry.is_regular_file()) files.push_back(entry.path().string());
+        EXPECT_EQ(files, oldFile ? std::vector<std::string>{path} : std::vector<std::string>{});
+        if (oldFile) {
+            EXPECT_EQ(ReadFile(path), old);
+        }
+    }
+    // With room again the same save goes through.
+    Dialogs::Script script;
+    script.Answer(QMessageBox::Yes);
+    form->ButtonSaveClick();
+    EXPECT_TRUE(script.Boxes().empty());
+    EXPECT_EQ(ReadFile(path), WriteDesign(form->Design));
+}
+
 // Whatever the name holds, the file lands in its tech base's folder and nowhere else.
 TEST_F(SaveLoadTest, OddNamesStayInTheDesignFolder) {
     struct Case {
@@ -224,7 +291,8 @@ TEST_F(SaveLoadTest, OtherReaderReportsGatherInOneBox) {
     EXPECT_TRUE(SameBox(dialogs.Boxes()[2], "Error", "Invalid Mech: Too heavy for weight class"));
     const Shown& gathered = dialogs.Boxes()[1];
     EXPECT_EQ(gathered.Caption, "Warning");
-    EXPECT_EQ(gathered.Text.count(QString::fromLatin1("\nCut: ")), 12) << gathered.Text.toStdString();
+    EXPECT_EQ(gathered.Text.count(QString::fromLatin1("\nCut: ")), 12)
+        << gathered.Text.toStdString();
     EXPECT_TRUE(gathered.Text.endsWith(QString::fromLatin1("... and 8 more")))
         << gathered.Text.toStdString();
 }
