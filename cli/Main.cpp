@@ -3,9 +3,10 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QFile>
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -22,7 +23,8 @@ const char* const Description =
     "                  opened), \"message\", the design's values (\"name\", \"tech\",\n"
     "                  \"tonnage\", \"weight\", \"walk\", \"run\", \"jump\", \"heatSinks\",\n"
     "                  \"armourTons\", \"armour\", \"freeSlots\", \"flags\"), its \"items\"\n"
-    "                  and \"slots\", and the reader's \"warnings\".\n"
+    "                  and \"slots\", and the reader's \"warnings\" (for a file\n"
+    "                  that cannot be opened, the reason).\n"
     "                  Exit status: 0 when every file is valid, 1 when one is\n"
     "                  invalid, 2 when one cannot be opened.\n"
     "\n"
@@ -30,6 +32,21 @@ const char* const Description =
     "\n"
     "Example:\n"
     "  kestrel-cli check IS/020-Scout.mch";
+
+// The bytes of argv behind each positional argument, in order. Qt decodes the arguments as
+// UTF-8, which loses the bytes of a file name that is not valid UTF-8; the name must reach
+// the file system exactly as the system gave it.
+std::vector<std::string> PositionalBytes(const QStringList& positional, int argc, char** argv) {
+    const QStringList decoded = QCoreApplication::arguments();
+    std::vector<std::string> bytes;
+    qsizetype next = 0;
+    for (int i = 1; i < argc && i < decoded.size() && next < positional.size(); ++i) {
+        if (decoded[i] != positional[next]) continue;
+        bytes.emplace_back(argv[i]);
+        ++next;
+    }
+    return bytes;
+}
 
 int Usage(const QString& problem) {
     std::fprintf(stderr, "kestrel-cli: %s\nTry 'kestrel-cli --help'.\n", qPrintable(problem));
@@ -57,11 +74,9 @@ int main(int argc, char** argv) {
         parser.addPositionalArgument("check", "Check design files.", "check");
         parser.addPositionalArgument("files", "The design files (.mch) to check.", "FILE...");
         parser.process(app);
-        const QStringList files = parser.positionalArguments().mid(1);
-        if (files.isEmpty()) return Usage("check needs at least one FILE");
-        std::vector<std::string> paths;
-        for (const QString& file : files)
-            paths.push_back(QFile::encodeName(file).toStdString());
+        std::vector<std::string> paths = PositionalBytes(parser.positionalArguments(), argc, argv);
+        if (paths.size() < 2) return Usage("check needs at least one FILE");
+        paths.erase(paths.begin()); // the command itself
         return kestrel::cli::RunCheck(paths, stdout);
     }
 

@@ -11,6 +11,9 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
+#include <utility>
 
 namespace kestrel {
 
@@ -481,24 +484,44 @@ Validation ReadDesign(MechDesign& d, std::string_view bytes, std::vector<LoadRep
 }
 
 Validation LoadDesign(MechDesign& d, const std::string& path, std::vector<LoadReport>& reports) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) return Validation::CannotOpen;
-    char buffer[16384];
-    size_t got = std::fread(buffer, 1, sizeof buffer, file);
-    // A folder opens on some systems but cannot be read: that is no design either.
-    if (got == 0 && std::ferror(file) != 0) {
-        std::fclose(file);
+    reports.clear();
+    auto refuse = [&reports](const std::string& reason) {
+        reports.push_back({"Refused", reason});
         return Validation::CannotOpen;
-    }
-    Loader loader(d, reports);
+    };
+    // A device or a pipe could feed the reader for ever or keep it waiting at the open; only a
+    // plain file is a design.
+    std::error_code error;
+    const auto status = std::filesystem::status(path, error);
+    if (error || !std::filesystem::exists(status)) return refuse(NoSuchFile);
+    if (!std::filesystem::is_regular_file(status)) return refuse("not a regular file");
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) return refuse("cannot be opened for reading");
+
+    // The design is read into a copy, so that a file refused part way leaves d as it was.
+    MechDesign loaded{};
+    std::vector<LoadReport> met;
+    Loader loader(loaded, met);
     LineSplitter lines(loader);
-    while (got > 0) {
+    char buffer[16384];
+    size_t total = 0;
+    bool tooLarge = false;
+    while (const size_t got = std::fread(buffer, 1, sizeof buffer, file)) {
+        total += got;
+        if (total > MaxDesignFileSize) {
+            tooLarge = true;
+            break;
+        }
         lines.Feed(buffer, got);
-        got = std::fread(buffer, 1, sizeof buffer, file);
     }
+    const bool failed = std::ferror(file) != 0;
     std::fclose(file);
+    if (tooLarge) return refuse("larger than " + std::to_string(MaxDesignFileSize >> 20) + " MB");
+    if (failed) return refuse("cannot be read");
     lines.Finish();
     loader.Finish();
+    d = loaded;
+    reports = std::move(met);
     return ValidateDesign(d);
 }
 

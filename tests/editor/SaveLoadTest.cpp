@@ -8,6 +8,7 @@
 #include <QFileDialog>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <csignal>
@@ -267,6 +268,38 @@ TEST_F(SaveLoadTest, MissingFileKeepsTheDesign) {
     EXPECT_TRUE(SameBox(dialogs.Boxes()[0], "Error", "File does not exist"));
     EXPECT_EQ(form->Design, before);
     EXPECT_EQ(form->EditName->text(), "Kept");
+}
+
+// A device that never ends, a pipe nobody writes to or a folder is refused at once with its
+// reason; the editor keeps its design.
+TEST_F(SaveLoadTest, WhatIsNoFileIsRefusedAtOnce) {
+    const std::string fifo = Here("pipe.mch");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    SetName(form->Design, "Kept");
+    const MechDesign before = form->Design;
+    for (const std::string& path : {std::string("/dev/zero"), fifo, Here("IS")}) {
+        SCOPED_TRACE(path);
+        Dialogs::Script script;
+        script.FileName(QString::fromStdString(path));
+        form->ButtonLoadClick();
+        ASSERT_EQ(script.Boxes().size(), 1u);
+        EXPECT_EQ(script.Boxes()[0].Caption, "Error");
+        EXPECT_EQ(script.Boxes()[0].Text,
+                  QString::fromStdString("Could not load \"" + path + "\": not a regular file."));
+        EXPECT_EQ(form->Design, before);
+        EXPECT_EQ(form->EditName->text(), "Kept");
+    }
+}
+
+// A file whose name is not valid UTF-8 loads by the name the dialog shows for it.
+TEST_F(SaveLoadTest, LoadsAFileWhoseNameIsNoUtf8) {
+    const std::string raw = Here("IS/Sk\xe9l\xff.mch");
+    WriteFile(raw, ReadFile(FixturePath("Scout.mch")));
+    dialogs.FileName(QFile::decodeName(QByteArray::fromStdString(raw)));
+    form->ButtonLoadClick();
+    EXPECT_TRUE(dialogs.Boxes().empty());
+    EXPECT_EQ(form->EditName->text(), "Scout");
+    EXPECT_EQ(WriteDesign(form->Design), ReadFile(FixturePath("Scout.mch")));
 }
 
 TEST_F(SaveLoadTest, ReaderReportsShowAsBoxesAndLoadingGoesOn) {

@@ -2,6 +2,9 @@
 // what does not fit and tells the caller.
 #include "TestDesigns.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -258,23 +261,30 @@ TEST(ReadDesign, RandomBytesLoadConsistently) {
     }
 }
 
-TEST(LoadDesign, HundredMegabytesInBoundedMemory) {
+// A file with the Scout in front and then, each megabyte, a line far past the limit and short
+// lines that all want reports, up to size bytes in all.
+std::filesystem::path HugeFile(size_t size) {
     const auto path = std::filesystem::temp_directory_path() /
                       ("kestrel-huge-" + std::to_string(std::random_device()()) + ".mch");
-    {
-        std::FILE* file = std::fopen(path.c_str(), "wb");
-        ASSERT_NE(file, nullptr);
-        const std::string head = Crlf(test::ScoutText);
-        std::fwrite(head.data(), 1, head.size(), file);
-        // Each megabyte: a line far past the limit, then short lines that all want reports.
-        std::string block(700000, 'E');
-        while (block.size() < (1u << 20))
-            block += "\nH:10: XX\nE:00: (Small Laser) XX05";
-        for (int i = 0; i < 100; ++i)
-            std::fwrite(block.data(), 1, block.size(), file);
-        std::fclose(file);
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) return path;
+    const std::string head = Crlf(test::ScoutText);
+    std::fwrite(head.data(), 1, head.size(), file);
+    std::string block(700000, 'E');
+    while (block.size() < (1u << 20))
+        block += "\nH:10: XX\nE:00: (Small Laser) XX05";
+    for (size_t left = size - head.size(); left > 0;) {
+        const size_t n = std::min(left, block.size());
+        std::fwrite(block.data(), 1, n, file);
+        left -= n;
     }
-    ASSERT_GE(std::filesystem::file_size(path), 100u << 20);
+    std::fclose(file);
+    return path;
+}
+
+TEST(LoadDesign, LargestFileInBoundedMemory) {
+    const auto path = HugeFile(MaxDesignFileSize);
+    ASSERT_EQ(std::filesystem::file_size(path), MaxDesignFileSize);
     MechDesign d{};
     std::vector<LoadReport> reports;
     const Validation result = LoadDesign(d, path.string(), reports);
@@ -284,6 +294,35 @@ TEST(LoadDesign, HundredMegabytesInBoundedMemory) {
     test::ExpectConsistent(d);
     ASSERT_EQ(reports.size(), MaxLoadReports + 1);
     EXPECT_EQ(reports.back().Caption, "More");
+}
+
+// Nothing that could feed the reader for ever or keep it waiting is read: each is refused at
+// once with its reason, and the design stays as it was.
+TEST(LoadDesign, RefusesWhatIsNoPlainFileOfADesignsSize) {
+    const auto folder = std::filesystem::temp_directory_path() /
+                        ("kestrel-refused-" + std::to_string(std::random_device()()));
+    std::filesystem::create_directory(folder);
+    const std::string fifo = (folder / "pipe.mch").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string huge = HugeFile(MaxDesignFileSize + 1).string();
+    const std::pair<std::string, const char*> cases[] = {
+        {"/dev/zero", "not a regular file"}, {"/dev/urandom", "not a regular file"},
+        {fifo, "not a regular file"},        {folder.string(), "not a regular file"},
+        {huge, "larger than 16 MB"},         {(folder / "none.mch").string(), "no such file"},
+    };
+    for (const auto& [path, reason] : cases) {
+        SCOPED_TRACE(path);
+        MechDesign d = test::BuildScout();
+        const MechDesign before = d;
+        std::vector<LoadReport> reports = {{"Old", "left from an earlier load"}};
+        EXPECT_EQ(LoadDesign(d, path, reports), Validation::CannotOpen);
+        EXPECT_TRUE(d == before);
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_EQ(reports[0].Caption, "Refused");
+        EXPECT_EQ(reports[0].Text, reason);
+    }
+    std::filesystem::remove(huge);
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace
