@@ -22,6 +22,17 @@ namespace {
 // Keeps numbers from a damaged file small enough that no later arithmetic overflows.
 constexpr int32_t NumberLimit = 1000000;
 
+// The values the editor's controls can show; a file's value outside is brought to the nearest.
+struct Range {
+    const char* What;
+    int32_t Low;
+    int32_t High;
+};
+constexpr Range TonnageRange = {"tonnage", 20, 100};
+constexpr Range WalkRange = {"walking MP", 1, 30};
+constexpr Range HeatSinkRange = {"heat sinks", 10, 50};
+constexpr Range ArmourTonsRange = {"armour tons", 0, 50};
+
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
@@ -120,6 +131,10 @@ class Loader {
 
   private:
     [[gnu::format(printf, 3, 4)]] void Report(const char* caption, const char* format, ...);
+    // value brought into range, with a report when it was outside.
+    int32_t InRange(const char* record, const Range& range, int32_t value);
+    // A count that cannot be below zero (armour points, shots), with a report when it was.
+    int32_t NotBelowZero(const char* record, const char* what, int32_t value);
     // Fills up to count slots of code into loc, cut to its free slots; returns those placed.
     int32_t Place(const char* record, int32_t loc, int32_t count, int32_t code);
     // The same for the slots of an item, whose name the reports carry.
@@ -157,6 +172,20 @@ void Loader::Report(const char* caption, const char* format, ...) {
     std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
     reports_.push_back({caption, text});
+}
+
+int32_t Loader::InRange(const char* record, const Range& range, int32_t value) {
+    const int32_t kept = std::clamp(value, range.Low, range.High);
+    if (kept != value)
+        Report("Range", "%s record: %s %d outside %d to %d, read as %d", record, range.What, value,
+               range.Low, range.High, kept);
+    return kept;
+}
+
+int32_t Loader::NotBelowZero(const char* record, const char* what, int32_t value) {
+    if (value >= 0) return value;
+    Report("Range", "%s: %s %d below 0, read as 0", record, what, value);
+    return 0;
 }
 
 int32_t Loader::Place(const char* record, int32_t loc, int32_t count, int32_t code) {
@@ -277,7 +306,7 @@ void Loader::ApplyJumpjets(std::string_view rest) {
 void Loader::ApplyHeatSinks(std::string_view rest) {
     SettleArms();
     const int32_t per = SlotsPerHeatSink(d_);
-    d_.HeatSinks = LeadingInteger(rest);
+    d_.HeatSinks = InRange("H", HeatSinkRange, LeadingInteger(rest));
     const std::string_view tokens = AfterFirstSpace(rest);
     ForEachToken(tokens, [this, per, tokens](std::string_view token, size_t at) {
         const bool pod = token[0] == '*';
@@ -304,12 +333,19 @@ void Loader::ApplyCase(std::string_view rest) {
 }
 
 void Loader::ApplyArmour(std::string_view rest) {
-    d_.ArmourTons = LeadingDecimal(rest);
+    const double tons = LeadingDecimal(rest);
+    d_.ArmourTons = std::min(tons, double{ArmourTonsRange.High});
+    if (d_.ArmourTons != tons)
+        Report("Range", "A record: %s %.1f outside %d to %d, read as %d", ArmourTonsRange.What,
+               tons, ArmourTonsRange.Low, ArmourTonsRange.High, ArmourTonsRange.High);
     ForEachToken(AfterFirstSpace(rest), [this](std::string_view token, size_t) {
         if (token.size() < 2) return;
         const char code[3] = {token[0], token[1], '\0'};
         const int32_t index = LocationIndex(code);
-        if (index >= 0) d_.Armour[index] = LeadingInteger(token.substr(2));
+        if (index < 0) return;
+        char record[16];
+        std::snprintf(record, sizeof record, "A record, %s", code);
+        d_.Armour[index] = NotBelowZero(record, "armour", LeadingInteger(token.substr(2)));
     });
 }
 
@@ -354,7 +390,10 @@ void Loader::ApplyItem(std::string_view rest) {
             const int32_t loc = first ? BodyLocation(token) : -1;
             first = false;
             if (loc < 0) return;
-            extra = LeadingInteger(token.substr(2));
+            char record[MaxLineLength + 16];
+            std::snprintf(record, sizeof record, "E record (%.*s), %s",
+                          static_cast<int>(name.size()), name.data(), LocationCode(loc));
+            extra = NotBelowZero(record, "shots", LeadingInteger(token.substr(2)));
             placed = PlaceItem(name, loc, 1, code);
         });
     } else {
@@ -384,11 +423,11 @@ void Loader::Line(std::string_view line, bool cut) {
         SetName(d_, CText(rest).c_str());
         break;
     case 'W':
-        d_.Tonnage = LeadingDigits(rest);
+        d_.Tonnage = InRange("W", TonnageRange, LeadingDigits(rest));
         ResetInternal(d_);
         break;
     case 'M':
-        d_.WalkMP = LeadingInteger(rest);
+        d_.WalkMP = InRange("M", WalkRange, LeadingInteger(rest));
         d_.RunMP = RunMPFor(d_.WalkMP);
         break;
     case 'X':

@@ -125,7 +125,7 @@ TEST(CheckCommand, WarningsOfTheReader) {
     QTemporaryDir dir;
     const QString path = WriteTemp(dir, "warn.mch",
                                    "N:Warn\nW:20:0\nM:6\nX: LL LH RL RH\nF:\nJ:1  LL LL LL\n"
-                                   "H:4: LT XX\n");
+                                   "H:10: LT XX\n");
     const QJsonObject o = Parse(CheckFile(QFile::encodeName(path).toStdString()).Json.c_str());
     EXPECT_EQ(o["warnings"].toArray(),
               QJsonArray({"Cut: J record, LL: no free slot, token skipped", "Badloc: XX"}));

@@ -245,10 +245,10 @@ TEST_F(SaveLoadTest, OddNamesStayInTheDesignFolder) {
 }
 
 TEST_F(SaveLoadTest, InvalidFileGivesANew3025Design) {
-    LoadEditedScout("W:20:", "W:15:");
+    LoadEditedScout("H:10: LT RT RT RT RT RT", "H:10: LT RT RT RT RT");
 
     ASSERT_EQ(dialogs.Boxes().size(), 1u);
-    EXPECT_TRUE(SameBox(dialogs.Boxes()[0], "Error", "Invalid Mech: Weight class too low"));
+    EXPECT_TRUE(SameBox(dialogs.Boxes()[0], "Error", "Invalid Mech: Heatsink discrepancy"));
     MechDesign fresh;
     NewDesign(fresh, Tech3025, ForLoading::No);
     EXPECT_EQ(WriteDesign(form->Design), WriteDesign(fresh));

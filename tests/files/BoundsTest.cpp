@@ -146,18 +146,6 @@ INSTANTIATE_TEST_SUITE_P(Bounds, BoundTest,
                                        [](const MechDesign& d, auto&) {
                                            EXPECT_EQ(CountSlots(d, LocRT, test::ItemCode(5)), 7);
                                        }},
-                             BoundCase{"NoTonnage", ScoutWith("W:", "W:0:0.0"), 2, nullptr},
-                             BoundCase{"TonnageBelowTheTable", ScoutWith("W:", "W:5"), 2, nullptr},
-                             BoundCase{"TonnageAboveTheTable", ScoutWith("W:", "W:105:0.0"), 1,
-                                       [](const MechDesign& d, auto&) {
-                                           EXPECT_DOUBLE_EQ(d.Tonnage, 105.0);
-                                       }},
-                             BoundCase{
-                                 "HugeNumbers",
-                                 ScoutWith("W:", "W:99999999999999999999") +
-                                     "M:-99999999999999\n"
-                                     "H:99999999999999999999:\nA:1e308: HD99999999999999999\n",
-                                 1, nullptr},
                              BoundCase{"ItemsStopAtTheFreeSlots", ManyItems(70), 3,
                                        [](const MechDesign& d, auto&) {
                                            EXPECT_LE(d.ItemCount, MaxItems);
@@ -190,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(Bounds, BoundTest,
                              BoundCase{"QuadOptionsAfterEquipment",
                                        "N:Late\nW:20:0\nM:4\nX: LL LH RL RH\nJ:1  LA\nC: LT\nF: "
                                        "QUAD\nJ:0 \n"
-                                       "H:9: LT LT LT LT LT LT\n",
+                                       "H:10: LT LT LT LT LT LT LT\n",
                                        0,
                                        [](const MechDesign& d, const std::vector<LoadReport>& r) {
                                            EXPECT_EQ(d.JumpMP, 0);
@@ -237,6 +225,97 @@ INSTANTIATE_TEST_SUITE_P(Bounds, BoundTest,
                          [](const testing::TestParamInfo<BoundCase>& info) {
                              return std::string(info.param.What);
                          });
+
+// A value no control of the editor can show is brought to the nearest one it can, with a
+// report, and that is the only report; the file's other records read as always.
+BoundCase Brought(const char* what, std::string text, Validation result,
+                  std::function<void(const MechDesign&)> check, const std::string& report) {
+    return {what, std::move(text), test::Code(result),
+            [check, report](const MechDesign& d, const std::vector<LoadReport>& r) {
+                check(d);
+                EXPECT_EQ(test::ReportsText(r), "Range: " + report + "\n");
+            }};
+}
+
+// 50 tons, walk 4 (eight heat sinks in the engine), two Gauss rifles: 49.5 tons with ten heat
+// sinks, two of them in the side torsos.
+const std::string TwoGauss = "N:Gauss\nW:50:0.0\nM:4\nX: LL LH RL RH\nF:\nJ:0 \n"
+                             "H:10: LT RT\nA:0.0: HD0\n"
+                             "E:00: (Gauss Rifle) LT07\nE:01: (Gauss Rifle) RT07\n"
+                             "E:02: @(Gauss Rifle) CT008\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Ranges, BoundTest,
+    testing::Values(
+        Brought(
+            "NoTonnage", ScoutWith("W:", "W:0:0.0"), Validation::Valid,
+            [](const MechDesign& d) {
+                EXPECT_EQ(d.Tonnage, 20.0);
+                EXPECT_EQ(d.Internal[LocCT], 6);
+            },
+            "W record: tonnage 0 outside 20 to 100, read as 20"),
+        Brought(
+            "TonnageAboveTheControls", ScoutWith("W:", "W:105:0.0"), Validation::BadEngineRating,
+            [](const MechDesign& d) {
+                EXPECT_EQ(d.Tonnage, 100.0);
+                EXPECT_EQ(d.Internal[LocCT], 31);
+            },
+            "W record: tonnage 105 outside 20 to 100, read as 100"),
+        Brought(
+            "NegativeWalk", ScoutWith("M:", "M:-3"), Validation::HeatSinkMismatch,
+            [](const MechDesign& d) {
+                EXPECT_EQ(d.WalkMP, 1);
+                EXPECT_EQ(d.RunMP, 2);
+            },
+            "M record: walking MP -3 outside 1 to 30, read as 1"),
+        Brought(
+            "WalkAboveTheControls", ScoutWith("M:", "M:31"), Validation::TooHeavy,
+            [](const MechDesign& d) { EXPECT_EQ(d.WalkMP, 30); },
+            "M record: walking MP 31 outside 1 to 30, read as 30"),
+        // Before, 19.5 tons and valid: thirty heat sinks fewer than a design can have.
+        Brought(
+            "NegativeHeatSinks", test::WithLine(TwoGauss, "H:", "H:-20:"),
+            Validation::HeatSinkMismatch,
+            [](const MechDesign& d) {
+                EXPECT_EQ(d.HeatSinks, 10);
+                EXPECT_EQ(d.Weight, 49.5);
+            },
+            "H record: heat sinks -20 outside 10 to 50, read as 10"),
+        Brought(
+            "HeatSinksAboveTheControls", ScoutWith("H:", "H:51: LT RT RT RT RT RT"),
+            Validation::TooHeavy, [](const MechDesign& d) { EXPECT_EQ(d.HeatSinks, 50); },
+            "H record: heat sinks 51 outside 10 to 50, read as 50"),
+        Brought(
+            "ArmourTonsAboveTheControls",
+            ScoutWith("A:", "A:75.5: HD8 LA4 LT4 CT6 RT4 RA4 LL4 RL3 LR1 CR1 RR1"),
+            Validation::TooHeavy, [](const MechDesign& d) { EXPECT_EQ(d.ArmourTons, 50.0); },
+            "A record: armour tons 75.5 outside 0 to 50, read as 50"),
+        Brought(
+            "NegativeArmour",
+            ScoutWith("A:", "A:2.5: HD-1000 LA4 LT4 CT6 RT4 RA4 LL4 RL3 LR1 CR1 RR1"),
+            Validation::Valid, [](const MechDesign& d) { EXPECT_EQ(d.Armour[ArmHD], 0); },
+            "A record, HD: armour -1000 below 0, read as 0"),
+        Brought(
+            "NegativeShots", ScoutWith("E:04:", "E:04: @(SRM 4) LT-25"), Validation::Valid,
+            [](const MechDesign& d) { EXPECT_EQ(d.Items[4].Extra, 0); },
+            "E record (SRM 4), LT: shots -25 below 0, read as 0")),
+    [](const testing::TestParamInfo<BoundCase>& info) { return std::string(info.param.What); });
+
+TEST(ReadDesign, HugeNumbersStayInTheirRanges) {
+    const std::string text = ScoutWith("W:", "W:99999999999999999999") +
+                             "M:-99999999999999\nH:99999999999999999999:\n"
+                             "A:1e308: HD99999999999999999\n";
+    MechDesign d{};
+    std::vector<LoadReport> reports;
+    EXPECT_EQ(ReadDesign(d, Crlf(text), reports), Validation::OverArmoured);
+    test::ExpectConsistent(d);
+    EXPECT_EQ(d.Tonnage, 100.0);
+    EXPECT_EQ(d.WalkMP, 1);
+    EXPECT_EQ(d.HeatSinks, 50);
+    EXPECT_EQ(d.ArmourTons, 1.0);
+    EXPECT_EQ(d.Armour[ArmHD], 1000000);
+    EXPECT_EQ(reports.size(), 3u) << test::ReportsText(reports);
+}
 
 TEST(ReadDesign, RandomBytesLoadConsistently) {
     std::mt19937 random(12345);
