@@ -4,6 +4,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
+#include <clocale>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -57,6 +58,8 @@ int Usage(const QString& problem) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    // Qt takes the user's locale for the C library too; numbers keep the C locale's format.
+    std::setlocale(LC_NUMERIC, "C");
     QCoreApplication::setApplicationName("kestrel-cli");
     QCoreApplication::setApplicationVersion("0.9");
 

@@ -7,6 +7,8 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <clocale>
+
 // Resources of a static library are registered by hand.
 static void InitFontResources() {
     Q_INIT_RESOURCE(fonts);
@@ -38,6 +40,9 @@ class EditorStyle : public QProxyStyle {
 } // namespace
 
 bool SetUpAppearance() {
+    // Qt takes the user's locale for the C library too; numbers are shown and written in the
+    // C locale's format (a decimal point, never a comma) wherever they are formatted.
+    std::setlocale(LC_NUMERIC, "C");
     // The program sees only the fonts it carries, so it looks the same on every machine; this
     // also spares it reading the system's whole font configuration at every start.
     FcConfigSetCurrent(FcConfigCreate());

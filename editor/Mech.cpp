@@ -3,6 +3,7 @@
 #include "editor/Mech.h"
 
 #include "editor/Appearance.h"
+#include "model/Numbers.h"
 #include "model/Slots.h"
 #include "model/Weight.h"
 
@@ -347,8 +348,9 @@ void TFormMech::RefreshAll() {
     // 4-9: name, chassis values and their labels.
     EditName->setText(Latin1(Design.Name));
     SpinWeight->SetPosition(static_cast<int>(Design.Tonnage));
-    std::snprintf(TextBuffer, sizeof TextBuffer, "Weight: %.1f/%2.0f", Design.Weight,
-                  Design.Tonnage);
+    // "Weight: %.1f/%2.0f" in the C locale's format, whatever the user's locale.
+    std::snprintf(TextBuffer, sizeof TextBuffer, "Weight: %s/%s",
+                  FixedText(Design.Weight, 1).c_str(), FixedText(Design.Tonnage, 0, 2).c_str());
     SetLabel(LabelWeight);
     SpinSinks->SetPosition(Design.HeatSinks);
     std::snprintf(TextBuffer, sizeof TextBuffer, "Heatsinks: %d", Design.HeatSinks);
