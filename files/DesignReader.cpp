@@ -142,6 +142,7 @@ class Loader {
     void SettleArms();
     void ApplyArms(std::string_view rest);
     void ApplyOptions(std::string_view rest);
+    void DropCaseWithoutRow();
     void ApplyJumpjets(std::string_view rest);
     void ApplyHeatSinks(std::string_view rest);
     void ApplyCase(std::string_view rest);
@@ -157,8 +158,8 @@ class Loader {
     int32_t lineNumber_ = 0;
     // Lower Arm and Hand of both arms wait for the X record (the loading layout leaves them out).
     bool armsPending_ = true;
-    bool optionsRead_ = false;
-    bool placedBeforeOptions_ = false;
+    // Something went into the slots since the layout was last laid out.
+    bool placed_ = false;
 };
 
 void Loader::Report(const char* caption, const char* format, ...) {
@@ -198,13 +199,14 @@ int32_t Loader::Place(const char* record, int32_t loc, int32_t count, int32_t co
     if (placed < count)
         Report("Cut", "%s, %s: %d slots cut to %d", record, LocationCode(loc), count, placed);
     FillSlots(d_, loc, placed, code);
-    if (!optionsRead_) placedBeforeOptions_ = true;
+    placed_ = true;
     return placed;
 }
 
 int32_t Loader::PlaceItem(std::string_view name, int32_t loc, int32_t count, int32_t code) {
     if (d_.FreeSlots[loc] >= count) {
         FillSlots(d_, loc, count, code);
+        placed_ = true;
         return count;
     }
     char record[MaxLineLength + 16];
@@ -223,8 +225,10 @@ void Loader::SettleArms() {
     }
 }
 
+// Every X record is applied in turn. An arm that already holds equipment keeps its actuators,
+// so that nothing placed is overwritten.
 void Loader::ApplyArms(std::string_view rest) {
-    if (d_.Has(FlagQuad) || !armsPending_) return;
+    if (d_.Has(FlagQuad)) return;
     armsPending_ = false;
     auto actuator = [rest](const char* plain, const char* pod, int32_t code) {
         if (Contains(rest, plain)) return code;
@@ -238,13 +242,24 @@ void Loader::ApplyArms(std::string_view rest) {
     static constexpr Arm arms[] = {{LocLA, {" LL", " *LL"}, {" LH", " *LH"}},
                                    {LocRA, {" RL", " *RL"}, {" RH", " *RH"}}};
     for (const Arm& arm : arms) {
-        const int32_t lower = actuator(arm.Lower[0], arm.Lower[1], SlotLowerArm);
-        // A hand hangs on a lower arm; without one it is left out, so the slots stay packed.
-        const int32_t hand =
-            lower != SlotEmpty ? actuator(arm.Hand[0], arm.Hand[1], SlotHand) : SlotEmpty;
-        d_.Slots[arm.Location][2] = lower;
-        d_.Slots[arm.Location][3] = hand;
-        d_.FreeSlots[arm.Location] += (lower == SlotEmpty) + (hand == SlotEmpty);
+        int32_t* slots = d_.Slots[arm.Location];
+        const int32_t capacity = SlotCapacity(d_, arm.Location);
+        bool equipped = false;
+        for (int32_t i = 2; i < capacity; ++i) {
+            const int32_t plain = slots[i] & ~PodBit;
+            equipped = equipped || !(slots[i] == SlotEmpty || (i == 2 && plain == SlotLowerArm) ||
+                                     (i == 3 && plain == SlotHand));
+        }
+        if (equipped) {
+            Report("Skipped", "X record after equipment in %s: its actuators stay as they were",
+                   LocationCode(arm.Location));
+            continue;
+        }
+        // A hand without lower arm keeps its own slot; the lower arm's slot stays free.
+        slots[2] = actuator(arm.Lower[0], arm.Lower[1], SlotLowerArm);
+        slots[3] = actuator(arm.Hand[0], arm.Hand[1], SlotHand);
+        d_.FreeSlots[arm.Location] =
+            capacity - 2 - (slots[2] != SlotEmpty) - (slots[3] != SlotEmpty);
     }
 }
 
@@ -260,16 +275,17 @@ void Loader::DropItems() {
     d_.Flags &= ~(FlagMASC | FlagTargComp);
 }
 
+// Every F record is applied in turn: each may change the tech base, add options and lay the
+// design out as a quad.
 void Loader::ApplyOptions(std::string_view rest) {
-    if (optionsRead_) return;
-    optionsRead_ = true;
     int32_t tech = DesignTechBase(d_);
     if (Contains(rest, " 3025")) tech = Tech3025;
     if (Contains(rest, " CLAN")) tech = TechClan;
     const bool quad = Contains(rest, " QUAD");
-    const bool artemis = Contains(rest, " ARTS") || Contains(rest, " ARTL");
-    // Items read before the options were looked up in the IS table, without the quad layout
-    // and without Artemis slots: keep them only where none of that changes.
+    const bool artemis = (Contains(rest, " ARTS") && !d_.Has(FlagArtemisS)) ||
+                         (Contains(rest, " ARTL") && !d_.Has(FlagArtemisL));
+    // Items read before were looked up in another table, without the quad layout or without
+    // Artemis slots: keep them only where none of that changes.
     if (d_.ItemCount > 0 && (tech != DesignTechBase(d_) || quad || artemis)) DropItems();
     SetTechBase(d_, tech);
     for (const OptionToken& option : OptionTokens) {
@@ -277,20 +293,40 @@ void Loader::ApplyOptions(std::string_view rest) {
             d_.Flags |= option.Flag;
     }
     if (quad) {
-        if (placedBeforeOptions_)
+        if (placed_)
             Report("Skipped", "F record after equipment: the quad layout cleared its slots");
         ResetSlots(d_);
         ResetInternal(d_);
         armsPending_ = false;
-        d_.JumpMP = 0;
+        placed_ = false;
+        // The jump jets' slots are gone, their count stays: the validation tells.
         d_.Flags &= ~(FlagCaseLT | FlagCaseCT | FlagCaseRT);
     }
+    DropCaseWithoutRow();
     if (d_.Has(FlagXL)) {
-        // The side-torso part of the engine comes before everything the later records add.
-        Place("F record", LocLT, XLSideSlots(d_), SlotEngine);
-        Place("F record", LocRT, XLSideSlots(d_), SlotEngine);
+        // The side-torso part of the engine comes before everything the later records add; it
+        // is part of the layout, not equipment.
+        const bool placed = placed_;
+        for (int32_t torso : {LocLT, LocRT}) {
+            if (CountSlots(d_, torso, SlotEngine) == 0)
+                Place("F record", torso, XLSideSlots(d_), SlotEngine);
+        }
+        placed_ = placed;
     }
     SetGroupBounds(d_);
+}
+
+// A table without a CASE row (Clan, 3025) has no CASE slot to show or move.
+void Loader::DropCaseWithoutRow() {
+    if (FindRow(d_, "CASE") >= 0) return;
+    int32_t dropped = 0;
+    for (int32_t torso : {LocLT, LocCT, LocRT}) {
+        dropped += ClearSlots(d_, torso, MaxSlots, SlotCase);
+        dropped += ClearSlots(d_, torso, MaxSlots, SlotCase | PodBit);
+    }
+    d_.Flags &= ~(FlagCaseLT | FlagCaseCT | FlagCaseRT);
+    if (dropped > 0)
+        Report("Skipped", "F record: the tech base has no CASE, %d CASE slots left out", dropped);
 }
 
 void Loader::ApplyJumpjets(std::string_view rest) {
@@ -322,6 +358,10 @@ void Loader::ApplyHeatSinks(std::string_view rest) {
 
 void Loader::ApplyCase(std::string_view rest) {
     SettleArms();
+    if (FindRow(d_, "CASE") < 0) {
+        Report("Skipped", "C record: the tech base has no CASE");
+        return;
+    }
     ForEachToken(rest, [this](std::string_view token, size_t) {
         const bool pod = token[0] == '*';
         const int32_t loc = BodyLocation(token.substr(pod ? 1 : 0));

@@ -84,7 +84,10 @@ void WriteArms(std::string& out, const MechDesign& d) {
                                                  {LocRA, 2, SlotLowerArm, "RL"},
                                                  {LocRA, 3, SlotHand, "RH"}};
         for (const Actuator& a : actuators) {
-            const int32_t code = d.Slots[a.Location][a.Slot];
+            int32_t code = d.Slots[a.Location][a.Slot];
+            // A hand without lower arm moves down to slot 2 when what stood there goes.
+            if (a.Code == SlotHand && (d.Slots[a.Location][2] & ~PodBit) == SlotHand)
+                code = d.Slots[a.Location][2];
             if (code == a.Code)
                 Append(out, " %s", a.Token);
             else if (code == (a.Code | PodBit))

@@ -2,6 +2,8 @@
 // what does not fit and tells the caller.
 #include "TestDesigns.h"
 
+#include "model/Slots.h"
+
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -196,25 +198,89 @@ INSTANTIATE_TEST_SUITE_P(Bounds, BoundTest,
                                                EXPECT_EQ(d.FreeSlots[arm], 7);
                                            }
                                        }},
-                             BoundCase{"HandWithoutLowerArmIsLeftOut",
-                                       ScoutWith("X:", "X: LH RL RH"), 0,
+                             BoundCase{"HandWithoutLowerArmKeepsItsSlot",
+                                       test::WithLine(ScoutWith("X:", "X: LH RL RH"), "E:01:", ""),
+                                       0,
+                                       [](const MechDesign& d, auto&) {
+                                           EXPECT_EQ(d.Slots[LocLA][2], SlotEmpty);
+                                           EXPECT_EQ(d.Slots[LocLA][3], SlotHand);
+                                           EXPECT_EQ(d.FreeSlots[LocLA], 9);
+                                           EXPECT_NE(WriteDesign(d).find("X: LH RL RH\r\n"),
+                                                     std::string::npos);
+                                       }},
+                             BoundCase{"EquipmentGoesAroundALoneHand",
+                                       test::WithLine(ScoutWith("X:", "X: LH RL RH"), "E:01:",
+                                                      "E:01: (Large Laser) LA02"),
+                                       3,
                                        [](const MechDesign& d, auto&) {
                                            EXPECT_EQ(d.Slots[LocLA][2], test::ItemCode(1));
-                                           EXPECT_EQ(d.FreeSlots[LocLA], 9);
-                                       }},
-                             BoundCase{"SecondArmsRecordIgnored",
-                                       ScoutWith("X:", "X: LL LH RL RH\nX:"), 0,
-                                       [](const MechDesign& d, auto&) {
+                                           EXPECT_EQ(d.Slots[LocLA][3], SlotHand);
+                                           EXPECT_EQ(d.Slots[LocLA][4], test::ItemCode(1));
                                            EXPECT_EQ(d.FreeSlots[LocLA], 7);
+                                           // Once the laser is out, the hand is still saved.
+                                           MechDesign without = d;
+                                           EXPECT_EQ(RemoveItem(without, LocLA, test::ItemCode(1)),
+                                                     ResultOk);
+                                           test::ExpectConsistent(without);
+                                           EXPECT_NE(WriteDesign(without).find("X: LH RL RH\r\n"),
+                                                     std::string::npos);
                                        }},
-                             BoundCase{"ArmsRecordAfterEquipmentIgnored",
-                                       ScoutWith("X:", "") + "X:\n", 0,
+                             BoundCase{"SecondArmsRecordApplied",
+                                       ScoutWith("X:", "X: LL LH RL RH\nX: *LH RL"), 0,
                                        [](const MechDesign& d, auto&) {
-                                           EXPECT_EQ(d.Slots[LocLA][2], SlotLowerArm);
+                                           EXPECT_EQ(d.Slots[LocLA][3], SlotHand | PodBit);
+                                           EXPECT_EQ(d.Slots[LocLA][2], test::ItemCode(1));
+                                           EXPECT_EQ(d.FreeSlots[LocLA], 8);
+                                           EXPECT_EQ(d.Slots[LocRA][2], SlotLowerArm);
+                                           EXPECT_EQ(d.FreeSlots[LocRA], 8);
                                        }},
-                             BoundCase{"SecondOptionsRecordIgnored",
-                                       std::string(test::ScoutText) + "F: QUAD CLAN XL\n", 0,
-                                       [](const MechDesign& d, auto&) { EXPECT_EQ(d.Flags, 0u); }},
+                             BoundCase{"ArmsRecordAfterEquipmentLeavesTheArms",
+                                       ScoutWith("X:", "") + "X:\n", 0,
+                                       [](const MechDesign& d, const std::vector<LoadReport>& r) {
+                                           EXPECT_EQ(d.Slots[LocLA][2], SlotLowerArm);
+                                           EXPECT_TRUE(HasReport(r, "Skipped",
+                                                                 "X record after equipment in LA: "
+                                                                 "its actuators stay as they were"));
+                                       }},
+                             BoundCase{"SecondOptionsRecordApplied",
+                                       ScoutWith("F:", "F:\nF: CLAN DSHS"), 0,
+                                       [](const MechDesign& d, auto&) {
+                                           EXPECT_EQ(d.Table, TableClan);
+                                           EXPECT_EQ(d.Flags & (FlagClan | FlagDSHS),
+                                                     FlagClan | FlagDSHS);
+                                       }},
+                             BoundCase{"QuadAfterJumpJetsKeepsTheJumpCount",
+                                       "N:Late\nW:20:0\nM:4\nX: LL LH RL RH\nF:\nJ:1  LL\nF: "
+                                       "QUAD\nH:10: LT LT LT LT LT LT LT\n",
+                                       7,
+                                       [](const MechDesign& d, auto&) {
+                                           EXPECT_EQ(d.JumpMP, 1);
+                                           EXPECT_EQ(CountEitherMark(d, LocLL, SlotJumpjet), 0);
+                                       }},
+                             BoundCase{"CaseRecordWithoutCaseRow",
+                                       "N:C\nW:20:0\nM:6\nX: LL LH RL RH\nF: CLAN\nJ:0 \n"
+                                       "H:10: LT LT LT LT LT LT\nC: LT *CT\n",
+                                       0,
+                                       [](const MechDesign& d, const std::vector<LoadReport>& r) {
+                                           for (int32_t torso : {LocLT, LocCT})
+                                               EXPECT_EQ(CountEitherMark(d, torso, SlotCase), 0);
+                                           EXPECT_EQ(d.Flags & (FlagCaseLT | FlagCaseCT), 0u);
+                                           EXPECT_EQ(test::ReportsText(r),
+                                                     "Skipped: C record: the tech base has no "
+                                                     "CASE\n");
+                                       }},
+                             BoundCase{"CaseBeforeOptionsWithoutCaseRow",
+                                       "N:C\nW:20:0\nM:6\nX: LL LH RL RH\nC: LT\nF: 3025\nJ:0 \n"
+                                       "H:10: LT LT LT LT LT LT\n",
+                                       0,
+                                       [](const MechDesign& d, const std::vector<LoadReport>& r) {
+                                           EXPECT_EQ(CountEitherMark(d, LocLT, SlotCase), 0);
+                                           EXPECT_FALSE(d.Has(FlagCaseLT));
+                                           EXPECT_EQ(d.FreeSlots[LocLT], 6);
+                                           EXPECT_TRUE(HasReport(r, "Skipped",
+                                                                 "F record: the tech base has no "
+                                                                 "CASE, 1 CASE slots left out"));
+                                       }},
                              BoundCase{"NothingButGarbage",
                                        std::string("\x01\xff:\x00\x80:E:(\n\n::\n", 14), 6,
                                        nullptr},
