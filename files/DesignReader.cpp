@@ -3,6 +3,7 @@
 // hands everything the player should hear about back as reports.
 #include "files/DesignFile.h"
 
+#include "model/Numbers.h"
 #include "model/Slots.h"
 #include "model/Weight.h"
 
@@ -133,8 +134,10 @@ class Loader {
     [[gnu::format(printf, 3, 4)]] void Report(const char* caption, const char* format, ...);
     // value brought into range, with a report when it was outside.
     int32_t InRange(const char* record, const Range& range, int32_t value);
-    // A count that cannot be below zero (armour points, shots), with a report when it was.
-    int32_t NotBelowZero(const char* record, const char* what, int32_t value);
+    // A count that cannot be below zero (armour points, shots), with a report when it was; the
+    // report names the record, its name in brackets if any, and the location.
+    int32_t NotBelowZero(const char* record, std::string_view name, int32_t loc, const char* what,
+                         int32_t value);
     // Fills up to count slots of code into loc, cut to its free slots; returns those placed.
     int32_t Place(const char* record, int32_t loc, int32_t count, int32_t code);
     // The same for the slots of an item, whose name the reports carry.
@@ -183,9 +186,13 @@ int32_t Loader::InRange(const char* record, const Range& range, int32_t value) {
     return kept;
 }
 
-int32_t Loader::NotBelowZero(const char* record, const char* what, int32_t value) {
+int32_t Loader::NotBelowZero(const char* record, std::string_view name, int32_t loc,
+                             const char* what, int32_t value) {
     if (value >= 0) return value;
-    Report("Range", "%s: %s %d below 0, read as 0", record, what, value);
+    const char* open = name.empty() ? "" : " (";
+    const char* close = name.empty() ? "" : ")";
+    Report("Range", "%s record%s%.*s%s, %s: %s %d below 0, read as 0", record, open,
+           static_cast<int>(name.size()), name.data(), close, LocationCode(loc), what, value);
     return 0;
 }
 
@@ -318,15 +325,16 @@ void Loader::ApplyOptions(std::string_view rest) {
 
 // A table without a CASE row (Clan, 3025) has no CASE slot to show or move.
 void Loader::DropCaseWithoutRow() {
-    if (FindRow(d_, "CASE") >= 0) return;
-    int32_t dropped = 0;
+    int32_t held = 0;
+    for (int32_t torso : {LocLT, LocCT, LocRT})
+        held += CountEitherMark(d_, torso, SlotCase);
+    if (held == 0 || FindRow(d_, "CASE") >= 0) return;
     for (int32_t torso : {LocLT, LocCT, LocRT}) {
-        dropped += ClearSlots(d_, torso, MaxSlots, SlotCase);
-        dropped += ClearSlots(d_, torso, MaxSlots, SlotCase | PodBit);
+        ClearSlots(d_, torso, MaxSlots, SlotCase);
+        ClearSlots(d_, torso, MaxSlots, SlotCase | PodBit);
     }
     d_.Flags &= ~(FlagCaseLT | FlagCaseCT | FlagCaseRT);
-    if (dropped > 0)
-        Report("Skipped", "F record: the tech base has no CASE, %d CASE slots left out", dropped);
+    Report("Skipped", "F record: the tech base has no CASE, %d CASE slots left out", held);
 }
 
 void Loader::ApplyJumpjets(std::string_view rest) {
@@ -376,16 +384,15 @@ void Loader::ApplyArmour(std::string_view rest) {
     const double tons = LeadingDecimal(rest);
     d_.ArmourTons = std::min(tons, double{ArmourTonsRange.High});
     if (d_.ArmourTons != tons)
-        Report("Range", "A record: %s %.1f outside %d to %d, read as %d", ArmourTonsRange.What,
-               tons, ArmourTonsRange.Low, ArmourTonsRange.High, ArmourTonsRange.High);
+        Report("Range", "A record: %s %s outside %d to %d, read as %d", ArmourTonsRange.What,
+               FixedText(tons, 1).c_str(), ArmourTonsRange.Low, ArmourTonsRange.High,
+               ArmourTonsRange.High);
     ForEachToken(AfterFirstSpace(rest), [this](std::string_view token, size_t) {
         if (token.size() < 2) return;
         const char code[3] = {token[0], token[1], '\0'};
         const int32_t index = LocationIndex(code);
         if (index < 0) return;
-        char record[16];
-        std::snprintf(record, sizeof record, "A record, %s", code);
-        d_.Armour[index] = NotBelowZero(record, "armour", LeadingInteger(token.substr(2)));
+        d_.Armour[index] = NotBelowZero("A", "", index, "armour", LeadingInteger(token.substr(2)));
     });
 }
 
@@ -430,10 +437,7 @@ void Loader::ApplyItem(std::string_view rest) {
             const int32_t loc = first ? BodyLocation(token) : -1;
             first = false;
             if (loc < 0) return;
-            char record[MaxLineLength + 16];
-            std::snprintf(record, sizeof record, "E record (%.*s), %s",
-                          static_cast<int>(name.size()), name.data(), LocationCode(loc));
-            extra = NotBelowZero(record, "shots", LeadingInteger(token.substr(2)));
+            extra = NotBelowZero("E", name, loc, "shots", LeadingInteger(token.substr(2)));
             placed = PlaceItem(name, loc, 1, code);
         });
     } else {
