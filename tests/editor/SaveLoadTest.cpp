@@ -330,6 +330,20 @@ TEST_F(SaveLoadTest, OtherReaderReportsGatherInOneBox) {
         << gathered.Text.toStdString();
 }
 
+// A value no control can show reaches the editor brought into range, and the player hears of it.
+TEST_F(SaveLoadTest, ValuesOutsideTheControlsAreBroughtIn) {
+    LoadEditedScout("HD8 ", "HD-1000 ");
+
+    ASSERT_EQ(dialogs.Boxes().size(), 1u);
+    EXPECT_TRUE(SameBox(dialogs.Boxes()[0], "Warning",
+                        "Parts of this file could not be read as written:\n"
+                        "Range: A record, HD: armour -1000 below 0, read as 0"))
+        << dialogs.Boxes()[0].Text.toStdString();
+    EXPECT_EQ(form->BoxHD->Line(6), "0/9 (3)");
+    EXPECT_EQ(form->ScrollHD->value(), 0);
+    EXPECT_EQ(form->LabelPoints->text(), "32/40 points");
+}
+
 TEST_F(SaveLoadTest, CancelledDialogChangesNothing) {
     const MechDesign before = form->Design;
     form->ButtonLoadClick();
