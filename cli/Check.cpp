@@ -66,6 +66,13 @@ void WriteSlots(JsonWriter& w, const MechDesign& d) {
     w.EndObject();
 }
 
+void WriteWarnings(JsonWriter& w, const std::vector<LoadReport>& reports) {
+    w.Key("warnings").BeginArray();
+    for (const LoadReport& report : reports)
+        w.String(report.Caption + ": " + report.Text);
+    w.EndArray();
+}
+
 void WriteDesignFields(JsonWriter& w, const MechDesign& d, const std::vector<LoadReport>& reports) {
     w.Key("name").String(std::string(d.Name, std::find(d.Name, d.Name + NameLength, '\0')));
     w.Key("tech").String(TechBaseName(DesignTechBase(d)));
@@ -87,10 +94,7 @@ void WriteDesignFields(JsonWriter& w, const MechDesign& d, const std::vector<Loa
     WriteFlags(w, d);
     WriteItems(w, d);
     WriteSlots(w, d);
-    w.Key("warnings").BeginArray();
-    for (const LoadReport& report : reports)
-        w.String(report.Caption + ": " + report.Text);
-    w.EndArray();
+    WriteWarnings(w, reports);
 }
 
 } // namespace
@@ -105,7 +109,10 @@ CheckedFile CheckFile(const std::string& path) {
     w.Key("file").String(path);
     w.Key("result").Int(static_cast<int32_t>(result));
     w.Key("message").String(opened ? ValidationMessage(result) : "File does not exist");
-    if (opened) WriteDesignFields(w, d, reports);
+    if (opened)
+        WriteDesignFields(w, d, reports);
+    else
+        WriteWarnings(w, reports); // why it could not be opened
     w.EndObject();
     return {result, w.Text()};
 }

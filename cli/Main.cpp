@@ -9,9 +9,12 @@
 #include <QFile>
 #include <QGuiApplication>
 
+#include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -28,7 +31,8 @@ const char* const Description =
     "                  opened), \"message\", the design's values (\"name\", \"tech\",\n"
     "                  \"tonnage\", \"weight\", \"walk\", \"run\", \"jump\", \"heatSinks\",\n"
     "                  \"armourTons\", \"armour\", \"freeSlots\", \"flags\"), its \"items\"\n"
-    "                  and \"slots\", and the reader's \"warnings\".\n"
+    "                  and \"slots\", and the reader's \"warnings\" (for a file\n"
+    "                  that cannot be opened, the reason).\n"
     "                  Exit status: 0 when every file is valid, 1 when one is\n"
     "                  invalid, 2 when one cannot be opened.\n"
     "  sheet FILE [FILE FILE FILE] -o OUT\n"
@@ -55,6 +59,21 @@ const char* const Description =
     "  kestrel-cli check IS/020-Scout.mch\n"
     "  kestrel-cli sheet IS/020-Scout.mch -o scout.pdf\n"
     "  kestrel-cli sheet --ink-saver --dpi 150 a.mch b.mch c.mch d.mch -o lance.png";
+
+// The bytes of argv behind each positional argument, in order. Qt decodes the arguments as
+// UTF-8, which loses the bytes of a file name that is not valid UTF-8; the name must reach
+// the file system exactly as the system gave it.
+std::vector<std::string> PositionalBytes(const QStringList& positional, int argc, char** argv) {
+    const QStringList decoded = QCoreApplication::arguments();
+    std::vector<std::string> bytes;
+    qsizetype next = 0;
+    for (int i = 1; i < argc && i < decoded.size() && next < positional.size(); ++i) {
+        if (decoded[i] != positional[next]) continue;
+        bytes.emplace_back(argv[i]);
+        ++next;
+    }
+    return bytes;
+}
 
 int Usage(const QString& problem) {
     std::fprintf(stderr, "kestrel-cli: %s\nTry 'kestrel-cli --help'.\n", qPrintable(problem));
@@ -128,6 +147,8 @@ int main(int argc, char** argv) {
         application = std::make_unique<QCoreApplication>(argc, argv);
     }
     const QCoreApplication& app = *application;
+    // Qt takes the user's locale for the C library too; numbers keep the C locale's format.
+    std::setlocale(LC_NUMERIC, "C");
     QCoreApplication::setApplicationName("kestrel-cli");
     QCoreApplication::setApplicationVersion(kestrel::KestrelVersion);
 
@@ -145,11 +166,9 @@ int main(int argc, char** argv) {
         parser.addPositionalArgument("check", "Check design files.", "check");
         parser.addPositionalArgument("files", "The design files (.mch) to check.", "FILE...");
         parser.process(app);
-        const QStringList files = parser.positionalArguments().mid(1);
-        if (files.isEmpty()) return Usage("check needs at least one FILE");
-        std::vector<std::string> paths;
-        for (const QString& file : files)
-            paths.push_back(QFile::encodeName(file).toStdString());
+        std::vector<std::string> paths = PositionalBytes(parser.positionalArguments(), argc, argv);
+        if (paths.size() < 2) return Usage("check needs at least one FILE");
+        paths.erase(paths.begin()); // the command itself
         return kestrel::cli::RunCheck(paths, stdout);
     }
 

@@ -31,12 +31,18 @@ int RunSheet(const SheetRequest& request, std::FILE* err) {
         const QString& path = request.Files[k];
         std::vector<LoadReport> reports;
         const Validation result = LoadDesign(working, QFile::encodeName(path).toStdString(), reports);
+        if (result == Validation::CannotOpen) {
+            const bool there = !reports.empty() && reports.front().Text != NoSuchFile;
+            Report(err, k + 1, path,
+                   there ? QString::fromLatin1("Could not load: " + reports.front().Text)
+                         : QStringLiteral("File does not exist"));
+            status = 2;
+            page.Designs.push_back(working);
+            continue;
+        }
         for (const LoadReport& report : reports)
             Report(err, k + 1, path, QString::fromLatin1(report.Caption + ": " + report.Text));
-        if (result == Validation::CannotOpen) {
-            Report(err, k + 1, path, QStringLiteral("File does not exist"));
-            status = 2;
-        } else if (IsInvalid(result)) {
+        if (IsInvalid(result)) {
             Report(err, k + 1, path,
                    QStringLiteral("Invalid Mech: %1 (%2)")
                        .arg(path, QString::fromLatin1(ValidationMessage(result))));

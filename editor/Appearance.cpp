@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QProxyStyle>
+#include <clocale>
 
 namespace kestrel {
 
@@ -30,6 +31,9 @@ class EditorStyle : public QProxyStyle {
 } // namespace
 
 bool SetUpAppearance() {
+    // Qt takes the user's locale for the C library too; numbers are shown and written in the
+    // C locale's format (a decimal point, never a comma) wherever they are formatted.
+    std::setlocale(LC_NUMERIC, "C");
     const bool ok = SetUpFonts();
     QApplication::setStyle(new EditorStyle);
     QApplication::setFont(FaceFont("MS Sans Serif", 11));

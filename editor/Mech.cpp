@@ -5,6 +5,7 @@
 #include "editor/Appearance.h"
 #include "model/Armour.h"
 #include "model/Options.h"
+#include "model/Numbers.h"
 #include "model/Slots.h"
 #include "model/Weight.h"
 
@@ -346,8 +347,9 @@ void TFormMech::SetLabel(QLabel* label) {
 }
 
 void TFormMech::ShowWeight() {
-    std::snprintf(TextBuffer, sizeof TextBuffer, "Weight: %.1f/%2.0f", Design.Weight,
-                  Design.Tonnage);
+    // "Weight: %.1f/%2.0f" in the C locale's format, whatever the user's locale.
+    std::snprintf(TextBuffer, sizeof TextBuffer, "Weight: %s/%s",
+                  FixedText(Design.Weight, 1).c_str(), FixedText(Design.Tonnage, 0, 2).c_str());
     SetLabel(LabelWeight);
 }
 

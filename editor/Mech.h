@@ -198,6 +198,9 @@ class TFormMech : public QWidget {
     void ConnectHandlers();
     // Writes TextBuffer to a label, which keeps its size if it has a fixed one.
     void ShowLoadReports(const std::vector<LoadReport>& reports);
+    // The box text for a file LoadDesign could not open: "File does not exist", or the reason
+    // for a file that is there but is no design.
+    static QString CannotOpenMessage(const QString& path, const std::vector<LoadReport>& reports);
     static void FitLabel(QLabel* label);
     void SetLabel(QLabel* label);
     // The armour summary line of a location, formatted into TextBuffer.

@@ -3,12 +3,15 @@
 
 #include "editor/Dialogs.h"
 #include "files/DesignFile.h"
+#include "qtshared/SaveFile.h"
 
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace kestrel {
@@ -24,6 +27,31 @@ QString Latin1(const std::string& text) {
 bool StaysInItsFolder(const std::string& path) {
     const size_t slash = path.find('/');
     return slash != std::string::npos && path.find('/', slash + 1) == std::string::npos;
+}
+
+// The bytes of the file a dialog's path names. Qt turns a file name that is not valid UTF-8
+// into text that does not turn back into the same bytes; such a name is found again among
+// the entries of its folder, when exactly one of them reads as that text.
+std::string NativePath(const QString& path) {
+    const QByteArray encoded = QFile::encodeName(path);
+    const std::string bytes(encoded.constData(), static_cast<size_t>(encoded.size()));
+    std::error_code error;
+    if (std::filesystem::exists(bytes, error) || error) return bytes;
+    const std::filesystem::path wanted(bytes);
+    const QString name = QFileInfo(path).fileName();
+    std::string found;
+    int matches = 0;
+    const std::filesystem::path folder =
+        wanted.has_parent_path() ? wanted.parent_path() : std::filesystem::path(".");
+    for (auto entry = std::filesystem::directory_iterator(folder, error);
+         !error && entry != std::filesystem::directory_iterator(); entry.increment(error)) {
+        const std::string raw = entry->path().filename().native();
+        if (QFile::decodeName(QByteArray(raw.data(), static_cast<qsizetype>(raw.size()))) == name) {
+            found = (folder / entry->path().filename()).native();
+            ++matches;
+        }
+    }
+    return matches == 1 ? found : bytes;
 }
 
 // At most this many of the reader's other reports are listed in the one box that gathers them.
@@ -84,12 +112,8 @@ void TFormMech::ButtonSaveClick() {
 
     // The bytes go to a temporary file that replaces the old one only once all are written.
     const std::string bytes = WriteDesign(Design);
-    QSaveFile file(path);
-    const auto size = static_cast<qint64>(bytes.size());
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes.data(), size) != size ||
-        !file.commit()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
+    const QString reason = SaveBytes(path, QByteArrayView(bytes.data(), bytes.size()));
+    if (!reason.isEmpty()) {
         Dialogs::Tell(this, error,
                       QString::fromLatin1("Could not save \"%1\": %2. Nothing was written.")
                           .arg(path, reason),
@@ -97,18 +121,26 @@ void TFormMech::ButtonSaveClick() {
     }
 }
 
+QString TFormMech::CannotOpenMessage(const QString& path, const std::vector<LoadReport>& reports) {
+    // A file that is there but is no design (a device, a pipe, a huge file) says why.
+    const bool there = !reports.empty() && reports.front().Text != NoSuchFile;
+    return there ? QString::fromLatin1("Could not load \"%1\": %2.")
+                       .arg(path, Latin1(reports.front().Text))
+                 : QString::fromLatin1("File does not exist");
+}
+
 void TFormMech::ButtonLoadClick() {
     const QString path = Dialogs::OpenFile(OpenDialog());
     if (path.isEmpty()) return;
 
     std::vector<LoadReport> reports;
-    const Validation result = LoadDesign(Design, QFile::encodeName(path).toStdString(), reports);
-    ShowLoadReports(reports);
+    const Validation result = LoadDesign(Design, NativePath(path), reports);
 
     const QString error = QString::fromLatin1("Error");
     if (result == Validation::CannotOpen) {
-        Dialogs::Tell(this, error, QString::fromLatin1("File does not exist"));
+        Dialogs::Tell(this, error, CannotOpenMessage(path, reports));
     } else {
+        ShowLoadReports(reports);
         if (IsInvalid(result)) {
             std::snprintf(TextBuffer, sizeof TextBuffer, "Invalid Mech: %s",
                           ValidationMessage(result));

@@ -43,10 +43,13 @@ void TFormMech::LoadLanceSlots(SheetPage& page) {
         const QString path = slot->text();
         std::vector<LoadReport> reports;
         const Validation result = LoadDesign(working, QFile::encodeName(path).toStdString(), reports);
-        ShowLoadReports(reports);
         if (result == Validation::CannotOpen) {
-            Dialogs::Tell(this, error, QStringLiteral("File does not exist"));
-        } else if (IsInvalid(result)) {
+            Dialogs::Tell(this, error, CannotOpenMessage(path, reports));
+            page.Designs.push_back(working);
+            continue;
+        }
+        ShowLoadReports(reports);
+        if (IsInvalid(result)) {
             Dialogs::Tell(this, error,
                           QStringLiteral("Invalid Mech: %1 (%2)")
                               .arg(path, QString::fromLatin1(ValidationMessage(result))));

@@ -18,7 +18,11 @@ struct LoadReport {
     // "Cut": a line cut to MaxLineLength, or a token cut to (or skipped for want of) the free
     //        slots of its location, Text naming the record and the location.
     // "Skipped": records before the F record that the F record could not keep.
+    // "Range": a value no editor control can show (tonnage, walking MP, heat sinks, armour
+    //          tons outside their ranges, negative armour points or shots), brought to the
+    //          nearest one it can, Text naming the record and both values.
     // "More": how many reports past MaxLoadReports were left out.
+    // "Refused": why LoadDesign could not open the file (the only report then).
     std::string Caption;
     std::string Text;
 };
@@ -56,6 +60,10 @@ extern const std::array<OptionToken, 10> OptionTokens;
 constexpr size_t MaxLoadReports = 100;
 // Characters of a line that the reader looks at; the rest of a longer line is cut off.
 constexpr size_t MaxLineLength = 254;
+// LoadDesign reads no file larger than this; a design is a few hundred bytes.
+constexpr size_t MaxDesignFileSize = size_t{16} << 20;
+// The text of LoadDesign's "Refused" report for a path where there is nothing.
+inline constexpr const char* NoSuchFile = "no such file";
 
 // "IS/055-Alpha_Mk_II.mch" and the like, relative to the working directory.
 std::string DesignFileName(const MechDesign& d);
@@ -65,7 +73,8 @@ std::string WriteDesign(const MechDesign& d);
 // reports is emptied first and then holds what the reader met.
 [[nodiscard]] Validation ReadDesign(MechDesign& d, std::string_view bytes,
                                     std::vector<LoadReport>& reports);
-// Reads the file at path; CannotOpen when it cannot be opened (d untouched), else as ReadDesign.
+// Reads the file at path as ReadDesign. CannotOpen, with d untouched and one "Refused" report,
+// when path is no regular file, cannot be read or is larger than MaxDesignFileSize.
 [[nodiscard]] Validation LoadDesign(MechDesign& d, const std::string& path,
                                     std::vector<LoadReport>& reports);
 // Recomputes Weight and checks the design: Valid, or the first rule broken.

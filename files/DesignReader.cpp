@@ -3,6 +3,7 @@
 // hands everything the player should hear about back as reports.
 #include "files/DesignFile.h"
 
+#include "model/Numbers.h"
 #include "model/Slots.h"
 #include "model/Weight.h"
 
@@ -11,6 +12,9 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
+#include <utility>
 
 namespace kestrel {
 
@@ -18,6 +22,17 @@ namespace {
 
 // Keeps numbers from a damaged file small enough that no later arithmetic overflows.
 constexpr int32_t NumberLimit = 1000000;
+
+// The values the editor's controls can show; a file's value outside is brought to the nearest.
+struct Range {
+    const char* What;
+    int32_t Low;
+    int32_t High;
+};
+constexpr Range TonnageRange = {"tonnage", 20, 100};
+constexpr Range WalkRange = {"walking MP", 1, 30};
+constexpr Range HeatSinkRange = {"heat sinks", 10, 50};
+constexpr Range ArmourTonsRange = {"armour tons", 0, 50};
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
@@ -117,6 +132,12 @@ class Loader {
 
   private:
     [[gnu::format(printf, 3, 4)]] void Report(const char* caption, const char* format, ...);
+    // value brought into range, with a report when it was outside.
+    int32_t InRange(const char* record, const Range& range, int32_t value);
+    // A count that cannot be below zero (armour points, shots), with a report when it was; the
+    // report names the record, its name in brackets if any, and the location.
+    int32_t NotBelowZero(const char* record, std::string_view name, int32_t loc, const char* what,
+                         int32_t value);
     // Fills up to count slots of code into loc, cut to its free slots; returns those placed.
     int32_t Place(const char* record, int32_t loc, int32_t count, int32_t code);
     // The same for the slots of an item, whose name the reports carry.
@@ -124,6 +145,7 @@ class Loader {
     void SettleArms();
     void ApplyArms(std::string_view rest);
     void ApplyOptions(std::string_view rest);
+    void DropCaseWithoutRow();
     void ApplyJumpjets(std::string_view rest);
     void ApplyHeatSinks(std::string_view rest);
     void ApplyCase(std::string_view rest);
@@ -139,8 +161,8 @@ class Loader {
     int32_t lineNumber_ = 0;
     // Lower Arm and Hand of both arms wait for the X record (the loading layout leaves them out).
     bool armsPending_ = true;
-    bool optionsRead_ = false;
-    bool placedBeforeOptions_ = false;
+    // Something went into the slots since the layout was last laid out.
+    bool placed_ = false;
 };
 
 void Loader::Report(const char* caption, const char* format, ...) {
@@ -156,6 +178,24 @@ void Loader::Report(const char* caption, const char* format, ...) {
     reports_.push_back({caption, text});
 }
 
+int32_t Loader::InRange(const char* record, const Range& range, int32_t value) {
+    const int32_t kept = std::clamp(value, range.Low, range.High);
+    if (kept != value)
+        Report("Range", "%s record: %s %d outside %d to %d, read as %d", record, range.What, value,
+               range.Low, range.High, kept);
+    return kept;
+}
+
+int32_t Loader::NotBelowZero(const char* record, std::string_view name, int32_t loc,
+                             const char* what, int32_t value) {
+    if (value >= 0) return value;
+    const char* open = name.empty() ? "" : " (";
+    const char* close = name.empty() ? "" : ")";
+    Report("Range", "%s record%s%.*s%s, %s: %s %d below 0, read as 0", record, open,
+           static_cast<int>(name.size()), name.data(), close, LocationCode(loc), what, value);
+    return 0;
+}
+
 int32_t Loader::Place(const char* record, int32_t loc, int32_t count, int32_t code) {
     const int32_t free = std::max(d_.FreeSlots[loc], 0);
     if (free == 0) {
@@ -166,13 +206,14 @@ int32_t Loader::Place(const char* record, int32_t loc, int32_t count, int32_t co
     if (placed < count)
         Report("Cut", "%s, %s: %d slots cut to %d", record, LocationCode(loc), count, placed);
     FillSlots(d_, loc, placed, code);
-    if (!optionsRead_) placedBeforeOptions_ = true;
+    placed_ = true;
     return placed;
 }
 
 int32_t Loader::PlaceItem(std::string_view name, int32_t loc, int32_t count, int32_t code) {
     if (d_.FreeSlots[loc] >= count) {
         FillSlots(d_, loc, count, code);
+        placed_ = true;
         return count;
     }
     char record[MaxLineLength + 16];
@@ -191,8 +232,10 @@ void Loader::SettleArms() {
     }
 }
 
+// Every X record is applied in turn. An arm that already holds equipment keeps its actuators,
+// so that nothing placed is overwritten.
 void Loader::ApplyArms(std::string_view rest) {
-    if (d_.Has(FlagQuad) || !armsPending_) return;
+    if (d_.Has(FlagQuad)) return;
     armsPending_ = false;
     auto actuator = [rest](const char* plain, const char* pod, int32_t code) {
         if (Contains(rest, plain)) return code;
@@ -206,13 +249,24 @@ void Loader::ApplyArms(std::string_view rest) {
     static constexpr Arm arms[] = {{LocLA, {" LL", " *LL"}, {" LH", " *LH"}},
                                    {LocRA, {" RL", " *RL"}, {" RH", " *RH"}}};
     for (const Arm& arm : arms) {
-        const int32_t lower = actuator(arm.Lower[0], arm.Lower[1], SlotLowerArm);
-        // A hand hangs on a lower arm; without one it is left out, so the slots stay packed.
-        const int32_t hand =
-            lower != SlotEmpty ? actuator(arm.Hand[0], arm.Hand[1], SlotHand) : SlotEmpty;
-        d_.Slots[arm.Location][2] = lower;
-        d_.Slots[arm.Location][3] = hand;
-        d_.FreeSlots[arm.Location] += (lower == SlotEmpty) + (hand == SlotEmpty);
+        int32_t* slots = d_.Slots[arm.Location];
+        const int32_t capacity = SlotCapacity(d_, arm.Location);
+        bool equipped = false;
+        for (int32_t i = 2; i < capacity; ++i) {
+            const int32_t plain = slots[i] & ~PodBit;
+            equipped = equipped || !(slots[i] == SlotEmpty || (i == 2 && plain == SlotLowerArm) ||
+                                     (i == 3 && plain == SlotHand));
+        }
+        if (equipped) {
+            Report("Skipped", "X record after equipment in %s: its actuators stay as they were",
+                   LocationCode(arm.Location));
+            continue;
+        }
+        // A hand without lower arm keeps its own slot; the lower arm's slot stays free.
+        slots[2] = actuator(arm.Lower[0], arm.Lower[1], SlotLowerArm);
+        slots[3] = actuator(arm.Hand[0], arm.Hand[1], SlotHand);
+        d_.FreeSlots[arm.Location] =
+            capacity - 2 - (slots[2] != SlotEmpty) - (slots[3] != SlotEmpty);
     }
 }
 
@@ -228,16 +282,17 @@ void Loader::DropItems() {
     d_.Flags &= ~(FlagMASC | FlagTargComp);
 }
 
+// Every F record is applied in turn: each may change the tech base, add options and lay the
+// design out as a quad.
 void Loader::ApplyOptions(std::string_view rest) {
-    if (optionsRead_) return;
-    optionsRead_ = true;
     int32_t tech = DesignTechBase(d_);
     if (Contains(rest, " 3025")) tech = Tech3025;
     if (Contains(rest, " CLAN")) tech = TechClan;
     const bool quad = Contains(rest, " QUAD");
-    const bool artemis = Contains(rest, " ARTS") || Contains(rest, " ARTL");
-    // Items read before the options were looked up in the IS table, without the quad layout
-    // and without Artemis slots: keep them only where none of that changes.
+    const bool artemis = (Contains(rest, " ARTS") && !d_.Has(FlagArtemisS)) ||
+                         (Contains(rest, " ARTL") && !d_.Has(FlagArtemisL));
+    // Items read before were looked up in another table, without the quad layout or without
+    // Artemis slots: keep them only where none of that changes.
     if (d_.ItemCount > 0 && (tech != DesignTechBase(d_) || quad || artemis)) DropItems();
     SetTechBase(d_, tech);
     for (const OptionToken& option : OptionTokens) {
@@ -245,20 +300,41 @@ void Loader::ApplyOptions(std::string_view rest) {
             d_.Flags |= option.Flag;
     }
     if (quad) {
-        if (placedBeforeOptions_)
+        if (placed_)
             Report("Skipped", "F record after equipment: the quad layout cleared its slots");
         ResetSlots(d_);
         ResetInternal(d_);
         armsPending_ = false;
-        d_.JumpMP = 0;
+        placed_ = false;
+        // The jump jets' slots are gone, their count stays: the validation tells.
         d_.Flags &= ~(FlagCaseLT | FlagCaseCT | FlagCaseRT);
     }
+    DropCaseWithoutRow();
     if (d_.Has(FlagXL)) {
-        // The side-torso part of the engine comes before everything the later records add.
-        Place("F record", LocLT, XLSideSlots(d_), SlotEngine);
-        Place("F record", LocRT, XLSideSlots(d_), SlotEngine);
+        // The side-torso part of the engine comes before everything the later records add; it
+        // is part of the layout, not equipment.
+        const bool placed = placed_;
+        for (int32_t torso : {LocLT, LocRT}) {
+            if (CountSlots(d_, torso, SlotEngine) == 0)
+                Place("F record", torso, XLSideSlots(d_), SlotEngine);
+        }
+        placed_ = placed;
     }
     SetGroupBounds(d_);
+}
+
+// A table without a CASE row (Clan, 3025) has no CASE slot to show or move.
+void Loader::DropCaseWithoutRow() {
+    int32_t held = 0;
+    for (int32_t torso : {LocLT, LocCT, LocRT})
+        held += CountEitherMark(d_, torso, SlotCase);
+    if (held == 0 || FindRow(d_, "CASE") >= 0) return;
+    for (int32_t torso : {LocLT, LocCT, LocRT}) {
+        ClearSlots(d_, torso, MaxSlots, SlotCase);
+        ClearSlots(d_, torso, MaxSlots, SlotCase | PodBit);
+    }
+    d_.Flags &= ~(FlagCaseLT | FlagCaseCT | FlagCaseRT);
+    Report("Skipped", "F record: the tech base has no CASE, %d CASE slots left out", held);
 }
 
 void Loader::ApplyJumpjets(std::string_view rest) {
@@ -274,7 +350,7 @@ void Loader::ApplyJumpjets(std::string_view rest) {
 void Loader::ApplyHeatSinks(std::string_view rest) {
     SettleArms();
     const int32_t per = SlotsPerHeatSink(d_);
-    d_.HeatSinks = LeadingInteger(rest);
+    d_.HeatSinks = InRange("H", HeatSinkRange, LeadingInteger(rest));
     const std::string_view tokens = AfterFirstSpace(rest);
     ForEachToken(tokens, [this, per, tokens](std::string_view token, size_t at) {
         const bool pod = token[0] == '*';
@@ -290,6 +366,10 @@ void Loader::ApplyHeatSinks(std::string_view rest) {
 
 void Loader::ApplyCase(std::string_view rest) {
     SettleArms();
+    if (FindRow(d_, "CASE") < 0) {
+        Report("Skipped", "C record: the tech base has no CASE");
+        return;
+    }
     ForEachToken(rest, [this](std::string_view token, size_t) {
         const bool pod = token[0] == '*';
         const int32_t loc = BodyLocation(token.substr(pod ? 1 : 0));
@@ -301,12 +381,18 @@ void Loader::ApplyCase(std::string_view rest) {
 }
 
 void Loader::ApplyArmour(std::string_view rest) {
-    d_.ArmourTons = LeadingDecimal(rest);
+    const double tons = LeadingDecimal(rest);
+    d_.ArmourTons = std::min(tons, double{ArmourTonsRange.High});
+    if (d_.ArmourTons != tons)
+        Report("Range", "A record: %s %s outside %d to %d, read as %d", ArmourTonsRange.What,
+               FixedText(tons, 1).c_str(), ArmourTonsRange.Low, ArmourTonsRange.High,
+               ArmourTonsRange.High);
     ForEachToken(AfterFirstSpace(rest), [this](std::string_view token, size_t) {
         if (token.size() < 2) return;
         const char code[3] = {token[0], token[1], '\0'};
         const int32_t index = LocationIndex(code);
-        if (index >= 0) d_.Armour[index] = LeadingInteger(token.substr(2));
+        if (index < 0) return;
+        d_.Armour[index] = NotBelowZero("A", "", index, "armour", LeadingInteger(token.substr(2)));
     });
 }
 
@@ -351,7 +437,7 @@ void Loader::ApplyItem(std::string_view rest) {
             const int32_t loc = first ? BodyLocation(token) : -1;
             first = false;
             if (loc < 0) return;
-            extra = LeadingInteger(token.substr(2));
+            extra = NotBelowZero("E", name, loc, "shots", LeadingInteger(token.substr(2)));
             placed = PlaceItem(name, loc, 1, code);
         });
     } else {
@@ -381,11 +467,11 @@ void Loader::Line(std::string_view line, bool cut) {
         SetName(d_, CText(rest).c_str());
         break;
     case 'W':
-        d_.Tonnage = LeadingDigits(rest);
+        d_.Tonnage = InRange("W", TonnageRange, LeadingDigits(rest));
         ResetInternal(d_);
         break;
     case 'M':
-        d_.WalkMP = LeadingInteger(rest);
+        d_.WalkMP = InRange("M", WalkRange, LeadingInteger(rest));
         d_.RunMP = RunMPFor(d_.WalkMP);
         break;
     case 'X':
@@ -481,24 +567,44 @@ Validation ReadDesign(MechDesign& d, std::string_view bytes, std::vector<LoadRep
 }
 
 Validation LoadDesign(MechDesign& d, const std::string& path, std::vector<LoadReport>& reports) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) return Validation::CannotOpen;
-    char buffer[16384];
-    size_t got = std::fread(buffer, 1, sizeof buffer, file);
-    // A folder opens on some systems but cannot be read: that is no design either.
-    if (got == 0 && std::ferror(file) != 0) {
-        std::fclose(file);
+    reports.clear();
+    auto refuse = [&reports](const std::string& reason) {
+        reports.push_back({"Refused", reason});
         return Validation::CannotOpen;
-    }
-    Loader loader(d, reports);
+    };
+    // A device or a pipe could feed the reader for ever or keep it waiting at the open; only a
+    // plain file is a design.
+    std::error_code error;
+    const auto status = std::filesystem::status(path, error);
+    if (error || !std::filesystem::exists(status)) return refuse(NoSuchFile);
+    if (!std::filesystem::is_regular_file(status)) return refuse("not a regular file");
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) return refuse("cannot be opened for reading");
+
+    // The design is read into a copy, so that a file refused part way leaves d as it was.
+    MechDesign loaded{};
+    std::vector<LoadReport> met;
+    Loader loader(loaded, met);
     LineSplitter lines(loader);
-    while (got > 0) {
+    char buffer[16384];
+    size_t total = 0;
+    bool tooLarge = false;
+    while (const size_t got = std::fread(buffer, 1, sizeof buffer, file)) {
+        total += got;
+        if (total > MaxDesignFileSize) {
+            tooLarge = true;
+            break;
+        }
         lines.Feed(buffer, got);
-        got = std::fread(buffer, 1, sizeof buffer, file);
     }
+    const bool failed = std::ferror(file) != 0;
     std::fclose(file);
+    if (tooLarge) return refuse("larger than " + std::to_string(MaxDesignFileSize >> 20) + " MB");
+    if (failed) return refuse("cannot be read");
     lines.Finish();
     loader.Finish();
+    d = loaded;
+    reports = std::move(met);
     return ValidateDesign(d);
 }
 

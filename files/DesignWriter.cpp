@@ -1,10 +1,10 @@
 // The file name of a design and the exact bytes of its .mch file.
 #include "files/DesignFile.h"
 
+#include "model/Numbers.h"
 #include "model/Weight.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -55,13 +55,7 @@ void EndLine(std::string& out) {
 // A number of tons with one decimal, rounded, at least one digit before the point: what
 // "%01.1f" writes in the C locale, whatever locale the program runs in.
 void AppendTenths(std::string& out, double value) {
-    char buffer[400];
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 1);
-    if (result.ec == std::errc())
-        out.append(buffer, result.ptr);
-    else
-        out += "0.0";
+    out += FixedText(value, 1);
 }
 
 // Tonnage truncated toward zero, kept inside int32 even for a damaged value.
@@ -90,7 +84,10 @@ void WriteArms(std::string& out, const MechDesign& d) {
                                                  {LocRA, 2, SlotLowerArm, "RL"},
                                                  {LocRA, 3, SlotHand, "RH"}};
         for (const Actuator& a : actuators) {
-            const int32_t code = d.Slots[a.Location][a.Slot];
+            int32_t code = d.Slots[a.Location][a.Slot];
+            // A hand without lower arm moves down to slot 2 when what stood there goes.
+            if (a.Code == SlotHand && (d.Slots[a.Location][2] & ~PodBit) == SlotHand)
+                code = d.Slots[a.Location][2];
             if (code == a.Code)
                 Append(out, " %s", a.Token);
             else if (code == (a.Code | PodBit))

@@ -20,12 +20,29 @@ using namespace kestrel;
     std::abort();
 }
 
+// The reader hands the editor only values its controls can show.
+void CheckRanges(const MechDesign& d) {
+    if (d.Tonnage < 20.0 || d.Tonnage > 100.0) Fail("tonnage outside 20..100");
+    if (d.WalkMP < 1 || d.WalkMP > 30) Fail("walking MP outside 1..30");
+    if (d.HeatSinks < 10 || d.HeatSinks > 50) Fail("heat sinks outside 10..50");
+    if (!(d.ArmourTons >= 0.0 && d.ArmourTons <= 50.0)) Fail("armour tons outside 0..50");
+    for (int32_t points : d.Armour) {
+        if (points < 0) Fail("negative armour");
+    }
+    for (int32_t k = 0; k < d.ItemCount; ++k) {
+        const ItemEntry& item = d.Items[k];
+        if (item.Row != FreeItem && (item.Row & AmmoBit) != 0 && item.Extra < 0)
+            Fail("negative shots");
+    }
+}
+
 void CheckDesign(const MechDesign& d, Validation result, const std::vector<LoadReport>& reports) {
     const auto code = static_cast<int32_t>(result);
     if (code < 0 || code > 7) Fail("result outside 0..7");
     if (reports.size() > MaxLoadReports + 1) Fail("too many reports");
     const std::string problem = test::DesignProblem(d);
     if (!problem.empty()) Fail("broken design", problem);
+    CheckRanges(d);
 }
 
 void CheckLines(const std::string& bytes) {

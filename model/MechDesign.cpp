@@ -150,11 +150,15 @@ int32_t FillSlots(MechDesign& d, int32_t location, int32_t count, int32_t code) 
     assert(ValidLocation(location));
     assert(count >= 0 && count <= d.FreeSlots[location]);
     const int32_t capacity = SlotCapacity(d, location);
-    int32_t k = 0;
-    while (k < capacity && d.Slots[location][k] != SlotEmpty)
-        ++k;
-    for (int32_t i = 0; i < count && k + i < capacity; ++i)
-        d.Slots[location][k + i] = code;
+    // Only empty slots are written: an arm with a hand but no lower arm (from a file) has its
+    // one gap in front of the hand, which must not be overwritten.
+    int32_t filled = 0;
+    for (int32_t k = 0; k < capacity && filled < count; ++k) {
+        if (d.Slots[location][k] != SlotEmpty)
+            continue;
+        d.Slots[location][k] = code;
+        ++filled;
+    }
     d.FreeSlots[location] -= count;
     return count;
 }

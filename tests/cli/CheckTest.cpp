@@ -14,6 +14,12 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -107,10 +113,72 @@ TEST(CheckCommand, WarningsOfTheReader) {
     QTemporaryDir dir;
     const QString path = WriteTemp(dir, "warn.mch",
                                    "N:Warn\nW:20:0\nM:6\nX: LL LH RL RH\nF:\nJ:1  LL LL LL\n"
-                                   "H:4: LT XX\n");
+                                   "H:10: LT XX\n");
     const QJsonObject o = Parse(CheckFile(QFile::encodeName(path).toStdString()).Json.c_str());
     EXPECT_EQ(o["warnings"].toArray(),
               QJsonArray({"Cut: J record, LL: no free slot, token skipped", "Badloc: XX"}));
+}
+
+// Runs kestrel-cli with arguments passed as the exact bytes given, as a shell would pass them.
+CliRun RunCliBytes(const std::vector<std::string>& arguments) {
+    std::vector<char*> argv = {const_cast<char*>(KESTREL_CLI)};
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    int out[2];
+    EXPECT_EQ(pipe(out), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, KESTREL_CLI, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    EXPECT_EQ(spawned, 0);
+    QByteArray output;
+    char buffer[4096];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
+        output.append(buffer, n);
+    close(out[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output, {}};
+}
+
+// A file name that is not valid UTF-8 reaches the file system byte for byte.
+TEST(CheckCommand, FileNamesAsTheSystemGivesThem) {
+    QTemporaryDir dir;
+    const std::string name = QFile::encodeName(dir.path()).toStdString() + "/Sk\xe9l\xff.mch";
+    {
+        QFile source(Fixture("Scout.mch"));
+        ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+        std::FILE* file = std::fopen(name.c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        const QByteArray bytes = source.readAll();
+        std::fwrite(bytes.data(), 1, static_cast<size_t>(bytes.size()), file);
+        std::fclose(file);
+    }
+    const CliRun run = RunCliBytes({"check", name});
+    EXPECT_EQ(run.Status, 0) << run.Out.toStdString();
+    const QJsonObject o = Parse(run.Out.trimmed());
+    EXPECT_EQ(o["result"].toInt(), 0);
+    EXPECT_EQ(o["name"].toString(), "Scout");
+}
+
+// A pipe, a device or a folder is refused at once with its reason, never waited on.
+TEST(CheckCommand, WhatIsNoFileIsRefusedWithItsReason) {
+    QTemporaryDir dir;
+    const std::string fifo = QFile::encodeName(dir.filePath("pipe.mch")).toStdString();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {fifo, std::string("/dev/zero"), dir.path().toStdString()}) {
+        SCOPED_TRACE(path);
+        const CliRun run = RunCli({"check", QString::fromStdString(path)});
+        EXPECT_EQ(run.Status, 2);
+        const QJsonObject o = Parse(run.Out.trimmed());
+        EXPECT_EQ(o["result"].toInt(), -1);
+        EXPECT_EQ(o["warnings"].toArray(), QJsonArray({"Refused: not a regular file"}));
+    }
 }
 
 struct StatusCase {

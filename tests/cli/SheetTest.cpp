@@ -47,7 +47,7 @@ TEST(SheetCommand, LanceSheetTellsEachFailingSlotAndIsStillWritten) {
     QTemporaryDir dir;
     const QString bad = dir.filePath("bad.mch");
     QByteArray text = Read(Fixture("Scout.mch"));
-    text.replace("W:20", "W:10");
+    text.replace("H:10", "H:11");
     QFile file(bad);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(text);
@@ -59,8 +59,9 @@ TEST(SheetCommand, LanceSheetTellsEachFailingSlotAndIsStillWritten) {
     EXPECT_EQ(run.Status, 2);
     const QString err = QString::fromLocal8Bit(run.Err);
     EXPECT_TRUE(err.contains("slot 2") && err.contains("File does not exist")) << err.toStdString();
+    EXPECT_FALSE(err.contains("Refused")) << err.toStdString();
     EXPECT_TRUE(err.contains("slot 3") &&
-                err.contains("Invalid Mech: " + bad + " (Weight class too low)"))
+                err.contains("Invalid Mech: " + bad + " (Too heavy for weight class)"))
         << err.toStdString();
     EXPECT_FALSE(err.contains("slot 1"));
     EXPECT_FALSE(err.contains("slot 4"));

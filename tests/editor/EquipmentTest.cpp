@@ -710,6 +710,17 @@ TEST_F(EquipmentTest, PodKeyLeavesMascAndLoneArtemisAlone) {
     EXPECT_EQ(Log(), std::vector<std::string>{"Can't put lone Artemis systems directly into pods"});
 }
 
+// A pod mark on the cockpit or the engine could not be saved: the key leaves them alone.
+TEST_F(EquipmentTest, PodKeyLeavesTheCockpitAndEngineAlone) {
+    const MechDesign before = form->Design;
+    Key(LocHD, 2, 'o');
+    Key(LocCT, 0, 'O');
+    EXPECT_EQ(Line(LocHD, 2), " Cockpit");
+    EXPECT_EQ(Line(LocCT, 0), " Engine");
+    EXPECT_EQ(form->Design, before);
+    EXPECT_TRUE(Log().empty());
+}
+
 // On a 3025 design the pod key does nothing at all: not even the list is drawn again.
 TEST_F(EquipmentTest, PodKeyDoesNothingOnA3025Design) {
     Chassis(50, 5, 0, Tech3025);

@@ -128,7 +128,7 @@ TEST_F(PrintTest, FailingSlotsTellWhyAndStillPrintFourQuadrants) {
     // never chosen; slot 4 is good.
     SetName(form->Design, "Never Saved");
     std::string bad = ReadFile(FixturePath("Scout.mch"));
-    bad.replace(bad.find("W:20"), 4, "W:10");
+    bad.replace(bad.find("H:10"), 4, "H:11");
     std::filesystem::create_directories(Here("IS"));
     WriteFile(Here("IS/bad.mch"), bad);
     Answer(true, false, {Here("IS/bad.mch"), "", Place("Heavy.mch", "Clan/Heavy.mch")});
@@ -150,7 +150,7 @@ TEST_F(PrintTest, FailingSlotsTellWhyAndStillPrintFourQuadrants) {
         EXPECT_EQ(box.Buttons, QMessageBox::Ok);
     }
     EXPECT_EQ(boxes[0].Text, "File does not exist");
-    EXPECT_EQ(boxes[1].Text, "Invalid Mech: IS/bad.mch (Weight class too low)");
+    EXPECT_EQ(boxes[1].Text, "Invalid Mech: IS/bad.mch (Too heavy for weight class)");
     EXPECT_EQ(boxes[2].Text, "File does not exist");
     EXPECT_EQ(NameOf(form->Design), "Never Saved");
 }

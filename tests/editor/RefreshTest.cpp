@@ -2,7 +2,14 @@
 #include "EditorFixture.h"
 
 #include "catalogue/Catalogue.h"
+#include "files/DesignFile.h"
 #include "model/MechDesign.h"
+
+#include <QLocale>
+
+#include <clocale>
+#include <cstdio>
+#include <string>
 
 namespace kestrel::test {
 namespace {
@@ -29,6 +36,47 @@ TEST_F(RefreshTest, NewEditorShowsTheSkeleton) {
     EXPECT_EQ(form->ScrollLR->maximum(), 10);
     EXPECT_EQ(form->SelectedBox, -1);
     EXPECT_TRUE(form->ListBox->Count() == 0);
+}
+
+// For the length of a test the program runs under a German locale, whose decimal separator
+// is a comma, in the C library and in Qt alike.
+class GermanLocale {
+  public:
+    GermanLocale() : old_(std::setlocale(LC_ALL, nullptr)), oldQt_(QLocale()) {
+        german_ = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    }
+    ~GermanLocale() {
+        std::setlocale(LC_ALL, old_.c_str());
+        QLocale::setDefault(oldQt_);
+    }
+    GermanLocale(const GermanLocale&) = delete;
+    GermanLocale& operator=(const GermanLocale&) = delete;
+    bool Active() const { return german_; }
+
+  private:
+    std::string old_;
+    QLocale oldQt_;
+    bool german_ = false;
+};
+
+TEST_F(RefreshTest, NumbersKeepTheirPointUnderAGermanLocale) {
+    const GermanLocale german;
+    // scripts/install-deps.sh generates the locale.
+    ASSERT_TRUE(german.Active());
+    char probe[16];
+    std::snprintf(probe, sizeof probe, "%.1f", 6.5);
+    ASSERT_STREQ(probe, "6,5");
+
+    form->RefreshAll();
+    EXPECT_EQ(form->LabelWeight->text(), "Weight: 6.5/20");
+    form->Design.ArmourTons = 2.5;
+    form->Design.Tonnage = 100.0;
+    form->RefreshAll();
+    EXPECT_EQ(form->LabelWeight->text(), "Weight: 6.5/100");
+    const std::string bytes = WriteDesign(form->Design);
+    EXPECT_NE(bytes.find("W:100:6.5\r\n"), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find("A:2.5: "), std::string::npos) << bytes;
 }
 
 TEST_F(RefreshTest, ListsAndBarsCarryTheirIndex) {

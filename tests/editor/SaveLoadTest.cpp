@@ -7,6 +7,12 @@
 
 #include <QFileDialog>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 
 namespace kestrel::test {
@@ -151,6 +157,68 @@ TEST_F(SaveLoadTest, FailedSaveShowsTheFileAndChangesNothing) {
     }
 }
 
+// While it lives, files of this process may grow to a few bytes only: a write past that fails
+// with EFBIG, as on a full disk, instead of ending the process.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        oldSignal_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldSignal_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+  private:
+    rlimit old_{};
+    void (*oldSignal_)(int) = SIG_DFL;
+};
+
+// A save that runs out of room keeps the old file byte for byte, or leaves no file at all, and
+// says why.
+TEST_F(SaveLoadTest, FullDiskKeepsTheOldFileAndSaysWhy) {
+    const std::string path = Here("IS/020-Skeleton.mch");
+    const std::string old = "N:Skeleton\r\nW:20:6.5\r\nold bytes, kept as they are\r\n";
+    for (const bool oldFile : {true, false}) {
+        SCOPED_TRACE(oldFile ? "over an old file" : "a new file");
+        std::filesystem::remove(path);
+        if (oldFile) WriteFile(path, old);
+        Dialogs::Script script;
+        script.Answer(QMessageBox::Yes);
+        {
+            const FileSizeLimit limit(16);
+            form->ButtonSaveClick();
+        }
+        const size_t boxes = oldFile ? 2 : 1; // the overwrite question, then the error
+        ASSERT_EQ(script.Boxes().size(), boxes);
+        const Shown& box = script.Boxes().back();
+        EXPECT_EQ(box.Caption, "Error");
+        EXPECT_EQ(box.Icon, QMessageBox::Critical);
+        EXPECT_TRUE(box.Text.contains("IS/020-Skeleton.mch")) << box.Text.toStdString();
+        EXPECT_TRUE(box.Text.contains(QString::fromLocal8Bit(std::strerror(EFBIG))))
+            << box.Text.toStdString();
+        std::vector<std::string> files;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(Here("")))
+            if (entry.is_regular_file()) files.push_back(entry.path().string());
+        EXPECT_EQ(files, oldFile ? std::vector<std::string>{path} : std::vector<std::string>{});
+        if (oldFile) {
+            EXPECT_EQ(ReadFile(path), old);
+        }
+    }
+    // With room again the same save goes through.
+    Dialogs::Script script;
+    script.Answer(QMessageBox::Yes);
+    form->ButtonSaveClick();
+    EXPECT_TRUE(script.Boxes().empty());
+    EXPECT_EQ(ReadFile(path), WriteDesign(form->Design));
+}
+
 // Whatever the name holds, the file lands in its tech base's folder and nowhere else.
 TEST_F(SaveLoadTest, OddNamesStayInTheDesignFolder) {
     struct Case {
@@ -177,10 +245,10 @@ TEST_F(SaveLoadTest, OddNamesStayInTheDesignFolder) {
 }
 
 TEST_F(SaveLoadTest, InvalidFileGivesANew3025Design) {
-    LoadEditedScout("W:20:", "W:15:");
+    LoadEditedScout("H:10: LT RT RT RT RT RT", "H:10: LT RT RT RT RT");
 
     ASSERT_EQ(dialogs.Boxes().size(), 1u);
-    EXPECT_TRUE(SameBox(dialogs.Boxes()[0], "Error", "Invalid Mech: Weight class too low"));
+    EXPECT_TRUE(SameBox(dialogs.Boxes()[0], "Error", "Invalid Mech: Heatsink discrepancy"));
     MechDesign fresh;
     NewDesign(fresh, Tech3025, ForLoading::No);
     EXPECT_EQ(WriteDesign(form->Design), WriteDesign(fresh));
@@ -200,6 +268,38 @@ TEST_F(SaveLoadTest, MissingFileKeepsTheDesign) {
     EXPECT_TRUE(SameBox(dialogs.Boxes()[0], "Error", "File does not exist"));
     EXPECT_EQ(form->Design, before);
     EXPECT_EQ(form->EditName->text(), "Kept");
+}
+
+// A device that never ends, a pipe nobody writes to or a folder is refused at once with its
+// reason; the editor keeps its design.
+TEST_F(SaveLoadTest, WhatIsNoFileIsRefusedAtOnce) {
+    const std::string fifo = Here("pipe.mch");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    SetName(form->Design, "Kept");
+    const MechDesign before = form->Design;
+    for (const std::string& path : {std::string("/dev/zero"), fifo, Here("IS")}) {
+        SCOPED_TRACE(path);
+        Dialogs::Script script;
+        script.FileName(QString::fromStdString(path));
+        form->ButtonLoadClick();
+        ASSERT_EQ(script.Boxes().size(), 1u);
+        EXPECT_EQ(script.Boxes()[0].Caption, "Error");
+        EXPECT_EQ(script.Boxes()[0].Text,
+                  QString::fromStdString("Could not load \"" + path + "\": not a regular file."));
+        EXPECT_EQ(form->Design, before);
+        EXPECT_EQ(form->EditName->text(), "Kept");
+    }
+}
+
+// A file whose name is not valid UTF-8 loads by the name the dialog shows for it.
+TEST_F(SaveLoadTest, LoadsAFileWhoseNameIsNoUtf8) {
+    const std::string raw = Here("IS/Sk\xe9l\xff.mch");
+    WriteFile(raw, ReadFile(FixturePath("Scout.mch")));
+    dialogs.FileName(QFile::decodeName(QByteArray::fromStdString(raw)));
+    form->ButtonLoadClick();
+    EXPECT_TRUE(dialogs.Boxes().empty());
+    EXPECT_EQ(form->EditName->text(), "Scout");
+    EXPECT_EQ(WriteDesign(form->Design), ReadFile(FixturePath("Scout.mch")));
 }
 
 TEST_F(SaveLoadTest, ReaderReportsShowAsBoxesAndLoadingGoesOn) {
@@ -227,6 +327,20 @@ TEST_F(SaveLoadTest, OtherReaderReportsGatherInOneBox) {
     EXPECT_EQ(gathered.Text.count(QString::fromLatin1("\nCut: ")), 12) << gathered.Text.toStdString();
     EXPECT_TRUE(gathered.Text.endsWith(QString::fromLatin1("... and 8 more")))
         << gathered.Text.toStdString();
+}
+
+// A value no control can show reaches the editor brought into range, and the player hears of it.
+TEST_F(SaveLoadTest, ValuesOutsideTheControlsAreBroughtIn) {
+    LoadEditedScout("HD8 ", "HD-1000 ");
+
+    ASSERT_EQ(dialogs.Boxes().size(), 1u);
+    EXPECT_TRUE(SameBox(dialogs.Boxes()[0], "Warning",
+                        "Parts of this file could not be read as written:\n"
+                        "Range: A record, HD: armour -1000 below 0, read as 0"))
+        << dialogs.Boxes()[0].Text.toStdString();
+    EXPECT_EQ(form->BoxHD->Line(6), "0/9 (3)");
+    EXPECT_EQ(form->ScrollHD->value(), 0);
+    EXPECT_EQ(form->LabelPoints->text(), "32/40 points");
 }
 
 TEST_F(SaveLoadTest, CancelledDialogChangesNothing) {

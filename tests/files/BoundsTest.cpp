@@ -2,6 +2,11 @@
 // what does not fit and tells the caller.
 #include "TestDesigns.h"
 
+#include "model/Slots.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -143,18 +148,6 @@ INSTANTIATE_TEST_SUITE_P(Bounds, BoundTest,
                                        [](const MechDesign& d, auto&) {
                                            EXPECT_EQ(CountSlots(d, LocRT, test::ItemCode(5)), 7);
                                        }},
-                             BoundCase{"NoTonnage", ScoutWith("W:", "W:0:0.0"), 2, nullptr},
-                             BoundCase{"TonnageBelowTheTable", ScoutWith("W:", "W:5"), 2, nullptr},
-                             BoundCase{"TonnageAboveTheTable", ScoutWith("W:", "W:105:0.0"), 1,
-                                       [](const MechDesign& d, auto&) {
-                                           EXPECT_DOUBLE_EQ(d.Tonnage, 105.0);
-                                       }},
-                             BoundCase{
-                                 "HugeNumbers",
-                                 ScoutWith("W:", "W:99999999999999999999") +
-                                     "M:-99999999999999\n"
-                                     "H:99999999999999999999:\nA:1e308: HD99999999999999999\n",
-                                 1, nullptr},
                              BoundCase{"ItemsStopAtTheFreeSlots", ManyItems(70), 3,
                                        [](const MechDesign& d, auto&) {
                                            EXPECT_LE(d.ItemCount, MaxItems);
@@ -187,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(Bounds, BoundTest,
                              BoundCase{"QuadOptionsAfterEquipment",
                                        "N:Late\nW:20:0\nM:4\nX: LL LH RL RH\nJ:1  LA\nC: LT\nF: "
                                        "QUAD\nJ:0 \n"
-                                       "H:9: LT LT LT LT LT LT\n",
+                                       "H:10: LT LT LT LT LT LT LT\n",
                                        0,
                                        [](const MechDesign& d, const std::vector<LoadReport>& r) {
                                            EXPECT_EQ(d.JumpMP, 0);
@@ -205,25 +198,89 @@ INSTANTIATE_TEST_SUITE_P(Bounds, BoundTest,
                                                EXPECT_EQ(d.FreeSlots[arm], 7);
                                            }
                                        }},
-                             BoundCase{"HandWithoutLowerArmIsLeftOut",
-                                       ScoutWith("X:", "X: LH RL RH"), 0,
+                             BoundCase{"HandWithoutLowerArmKeepsItsSlot",
+                                       test::WithLine(ScoutWith("X:", "X: LH RL RH"), "E:01:", ""),
+                                       0,
+                                       [](const MechDesign& d, auto&) {
+                                           EXPECT_EQ(d.Slots[LocLA][2], SlotEmpty);
+                                           EXPECT_EQ(d.Slots[LocLA][3], SlotHand);
+                                           EXPECT_EQ(d.FreeSlots[LocLA], 9);
+                                           EXPECT_NE(WriteDesign(d).find("X: LH RL RH\r\n"),
+                                                     std::string::npos);
+                                       }},
+                             BoundCase{"EquipmentGoesAroundALoneHand",
+                                       test::WithLine(ScoutWith("X:", "X: LH RL RH"), "E:01:",
+                                                      "E:01: (Large Laser) LA02"),
+                                       3,
                                        [](const MechDesign& d, auto&) {
                                            EXPECT_EQ(d.Slots[LocLA][2], test::ItemCode(1));
-                                           EXPECT_EQ(d.FreeSlots[LocLA], 9);
-                                       }},
-                             BoundCase{"SecondArmsRecordIgnored",
-                                       ScoutWith("X:", "X: LL LH RL RH\nX:"), 0,
-                                       [](const MechDesign& d, auto&) {
+                                           EXPECT_EQ(d.Slots[LocLA][3], SlotHand);
+                                           EXPECT_EQ(d.Slots[LocLA][4], test::ItemCode(1));
                                            EXPECT_EQ(d.FreeSlots[LocLA], 7);
+                                           // Once the laser is out, the hand is still saved.
+                                           MechDesign without = d;
+                                           EXPECT_EQ(RemoveItem(without, LocLA, test::ItemCode(1)),
+                                                     ResultOk);
+                                           test::ExpectConsistent(without);
+                                           EXPECT_NE(WriteDesign(without).find("X: LH RL RH\r\n"),
+                                                     std::string::npos);
                                        }},
-                             BoundCase{"ArmsRecordAfterEquipmentIgnored",
-                                       ScoutWith("X:", "") + "X:\n", 0,
+                             BoundCase{"SecondArmsRecordApplied",
+                                       ScoutWith("X:", "X: LL LH RL RH\nX: *LH RL"), 0,
                                        [](const MechDesign& d, auto&) {
-                                           EXPECT_EQ(d.Slots[LocLA][2], SlotLowerArm);
+                                           EXPECT_EQ(d.Slots[LocLA][3], SlotHand | PodBit);
+                                           EXPECT_EQ(d.Slots[LocLA][2], test::ItemCode(1));
+                                           EXPECT_EQ(d.FreeSlots[LocLA], 8);
+                                           EXPECT_EQ(d.Slots[LocRA][2], SlotLowerArm);
+                                           EXPECT_EQ(d.FreeSlots[LocRA], 8);
                                        }},
-                             BoundCase{"SecondOptionsRecordIgnored",
-                                       std::string(test::ScoutText) + "F: QUAD CLAN XL\n", 0,
-                                       [](const MechDesign& d, auto&) { EXPECT_EQ(d.Flags, 0u); }},
+                             BoundCase{"ArmsRecordAfterEquipmentLeavesTheArms",
+                                       ScoutWith("X:", "") + "X:\n", 0,
+                                       [](const MechDesign& d, const std::vector<LoadReport>& r) {
+                                           EXPECT_EQ(d.Slots[LocLA][2], SlotLowerArm);
+                                           EXPECT_TRUE(HasReport(r, "Skipped",
+                                                                 "X record after equipment in LA: "
+                                                                 "its actuators stay as they were"));
+                                       }},
+                             BoundCase{"SecondOptionsRecordApplied",
+                                       ScoutWith("F:", "F:\nF: CLAN DSHS"), 0,
+                                       [](const MechDesign& d, auto&) {
+                                           EXPECT_EQ(d.Table, TableClan);
+                                           EXPECT_EQ(d.Flags & (FlagClan | FlagDSHS),
+                                                     FlagClan | FlagDSHS);
+                                       }},
+                             BoundCase{"QuadAfterJumpJetsKeepsTheJumpCount",
+                                       "N:Late\nW:20:0\nM:4\nX: LL LH RL RH\nF:\nJ:1  LL\nF: "
+                                       "QUAD\nH:10: LT LT LT LT LT LT LT\n",
+                                       7,
+                                       [](const MechDesign& d, auto&) {
+                                           EXPECT_EQ(d.JumpMP, 1);
+                                           EXPECT_EQ(CountEitherMark(d, LocLL, SlotJumpjet), 0);
+                                       }},
+                             BoundCase{"CaseRecordWithoutCaseRow",
+                                       "N:C\nW:20:0\nM:6\nX: LL LH RL RH\nF: CLAN\nJ:0 \n"
+                                       "H:10: LT LT LT LT LT LT\nC: LT *CT\n",
+                                       0,
+                                       [](const MechDesign& d, const std::vector<LoadReport>& r) {
+                                           for (int32_t torso : {LocLT, LocCT})
+                                               EXPECT_EQ(CountEitherMark(d, torso, SlotCase), 0);
+                                           EXPECT_EQ(d.Flags & (FlagCaseLT | FlagCaseCT), 0u);
+                                           EXPECT_EQ(test::ReportsText(r),
+                                                     "Skipped: C record: the tech base has no "
+                                                     "CASE\n");
+                                       }},
+                             BoundCase{"CaseBeforeOptionsWithoutCaseRow",
+                                       "N:C\nW:20:0\nM:6\nX: LL LH RL RH\nC: LT\nF: 3025\nJ:0 \n"
+                                       "H:10: LT LT LT LT LT LT\n",
+                                       0,
+                                       [](const MechDesign& d, const std::vector<LoadReport>& r) {
+                                           EXPECT_EQ(CountEitherMark(d, LocLT, SlotCase), 0);
+                                           EXPECT_FALSE(d.Has(FlagCaseLT));
+                                           EXPECT_EQ(d.FreeSlots[LocLT], 6);
+                                           EXPECT_TRUE(HasReport(r, "Skipped",
+                                                                 "F record: the tech base has no "
+                                                                 "CASE, 1 CASE slots left out"));
+                                       }},
                              BoundCase{"NothingButGarbage",
                                        std::string("\x01\xff:\x00\x80:E:(\n\n::\n", 14), 6,
                                        nullptr},
@@ -234,6 +291,97 @@ INSTANTIATE_TEST_SUITE_P(Bounds, BoundTest,
                          [](const testing::TestParamInfo<BoundCase>& info) {
                              return std::string(info.param.What);
                          });
+
+// A value no control of the editor can show is brought to the nearest one it can, with a
+// report, and that is the only report; the file's other records read as always.
+BoundCase Brought(const char* what, std::string text, Validation result,
+                  std::function<void(const MechDesign&)> check, const std::string& report) {
+    return {what, std::move(text), test::Code(result),
+            [check, report](const MechDesign& d, const std::vector<LoadReport>& r) {
+                check(d);
+                EXPECT_EQ(test::ReportsText(r), "Range: " + report + "\n");
+            }};
+}
+
+// 50 tons, walk 4 (eight heat sinks in the engine), two Gauss rifles: 49.5 tons with ten heat
+// sinks, two of them in the side torsos.
+const std::string TwoGauss = "N:Gauss\nW:50:0.0\nM:4\nX: LL LH RL RH\nF:\nJ:0 \n"
+                             "H:10: LT RT\nA:0.0: HD0\n"
+                             "E:00: (Gauss Rifle) LT07\nE:01: (Gauss Rifle) RT07\n"
+                             "E:02: @(Gauss Rifle) CT008\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Ranges, BoundTest,
+    testing::Values(
+        Brought(
+            "NoTonnage", ScoutWith("W:", "W:0:0.0"), Validation::Valid,
+            [](const MechDesign& d) {
+                EXPECT_EQ(d.Tonnage, 20.0);
+                EXPECT_EQ(d.Internal[LocCT], 6);
+            },
+            "W record: tonnage 0 outside 20 to 100, read as 20"),
+        Brought(
+            "TonnageAboveTheControls", ScoutWith("W:", "W:105:0.0"), Validation::BadEngineRating,
+            [](const MechDesign& d) {
+                EXPECT_EQ(d.Tonnage, 100.0);
+                EXPECT_EQ(d.Internal[LocCT], 31);
+            },
+            "W record: tonnage 105 outside 20 to 100, read as 100"),
+        Brought(
+            "NegativeWalk", ScoutWith("M:", "M:-3"), Validation::HeatSinkMismatch,
+            [](const MechDesign& d) {
+                EXPECT_EQ(d.WalkMP, 1);
+                EXPECT_EQ(d.RunMP, 2);
+            },
+            "M record: walking MP -3 outside 1 to 30, read as 1"),
+        Brought(
+            "WalkAboveTheControls", ScoutWith("M:", "M:31"), Validation::TooHeavy,
+            [](const MechDesign& d) { EXPECT_EQ(d.WalkMP, 30); },
+            "M record: walking MP 31 outside 1 to 30, read as 30"),
+        // Before, 19.5 tons and valid: thirty heat sinks fewer than a design can have.
+        Brought(
+            "NegativeHeatSinks", test::WithLine(TwoGauss, "H:", "H:-20:"),
+            Validation::HeatSinkMismatch,
+            [](const MechDesign& d) {
+                EXPECT_EQ(d.HeatSinks, 10);
+                EXPECT_EQ(d.Weight, 49.5);
+            },
+            "H record: heat sinks -20 outside 10 to 50, read as 10"),
+        Brought(
+            "HeatSinksAboveTheControls", ScoutWith("H:", "H:51: LT RT RT RT RT RT"),
+            Validation::TooHeavy, [](const MechDesign& d) { EXPECT_EQ(d.HeatSinks, 50); },
+            "H record: heat sinks 51 outside 10 to 50, read as 50"),
+        Brought(
+            "ArmourTonsAboveTheControls",
+            ScoutWith("A:", "A:75.5: HD8 LA4 LT4 CT6 RT4 RA4 LL4 RL3 LR1 CR1 RR1"),
+            Validation::TooHeavy, [](const MechDesign& d) { EXPECT_EQ(d.ArmourTons, 50.0); },
+            "A record: armour tons 75.5 outside 0 to 50, read as 50"),
+        Brought(
+            "NegativeArmour",
+            ScoutWith("A:", "A:2.5: HD-1000 LA4 LT4 CT6 RT4 RA4 LL4 RL3 LR1 CR1 RR1"),
+            Validation::Valid, [](const MechDesign& d) { EXPECT_EQ(d.Armour[ArmHD], 0); },
+            "A record, HD: armour -1000 below 0, read as 0"),
+        Brought(
+            "NegativeShots", ScoutWith("E:04:", "E:04: @(SRM 4) LT-25"), Validation::Valid,
+            [](const MechDesign& d) { EXPECT_EQ(d.Items[4].Extra, 0); },
+            "E record (SRM 4), LT: shots -25 below 0, read as 0")),
+    [](const testing::TestParamInfo<BoundCase>& info) { return std::string(info.param.What); });
+
+TEST(ReadDesign, HugeNumbersStayInTheirRanges) {
+    const std::string text = ScoutWith("W:", "W:99999999999999999999") +
+                             "M:-99999999999999\nH:99999999999999999999:\n"
+                             "A:1e308: HD99999999999999999\n";
+    MechDesign d{};
+    std::vector<LoadReport> reports;
+    EXPECT_EQ(ReadDesign(d, Crlf(text), reports), Validation::OverArmoured);
+    test::ExpectConsistent(d);
+    EXPECT_EQ(d.Tonnage, 100.0);
+    EXPECT_EQ(d.WalkMP, 1);
+    EXPECT_EQ(d.HeatSinks, 50);
+    EXPECT_EQ(d.ArmourTons, 1.0);
+    EXPECT_EQ(d.Armour[ArmHD], 1000000);
+    EXPECT_EQ(reports.size(), 3u) << test::ReportsText(reports);
+}
 
 TEST(ReadDesign, RandomBytesLoadConsistently) {
     std::mt19937 random(12345);
@@ -258,23 +406,30 @@ TEST(ReadDesign, RandomBytesLoadConsistently) {
     }
 }
 
-TEST(LoadDesign, HundredMegabytesInBoundedMemory) {
+// A file with the Scout in front and then, each megabyte, a line far past the limit and short
+// lines that all want reports, up to size bytes in all.
+std::filesystem::path HugeFile(size_t size) {
     const auto path = std::filesystem::temp_directory_path() /
                       ("kestrel-huge-" + std::to_string(std::random_device()()) + ".mch");
-    {
-        std::FILE* file = std::fopen(path.c_str(), "wb");
-        ASSERT_NE(file, nullptr);
-        const std::string head = Crlf(test::ScoutText);
-        std::fwrite(head.data(), 1, head.size(), file);
-        // Each megabyte: a line far past the limit, then short lines that all want reports.
-        std::string block(700000, 'E');
-        while (block.size() < (1u << 20))
-            block += "\nH:10: XX\nE:00: (Small Laser) XX05";
-        for (int i = 0; i < 100; ++i)
-            std::fwrite(block.data(), 1, block.size(), file);
-        std::fclose(file);
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) return path;
+    const std::string head = Crlf(test::ScoutText);
+    std::fwrite(head.data(), 1, head.size(), file);
+    std::string block(700000, 'E');
+    while (block.size() < (1u << 20))
+        block += "\nH:10: XX\nE:00: (Small Laser) XX05";
+    for (size_t left = size - head.size(); left > 0;) {
+        const size_t n = std::min(left, block.size());
+        std::fwrite(block.data(), 1, n, file);
+        left -= n;
     }
-    ASSERT_GE(std::filesystem::file_size(path), 100u << 20);
+    std::fclose(file);
+    return path;
+}
+
+TEST(LoadDesign, LargestFileInBoundedMemory) {
+    const auto path = HugeFile(MaxDesignFileSize);
+    ASSERT_EQ(std::filesystem::file_size(path), MaxDesignFileSize);
     MechDesign d{};
     std::vector<LoadReport> reports;
     const Validation result = LoadDesign(d, path.string(), reports);
@@ -284,6 +439,35 @@ TEST(LoadDesign, HundredMegabytesInBoundedMemory) {
     test::ExpectConsistent(d);
     ASSERT_EQ(reports.size(), MaxLoadReports + 1);
     EXPECT_EQ(reports.back().Caption, "More");
+}
+
+// Nothing that could feed the reader for ever or keep it waiting is read: each is refused at
+// once with its reason, and the design stays as it was.
+TEST(LoadDesign, RefusesWhatIsNoPlainFileOfADesignsSize) {
+    const auto folder = std::filesystem::temp_directory_path() /
+                        ("kestrel-refused-" + std::to_string(std::random_device()()));
+    std::filesystem::create_directory(folder);
+    const std::string fifo = (folder / "pipe.mch").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string huge = HugeFile(MaxDesignFileSize + 1).string();
+    const std::pair<std::string, const char*> cases[] = {
+        {"/dev/zero", "not a regular file"}, {"/dev/urandom", "not a regular file"},
+        {fifo, "not a regular file"},        {folder.string(), "not a regular file"},
+        {huge, "larger than 16 MB"},         {(folder / "none.mch").string(), "no such file"},
+    };
+    for (const auto& [path, reason] : cases) {
+        SCOPED_TRACE(path);
+        MechDesign d = test::BuildScout();
+        const MechDesign before = d;
+        std::vector<LoadReport> reports = {{"Old", "left from an earlier load"}};
+        EXPECT_EQ(LoadDesign(d, path, reports), Validation::CannotOpen);
+        EXPECT_TRUE(d == before);
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_EQ(reports[0].Caption, "Refused");
+        EXPECT_EQ(reports[0].Text, reason);
+    }
+    std::filesystem::remove(huge);
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace

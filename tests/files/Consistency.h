@@ -13,7 +13,8 @@
 
 namespace kestrel::test {
 
-// The first broken invariant, or "" when there is none: every location packed and within its
+// The first broken invariant, or "" when there is none: every location packed (but for the
+// free slot before a hand without lower arm) and within its
 // capacity with FreeSlots right, every slot code known, every item slot naming an entry in
 // use, and every entry in use holding a slot of a catalogue row.
 inline std::string DesignProblem(const MechDesign& d) {
@@ -30,7 +31,10 @@ inline std::string DesignProblem(const MechDesign& d) {
                 continue;
             }
             if (i >= capacity) return where + std::to_string(i) + ": past the capacity";
-            if (empty > 0) return where + std::to_string(i) + ": after a gap";
+            // A biped arm's hand without lower arm keeps slot 3, with slot 2 free before it.
+            const bool handAfterGap = i == 3 && empty == 1 && (code & ~PodBit) == SlotHand &&
+                                      (loc == LocLA || loc == LocRA) && !d.Has(FlagQuad);
+            if (empty > 0 && !handAfterGap) return where + std::to_string(i) + ": after a gap";
             const int32_t plain = code & ~PodBit;
             if ((plain & ItemBit) != 0) {
                 const int32_t entry = plain & ~ItemBit;

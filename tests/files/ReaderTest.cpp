@@ -116,7 +116,7 @@ const std::string QuadFile = "N:Quad\n"
                              "X: QUAD\n"
                              "F: QUAD\n"
                              "J:0 \n"
-                             "H:9: LT LT LT LT LT LT\n"
+                             "H:10: LT LT LT LT LT LT LT\n"
                              "A:0.0: HD0 LA0 LT0 CT0 RT0 RA0 LL0 RL0 LR0 CR0 RR0\n";
 
 INSTANTIATE_TEST_SUITE_P(

@@ -3,7 +3,11 @@
 #include "BuiltDesigns.h"
 #include "TestDesigns.h"
 
+#include "model/Placement.h"
+
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 namespace kestrel {
 namespace {
@@ -20,6 +24,37 @@ std::vector<ItemEntry> EntriesInUse(const MechDesign& d) {
         if (d.Items[k].Row != FreeItem) entries.push_back(d.Items[k]);
     }
     return entries;
+}
+
+// The pod marks of every slot of the design, location by location.
+std::vector<std::vector<int32_t>> PodMarks(const MechDesign& d) {
+    std::vector<std::vector<int32_t>> marks(LocationCount);
+    for (int32_t loc = 0; loc < LocationCount; ++loc) {
+        for (int32_t i = 0; i < SlotCapacity(d, loc); ++i) {
+            if ((d.Slots[loc][i] & PodBit) != 0) marks[loc].push_back(d.Slots[loc][i]);
+        }
+        std::sort(marks[loc].begin(), marks[loc].end());
+    }
+    return marks;
+}
+
+// Whatever the pod key marks or releases, on any line of these designs, the file keeps.
+TEST(PodKey, EveryMarkItMakesIsSaved) {
+    for (MechDesign (*build)() : {BuildIS, BuildClanQuad}) {
+        const MechDesign built = build();
+        for (int32_t loc = 0; loc < LocationCount; ++loc) {
+            for (int32_t line = 0; line < SlotCapacity(built, loc); ++line) {
+                MechDesign keyed = built;
+                if (!ApplyKey(keyed, loc, line, 'o').Changed) continue;
+                MechDesign read{};
+                std::vector<LoadReport> reports;
+                (void)ReadDesign(read, WriteDesign(keyed), reports);
+                EXPECT_EQ(PodMarks(read), PodMarks(keyed))
+                    << built.Name << ", " << LocationCode(loc) << " line " << line << ": "
+                    << SlotLabel(built, loc, line);
+            }
+        }
+    }
 }
 
 struct RoundTripCase {

@@ -645,6 +645,35 @@ TEST_F(PlacementTest, PodKeyChangesNothingHere) {
     EXPECT_TRUE(DesignIsConsistent(d));
 }
 
+// The file keeps no pod mark on a fixed part other than the arm actuators, so the key leaves
+// such a part alone, as it does on a 3025 design: the mark would be lost at the next save.
+TEST_F(PlacementTest, PodKeyLeavesFixedPartsTheFileCannotMarkAlone) {
+    d.Flags |= FlagXL;
+    ASSERT_EQ(FillSlots(d, LocLT, 3, SlotEngine), 3);
+    for (const bool quad : {false, true}) {
+        if (quad) {
+            Quad();
+        }
+        const MechDesign before = d;
+        for (int32_t loc = 0; loc < LocationCount; ++loc) {
+            for (int32_t line = 0; line < SlotCapacity(d, loc); ++line) {
+                const int32_t code = d.Slots[loc][line];
+                const bool actuator = !quad && (loc == LocLA || loc == LocRA) &&
+                                      (code == SlotLowerArm || code == SlotHand);
+                if (code == SlotEmpty || code == SlotHeatSink || actuator) continue;
+                const EditOutcome outcome = ApplyKey(d, loc, line, 'o');
+                EXPECT_FALSE(outcome.NeedsRefresh()) << LocationCode(loc) << " " << line;
+                EXPECT_EQ(outcome.Message, "");
+            }
+        }
+        EXPECT_TRUE(d == before) << (quad ? "quad" : "biped");
+    }
+    // The actuators the file records still take the mark.
+    Fresh();
+    EXPECT_TRUE(ApplyKey(d, LocRA, 3, 'O').Changed);
+    EXPECT_EQ(d.Slots[LocRA][3], SlotHand | PodBit);
+}
+
 TEST_F(PlacementTest, PodKeyDoesNothingOn3025) {
     NewDesign(d, Tech3025, ForLoading::No);
     Mount("Medium Laser", LocRT);

@@ -1,0 +1,9 @@
+N:Skélÿ Ã(Latin-1)
+W:20:20.0
+M:6
+X: LL LH RL RH
+F:
+J:2  LL RL
+H:10: LT RT RT RT RT RT
+A:2.5: HD8 LA4 LT4 CT6 RT4 RA4 LL4 RL3 LR1 CR1 RR1
+E:00: (Medium Laser) RA01
