@@ -1,6 +1,8 @@
 // Laying out a page of record sheets, and writing it to a file.
 #include "sheets/qt/SheetPage.h"
 
+#include "qtshared/SaveFile.h"
+
 #include "sheets/qt/QtCanvas.h"
 
 #include <QFileInfo>
@@ -8,7 +10,6 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QSvgGenerator>
 
 #include <cmath>
@@ -42,7 +43,7 @@ bool DrawInto(QPaintDevice& device, const QRect& printable, const SheetPage& pag
     return painter.end();
 }
 
-QString WritePdf(QSaveFile& file, const SheetPage& page, const PageSetup& setup) {
+QString WritePdf(QIODevice& file, const SheetPage& page, const PageSetup& setup) {
     QPdfWriter writer(&file);
     writer.setResolution(setup.Dpi);
     writer.setPageLayout(Layout(setup));
@@ -54,7 +55,7 @@ QString WritePdf(QSaveFile& file, const SheetPage& page, const PageSetup& setup)
     return {};
 }
 
-QString WritePng(QSaveFile& file, const SheetPage& page, const PageSetup& setup) {
+QString WritePng(QIODevice& file, const SheetPage& page, const PageSetup& setup) {
     QImage image(PagePixels(setup), QImage::Format_RGB32);
     if (image.isNull())
         return QStringLiteral("there is not enough memory for a %1 dpi image").arg(setup.Dpi);
@@ -68,7 +69,7 @@ QString WritePng(QSaveFile& file, const SheetPage& page, const PageSetup& setup)
     return {};
 }
 
-QString WriteSvg(QSaveFile& file, const SheetPage& page, const PageSetup& setup) {
+QString WriteSvg(QIODevice& file, const SheetPage& page, const PageSetup& setup) {
     QSvgGenerator svg;
     svg.setOutputDevice(&file);
     svg.setResolution(setup.Dpi);
@@ -114,26 +115,24 @@ std::optional<SheetFormat> FormatOfPath(const QString& path) {
 QString WriteSheetFile(const QString& path, const SheetPage& page, const PageSetup& setup) {
     const std::optional<SheetFormat> format = FormatOfPath(path);
     if (!format) return QStringLiteral("the file name must end in .pdf, .png or .svg");
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return file.errorString();
+    // The page is drawn straight into the file; any failure of the drawing or of the write
+    // leaves the old file as it was.
     QString problem;
-    switch (*format) {
-    case SheetFormat::Pdf:
-        problem = WritePdf(file, page, setup);
-        break;
-    case SheetFormat::Png:
-        problem = WritePng(file, page, setup);
-        break;
-    case SheetFormat::Svg:
-        problem = WriteSvg(file, page, setup);
-        break;
-    }
-    // Every step of the write is checked before the file replaces the old one.
-    if (problem.isEmpty() && file.error() != QFileDevice::NoError) problem = file.errorString();
-    if (problem.isEmpty() && !file.flush()) problem = file.errorString();
-    if (problem.isEmpty() && !file.commit()) problem = file.errorString();
-    if (!problem.isEmpty()) file.cancelWriting();
-    return problem;
+    const QString reason = SaveFileChecked(path, [&](QIODevice& file) {
+        switch (*format) {
+        case SheetFormat::Pdf:
+            problem = WritePdf(file, page, setup);
+            break;
+        case SheetFormat::Png:
+            problem = WritePng(file, page, setup);
+            break;
+        case SheetFormat::Svg:
+            problem = WriteSvg(file, page, setup);
+            break;
+        }
+        return problem.isEmpty();
+    });
+    return problem.isEmpty() ? reason : problem;
 }
 
 } // namespace kestrel
