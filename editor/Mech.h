@@ -196,6 +196,10 @@ class TFormMech : public QWidget {
     void ShowArmourLots();
     // Logs a chassis refusal, after the MASC box where the MASC flag has no MASC.
     void ShowChassisRefusal(const ChassisOutcome& outcome);
+    // The shared work of the option boxes and of the actuator boxes: the box asks the model for
+    // the design's new state; a refusal is logged and the box shows the design again.
+    void SwitchOption(QCheckBox* box, uint32_t flag);
+    void SwitchArm(QCheckBox* box, int32_t arm);
 
     QFileDialog* openDialog_ = nullptr;
 };
