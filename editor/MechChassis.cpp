@@ -10,6 +10,8 @@
 
 #include <QLineEdit>
 
+#include <algorithm>
+
 namespace kestrel {
 
 namespace {
@@ -25,6 +27,14 @@ void StartDesign(TFormMech& form, int32_t tech) {
     NewDesign(form.Design, tech, ForLoading::No);
     form.FillTree();
     form.RefreshAll();
+}
+
+// True when the control shows the design's value as far as its range allows. A loaded design
+// may hold more than the control offers (60 heat sinks, 60 tons of armour); the refresh then
+// stops the control at its end, and that is no edit of the design.
+bool ShowsDesignValue(const UpDown* spin, double value) {
+    const int shown = static_cast<int>(std::clamp<double>(value, spin->Min(), spin->Max()));
+    return spin->Position() == shown;
 }
 
 } // namespace
@@ -63,6 +73,7 @@ void TFormMech::EditNameChange() {
 }
 
 void TFormMech::EditWeightChange() {
+    if (ShowsDesignValue(SpinWeight, static_cast<int>(Design.Tonnage))) return;
     const ChassisOutcome outcome = SetTonnage(Design, SpinWeight->Position());
     if (outcome.Refused()) {
         SpinWeight->SetPosition(static_cast<int>(Design.Tonnage));
@@ -76,6 +87,7 @@ void TFormMech::EditWeightChange() {
 }
 
 void TFormMech::EditMPChange() {
+    if (ShowsDesignValue(SpinMP, Design.WalkMP)) return;
     const ChassisOutcome outcome = SetWalkMP(Design, SpinMP->Position());
     if (outcome.Refused()) {
         SpinMP->SetPosition(Design.WalkMP);
@@ -88,6 +100,7 @@ void TFormMech::EditMPChange() {
 }
 
 void TFormMech::EditSinksChange() {
+    if (ShowsDesignValue(SpinSinks, Design.HeatSinks)) return;
     const ChassisOutcome outcome = SetHeatSinks(Design, SpinSinks->Position());
     if (outcome.Refused()) {
         SpinSinks->SetPosition(Design.HeatSinks);
@@ -100,6 +113,7 @@ void TFormMech::EditSinksChange() {
 }
 
 void TFormMech::EditArmourChange() {
+    if (ShowsDesignValue(SpinArmour, static_cast<int>(Design.ArmourTons * 2.0))) return;
     const ChassisOutcome outcome = SetArmourLots(Design, SpinArmour->Position());
     if (outcome.Refused()) {
         SpinArmour->SetPosition(static_cast<int>(Design.ArmourTons * 2.0));

@@ -2,6 +2,9 @@
 // consistent, and a refused step must leave it unchanged to the byte.
 #include "Invariants.h"
 
+#include "model/Armour.h"
+#include "model/Chassis.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -54,7 +57,8 @@ public:
         std::memcpy(&before, &d_, sizeof d_);
         std::string what;
         Result result = ResultOk;
-        switch (Pick(0, 9)) {
+        const bool withinTonnage = d_.Weight <= d_.Tonnage;
+        switch (Pick(0, 13)) {
         case 0:
         case 1:
         case 2:
@@ -69,11 +73,23 @@ public:
         case 7:
             result = Remove(what);
             break;
+        case 10:
+        case 11:
+            if (Chassis(what)) result = ResultNoRoom;
+            break;
+        case 12:
+        case 13:
+            if (Armour(what)) result = ResultNoRoom;
+            break;
         default:
             Pod(what);
             break;
         }
         ++steps_;
+        if (withinTonnage) {
+            ASSERT_LE(d_.Weight, d_.Tonnage) << "after " << what;
+        }
+        ASSERT_NO_FATAL_FAILURE(ArmourWithinLimits(what));
         if (IsRefusal(result)) {
             ++refusals_;
             ASSERT_EQ(std::memcmp(&before, &d_, sizeof d_), 0) << "refused " << what;
@@ -196,6 +212,65 @@ private:
         if (!IsRefusal(result))
             d_.Weight = ComputeWeight(d_);
         return result;
+    }
+
+    // One chassis edit with a value its control offers; true when it was refused.
+    bool Chassis(std::string& what) {
+        ChassisOutcome outcome;
+        switch (Pick(0, 3)) {
+        case 0:
+            what = "tonnage";
+            outcome = SetTonnage(d_, 5 * Pick(4, 20));
+            break;
+        case 1:
+            what = "walk";
+            outcome = SetWalkMP(d_, Pick(1, 30));
+            break;
+        case 2:
+            what = "heat sinks";
+            outcome = SetHeatSinks(d_, Pick(10, 50));
+            break;
+        default:
+            what = "armour tons";
+            outcome = SetArmourLots(d_, Pick(0, MaxArmourLots));
+            break;
+        }
+        if (!outcome.Refused() && d_.Weight != ComputeWeight(d_))
+            ADD_FAILURE() << "weight not stored after " << what;
+        return outcome.Refused();
+    }
+
+    // A bar moved, "Max" or "Balance"; true when the bar was refused.
+    bool Armour(std::string& what) {
+        switch (Pick(0, 5)) {
+        case 0:
+            what = "max";
+            MaxArmour(d_);
+            return false;
+        case 1:
+            what = "balance";
+            BalanceArmour(d_);
+            return false;
+        default: {
+            const int32_t index = Pick(0, ArmourCount - 1);
+            what = std::string("armour ") + LocationCode(index);
+            return SetArmourPosition(d_, index, Pick(0, ArmourBarMaximum(d_, index))).Refused();
+        }
+        }
+    }
+
+    void ArmourWithinLimits(const std::string& what) {
+        for (int32_t loc = 0; loc < LocationCount; ++loc) {
+            const int32_t rear = FrontRearPartner(loc);
+            ASSERT_LE(d_.Armour[loc] + (rear >= 0 ? d_.Armour[rear] : 0), ArmourMaximum(d_, loc))
+                << LocationCode(loc) << " after " << what;
+        }
+        for (int32_t i = 0; i < ArmourCount; ++i)
+            ASSERT_GE(d_.Armour[i], 0) << what;
+        ASSERT_LE(d_.Armour[ArmLR], SideRearLimit) << what;
+        ASSERT_LE(d_.Armour[ArmRR], SideRearLimit) << what;
+        ASSERT_LE(d_.Armour[ArmCR], CentreRearLimit) << what;
+        ASSERT_LE(PlacedArmour(d_), ArmourPoints(d_)) << what;
     }
 
     // The pod key as the editor applies it.

@@ -1,0 +1,312 @@
+// The armour bars, "Max" and "Balance", and the chassis controls on a real editor form: what
+// the player sees (bars, summary lines, labels, the log) follows what the design took.
+#include "EditorFixture.h"
+
+#include "model/Armour.h"
+#include "model/Chassis.h"
+#include "model/Weight.h"
+
+namespace kestrel::test {
+namespace {
+
+class ArmourChassisTest : public EditorTest {
+  protected:
+    // The newest message in the log, or "" when there is none.
+    std::string LastMessage() const {
+        const std::vector<std::string> lines = Lines(form->ListBox);
+        return lines.size() < 2 ? std::string() : lines[lines.size() - 2];
+    }
+    int Messages() const { return std::max(form->ListBox->Count() - 1, 0); }
+    // Tonnage and walking MP through the up-down controls, armour tons in half-ton lots.
+    void Chassis(int tons, int walk, int lots) {
+        form->SpinWeight->SetPosition(tons);
+        form->SpinMP->SetPosition(walk);
+        form->SpinArmour->SetPosition(lots);
+        ASSERT_EQ(form->Design.Tonnage, tons);
+        ASSERT_EQ(form->Design.WalkMP, walk);
+        ASSERT_EQ(form->Design.ArmourTons, lots * 0.5);
+    }
+    void ExpectCountersFollowTheDesign() {
+        EXPECT_EQ(form->ArmourAllocated, PlacedArmour(form->Design));
+        EXPECT_EQ(form->ArmourAvailable, ArmourPoints(form->Design));
+        for (int32_t i = 0; i < ArmourCount; ++i)
+            EXPECT_EQ(form->ScrollBars[i]->value(), form->Design.Armour[i]) << LocationCode(i);
+        EXPECT_EQ(form->ArmourUpdating, 0);
+    }
+};
+
+TEST_F(ArmourChassisTest, ArmourLotsBuyPointsWithFerroFibrous) {
+    form->SpinArmour->SetPosition(5);
+    EXPECT_EQ(form->LabelArmour->text(), "Armour: 5");
+    EXPECT_EQ(form->LabelPoints->text(), "0/40 points");
+    form->Design.Flags |= FlagFerro;
+    form->RefreshAll();
+    EXPECT_EQ(form->LabelPoints->text(), "0/45 points");
+    form->ButtonNewCL->click();
+    form->SpinArmour->SetPosition(5);
+    form->Design.Flags |= FlagFerro;
+    form->RefreshAll();
+    EXPECT_EQ(form->LabelPoints->text(), "0/48 points");
+}
+
+TEST_F(ArmourChassisTest, CentreTorsoTakesPointsFromItsRearOrRefuses) {
+    Chassis(50, 4, 2); // 16 points
+    form->ScrollCR->setValue(8);
+    form->ScrollCT->setValue(8);
+    ASSERT_EQ(form->LabelPoints->text(), "16/16 points");
+    form->ScrollCT->setValue(13);
+    EXPECT_EQ(form->Design.Armour[ArmCT], 13);
+    EXPECT_EQ(form->Design.Armour[ArmCR], 3);
+    EXPECT_EQ(form->ScrollCR->value(), 3);
+    EXPECT_EQ(form->Boxes[LocCT]->Line(12), "13+3/32 (16)");
+    EXPECT_EQ(Messages(), 0);
+
+    form->ScrollCT->setValue(17); // the rear holds only 3
+    EXPECT_EQ(form->ScrollCT->value(), 13);
+    EXPECT_EQ(form->Design.Armour[ArmCT], 13);
+    EXPECT_EQ(LastMessage(), "Allocate more armour points");
+    ExpectCountersFollowTheDesign();
+}
+
+TEST_F(ArmourChassisTest, TorsoAboveItsMaximumGivesUpRearOrIsRefused) {
+    Chassis(20, 1, 10); // plenty of points; side torso maximum 10
+    form->ScrollLR->setValue(4);
+    form->ScrollLT->setValue(8);
+    EXPECT_EQ(form->Boxes[LocLT]->Line(12), "8+2/10 (5)");
+    form->ScrollLR->setValue(0);
+    form->ScrollLT->setValue(10);
+    form->ScrollLR->setValue(1); // the front holds 10: takes one from it
+    EXPECT_EQ(form->Design.Armour[ArmLT], 9);
+    EXPECT_EQ(Messages(), 0);
+    ExpectCountersFollowTheDesign();
+}
+
+TEST_F(ArmourChassisTest, RearBarsStopAtTheirLimitsSilentlyOnAHundredTons) {
+    Chassis(100, 1, 40);
+    ASSERT_GE(form->ScrollLR->maximum(), 40);
+    form->ScrollLR->setValue(23);
+    form->ScrollRR->setValue(22);
+    form->ScrollCR->setValue(29);
+    EXPECT_EQ(form->Design.Armour[ArmLR], 0);
+    EXPECT_EQ(form->Design.Armour[ArmRR], 22);
+    EXPECT_EQ(form->Design.Armour[ArmCR], 0);
+    form->ScrollCR->setValue(28);
+    EXPECT_EQ(form->Design.Armour[ArmCR], 28);
+    EXPECT_EQ(Messages(), 0);
+    ExpectCountersFollowTheDesign();
+}
+
+TEST_F(ArmourChassisTest, MaxBuysTheFreeWeightAndNeverTheRear) {
+    // Three tons left over: take the rest as armour first.
+    const double free = form->Design.Tonnage - form->Design.Weight;
+    form->SpinArmour->SetPosition(static_cast<int>((free - 3.0) * 2));
+    form->ButtonAMax->click();
+    EXPECT_EQ(form->Design.ArmourTons, free);
+    EXPECT_EQ(form->SpinArmour->Position(), static_cast<int>(free * 2));
+    EXPECT_EQ(form->LabelWeight->text(), "Weight: 20.0/20");
+    const int32_t fronts[LocationCount] = {9, 6, 10, 12, 10, 6, 8, 8};
+    for (int32_t loc = 0; loc < LocationCount; ++loc)
+        EXPECT_EQ(form->Design.Armour[loc], fronts[loc]) << LocationCode(loc);
+    for (int32_t rear : {ArmLR, ArmCR, ArmRR})
+        EXPECT_EQ(form->Design.Armour[rear], 0);
+    char points[32];
+    std::snprintf(points, sizeof points, "69/%d points", ArmourPoints(form->Design));
+    EXPECT_EQ(form->LabelPoints->text().toStdString(), points);
+    ExpectCountersFollowTheDesign();
+}
+
+TEST_F(ArmourChassisTest, BalanceLevelsTheArms) {
+    struct Case {
+        int Spare;
+        int LA;
+        int RA;
+    };
+    for (const Case& c : {Case{10, 10, 10}, Case{2, 8, 8}, Case{3, 9, 8}}) {
+        form->ButtonNewIS->click();
+        Chassis(50, 4, 4); // 32 points
+        form->ScrollLA->setValue(10);
+        form->ScrollRA->setValue(4);
+        form->ScrollCT->setValue(32 - 14 - c.Spare);
+        form->ButtonABal->click();
+        EXPECT_EQ(form->Design.Armour[ArmLA], c.LA) << c.Spare;
+        EXPECT_EQ(form->Design.Armour[ArmRA], c.RA) << c.Spare;
+        const int allocated = 32 - 14 - c.Spare + c.LA + c.RA;
+        EXPECT_EQ(form->LabelPoints->text().toStdString(),
+                  std::to_string(allocated) + "/32 points");
+        ExpectCountersFollowTheDesign();
+    }
+}
+
+TEST_F(ArmourChassisTest, LowerTonnageCutsAnArm) {
+    Chassis(50, 1, 8);
+    form->ScrollLA->setValue(16);
+    form->ScrollLT->setValue(20);
+    form->ScrollLR->setValue(4);
+    ASSERT_EQ(form->ArmourAllocated, 40);
+    form->SpinWeight->SetPosition(20);
+    EXPECT_EQ(form->Design.Tonnage, 20);
+    EXPECT_EQ(form->Design.Armour[ArmLA], 6);
+    EXPECT_EQ(form->ScrollLA->value(), 6);
+    EXPECT_EQ(form->ScrollLA->maximum(), 6);
+    EXPECT_EQ(form->Design.Armour[ArmLT], 10);
+    EXPECT_EQ(form->Design.Armour[ArmLR], 0);
+    EXPECT_EQ(form->ArmourAllocated, 16);
+    EXPECT_EQ(form->Boxes[LocLA]->Line(12), "6/6 (3)");
+    EXPECT_EQ(Messages(), 0);
+    ExpectCountersFollowTheDesign();
+}
+
+// The bars themselves take armour off when their maximum drops below their position.
+TEST_F(ArmourChassisTest, LoweredBarMaximumTakesArmourOff) {
+    Chassis(50, 1, 8);
+    form->ScrollLT->setValue(20);
+    form->ScrollLR->setValue(4);
+    form->ScrollCR->setValue(14);
+    form->Design.Tonnage = 20; // the structure follows in the refresh
+    form->SyncArmourControls();
+    EXPECT_EQ(form->Design.Armour[ArmLT], 10); // front dropped and took the rear
+    EXPECT_EQ(form->Design.Armour[ArmLR], 0);
+    EXPECT_EQ(form->Design.Armour[ArmCR], 12); // rear dropped and took the front
+    EXPECT_EQ(form->Design.Armour[ArmCT], 0);
+    EXPECT_EQ(Messages(), 0);
+    EXPECT_EQ(form->ArmourUpdating, 0);
+}
+
+TEST_F(ArmourChassisTest, EngineLimitAndItsMessage) {
+    Chassis(100, 4, 0);
+    form->SpinMP->SetPosition(5);
+    EXPECT_EQ(form->SpinMP->Position(), 4);
+    EXPECT_EQ(form->Design.WalkMP, 4);
+    EXPECT_EQ(LastMessage(), "No such engine");
+    EXPECT_EQ(form->LabelMP->text(), "MP: 4");
+    EXPECT_EQ(form->LabelRun->text(), "(6 Run, 0 Jump)");
+
+    form->ButtonNewIS->click();
+    Chassis(80, 5, 0);
+    form->SpinWeight->StepUp();
+    EXPECT_EQ(form->SpinWeight->Position(), 80);
+    EXPECT_EQ(form->Design.Tonnage, 80);
+    EXPECT_EQ(LastMessage(), "No such engine");
+}
+
+TEST_F(ArmourChassisTest, HeatSinksFollowTheEngine) {
+    form->SpinMP->SetPosition(5); // rating 100: four heat sinks go into the engine
+    EXPECT_EQ(CountSlots(form->Design, LocLT, SlotHeatSink), 3);
+    EXPECT_EQ(CountSlots(form->Design, LocRT, SlotHeatSink), 3);
+    EXPECT_EQ(form->BoxLT->Line(3), " ------");
+    EXPECT_EQ(form->BoxRT->Line(2), " Heat Sink");
+    EXPECT_EQ(form->LabelRun->text(), "(8 Run, 0 Jump)");
+    form->SpinSinks->SetPosition(12);
+    EXPECT_EQ(form->LabelSinks->text(), "Heatsinks: 12");
+    EXPECT_EQ(form->BoxHD->Line(5), " Heat Sink"); // the first free slot in index order
+    EXPECT_EQ(form->Design.Weight, ComputeWeight(form->Design));
+}
+
+TEST_F(ArmourChassisTest, RefusedTonnagePutsTheResizedMascBack) {
+    // 60 tons at walk 5, an IS MASC in the right torso, Endo Steel and Ferro-Fibrous, and heat
+    // sinks in every spare slot but one.
+    Chassis(60, 5, 0);
+    MechDesign& d = form->Design;
+    ASSERT_EQ(AddItem(d, FindRow(d, "MASC"), LocRT, ModeItem), ResultOk);
+    d.Flags |= FlagEndo | FlagFerro;
+    form->RefreshAll();
+    form->SpinSinks->SetPosition(12 + SpareCriticals(d) - 1);
+    ASSERT_EQ(SpareCriticals(d), 1);
+
+    form->SpinWeight->SetPosition(70); // grows to four slots
+    EXPECT_EQ(CountSlots(d, LocRT, ItemBit), 4);
+    form->SpinWeight->SetPosition(60);
+    EXPECT_EQ(CountSlots(d, LocRT, ItemBit), 3);
+
+    // 45 tons shrinks the MASC first, then finds no room for the heat sinks pushed out.
+    const MechDesign before = d;
+    form->SpinWeight->SetPosition(45);
+    EXPECT_EQ(LastMessage(), "No room for freed up heatsinks");
+    EXPECT_EQ(form->SpinWeight->Position(), 60);
+    EXPECT_EQ(d, before);
+    EXPECT_EQ(form->BoxRT->Line(0).toStdString().substr(1), "MASC");
+    EXPECT_EQ(form->LabelWeight->text().toStdString().substr(0, 8), "Weight: ");
+}
+
+TEST_F(ArmourChassisTest, MascFlagWithoutMascShowsTheBox) {
+    form->Design.Flags |= FlagMASC;
+    const MechDesign before = form->Design;
+    form->SpinWeight->StepUp();
+    ASSERT_EQ(dialogs.Boxes().size(), 1u);
+    EXPECT_EQ(dialogs.Boxes()[0].Caption, "Wierd error");
+    EXPECT_EQ(dialogs.Boxes()[0].Text, "Oops! Bad MASC flag!");
+    EXPECT_EQ(LastMessage(), "No room for bigger MASC");
+    EXPECT_EQ(form->SpinWeight->Position(), 20);
+    EXPECT_EQ(form->Design, before);
+}
+
+TEST_F(ArmourChassisTest, ArmourTonnageRefusedAboveTheTonnageAndTrimmedBelowThePoints) {
+    const int lots = static_cast<int>((20 - form->Design.Weight) * 2);
+    form->SpinArmour->SetPosition(lots);
+    EXPECT_EQ(form->LabelWeight->text(), "Weight: 20.0/20");
+    form->SpinArmour->StepUp();
+    EXPECT_EQ(LastMessage(), "Can't add more armour: too heavy");
+    EXPECT_EQ(form->SpinArmour->Position(), lots);
+
+    form->SpinArmour->SetPosition(2); // 16 points
+    form->ScrollCT->setValue(10);
+    form->ScrollLA->setValue(6);
+    form->SpinArmour->SetPosition(1); // 8 points
+    EXPECT_EQ(form->LabelPoints->text(), "8/8 points");
+    EXPECT_EQ(form->Design.Armour[ArmCT], 6);
+    EXPECT_EQ(form->Design.Armour[ArmLA], 2);
+    ExpectCountersFollowTheDesign();
+}
+
+// A loaded design may hold more than a control offers; the control stops at its end, and the
+// design keeps its values.
+TEST_F(ArmourChassisTest, ValuesBeyondAControlSurviveTheRefresh) {
+    Chassis(100, 3, 0);
+    form->Design.ArmourTons = 60.0;
+    form->Design.HeatSinks = 55;
+    form->Design.Armour[ArmCT] = 40;
+    form->RefreshAll();
+    EXPECT_EQ(form->SpinArmour->Position(), 100);
+    EXPECT_EQ(form->SpinSinks->Position(), 50);
+    EXPECT_EQ(form->Design.ArmourTons, 60.0);
+    EXPECT_EQ(form->Design.HeatSinks, 55);
+    EXPECT_EQ(form->Design.Armour[ArmCT], 40);
+    EXPECT_EQ(form->LabelArmour->text(), "Armour: 120");
+    EXPECT_EQ(form->LabelSinks->text(), "Heatsinks: 55");
+}
+
+TEST_F(ArmourChassisTest, HeatSinkRefusals) {
+    form->SpinSinks->SetPosition(10 + static_cast<int>(20 - form->Design.Weight) + 1);
+    EXPECT_EQ(LastMessage(), "Result would be too heavy");
+    EXPECT_EQ(form->SpinSinks->Position(), 10);
+    EXPECT_EQ(form->Design.HeatSinks, 10);
+}
+
+TEST_F(ArmourChassisTest, NameNeverEmptiesAndHoldsSixtyThreeCharacters) {
+    form->EditName->setText("Hunter");
+    EXPECT_STREQ(form->Design.Name, "Hunter");
+    form->EditName->clear();
+    EXPECT_EQ(form->EditName->text(), "Hunter");
+    EXPECT_STREQ(form->Design.Name, "Hunter");
+    form->EditName->setText(QString(70, QChar('x')));
+    EXPECT_EQ(form->EditName->text().size(), NameLength);
+    EXPECT_EQ(std::string(form->Design.Name), std::string(NameLength, 'x'));
+}
+
+TEST_F(ArmourChassisTest, NewButtonsStartTheSkeletonOfTheirTechBase) {
+    Chassis(50, 4, 6);
+    form->ButtonNewCL->click();
+    EXPECT_TRUE(form->Design.Has(FlagClan));
+    EXPECT_EQ(form->SpinWeight->Position(), 20);
+    EXPECT_EQ(form->LabelPoints->text(), "0/0 points");
+    form->ButtonNew30->click();
+    EXPECT_TRUE(form->Design.Has(Flag3025));
+    EXPECT_FALSE(form->CheckEndo->isEnabled());
+    form->ButtonNewIS->click();
+    EXPECT_EQ(form->Design.Flags, 0u);
+    EXPECT_EQ(form->EditName->text(), "Skeleton");
+    EXPECT_EQ(form->Tree->topLevelItemCount(), 5);
+}
+
+} // namespace
+} // namespace kestrel::test
