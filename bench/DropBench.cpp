@@ -10,8 +10,6 @@
 #include "model/Weight.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -124,16 +122,3 @@ void CatalogueDrop(benchmark::State& state) {
 BENCHMARK(CatalogueDrop);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    kestrel::SetUpAppearance();
-    // The editor makes its design folders in the working folder.
-    QTemporaryDir folder;
-    QDir::setCurrent(folder.path());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
