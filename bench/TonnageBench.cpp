@@ -2,12 +2,13 @@
 // handler and the refresh it ends in, in a shown editor on the offscreen platform; beside it, in
 // the same run, the floors it is measured against.
 //   tonnage_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
-// TonnageChange: SpinWeight goes from 20 to 100 in one step (EditWeightChange: the model's
+// TonnageChange/Refresh: SpinWeight goes from 20 to 100 in one step (EditWeightChange: the model's
 // tonnage edit with its MASC resize and heat sinks absorbed by the engine, the lists it changed,
 // the armour bars, the clamp and the labels); the design is put back untimed.
-// TonnageChangeAndPaint: the same, and the event loop then repaints what changed.
+// TonnageChange/RefreshAndPaint: the same, and the event loop then repaints what changed.
 // RefreshAllFloor: RefreshAll of the same full design, the least any edit that shows itself
 // costs. ModelOnly: the model's tonnage edit without any control.
+#include "BenchDesigns.h"
 #include "editor/Mech.h"
 #include "model/Chassis.h"
 #include "model/Slots.h"
@@ -22,24 +23,15 @@
 namespace {
 
 using namespace kestrel;
-
-void Mount(MechDesign& d, const char* name, int32_t location, AddMode mode = ModeItem) {
-    if (AddItem(d, FindRow(d, name), location, mode) != ResultOk) std::abort();
-}
+using bench::ArmourAtMaximum;
+using bench::Mount;
 
 // 20 tons at walk 1: the ten heat sinks in the side torsos, armour at every maximum, a MASC
 // with room to grow, a jump jet, and Small Lasers up to the tonnage.
 void FullDesign(MechDesign& d) {
     NewDesign(d, TechIS, ForLoading::No);
     SetName(d, "Full");
-    d.ArmourTons = 4.5;
-    for (int32_t loc = 0; loc < LocationCount; ++loc)
-        d.Armour[loc] = loc == LocHD ? 9 : 2 * d.Internal[loc];
-    for (const auto& [front, rear] : {std::pair{ArmLT, ArmLR}, {ArmCT, ArmCR}, {ArmRT, ArmRR}}) {
-        d.Armour[rear] = 2;
-        d.Armour[front] -= 2;
-    }
-    d.Weight = ComputeWeight(d);
+    ArmourAtMaximum(d, 4.5, 2);
     Mount(d, "MASC", LocLT);
     Mount(d, "Jumpjet", LocLL);
     for (int32_t loc : {LocLA, LocRA, LocRT, LocCT, LocHD, LocRL}) {
@@ -64,7 +56,7 @@ struct Editor {
     TFormMech form;
 };
 
-void ChangeTonnage(benchmark::State& state, bool paint) {
+void TonnageChange(benchmark::State& state, bool paint) {
     Editor editor;
     TFormMech& form = editor.form;
     for (auto _ : state) {
@@ -81,15 +73,8 @@ void ChangeTonnage(benchmark::State& state, bool paint) {
     }
 }
 
-void TonnageChange(benchmark::State& state) {
-    ChangeTonnage(state, false);
-}
-BENCHMARK(TonnageChange);
-
-void TonnageChangeAndPaint(benchmark::State& state) {
-    ChangeTonnage(state, true);
-}
-BENCHMARK(TonnageChangeAndPaint);
+BENCHMARK_CAPTURE(TonnageChange, Refresh, false);
+BENCHMARK_CAPTURE(TonnageChange, RefreshAndPaint, true);
 
 void RefreshAllFloor(benchmark::State& state) {
     Editor editor;
