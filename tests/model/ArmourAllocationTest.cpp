@@ -181,6 +181,22 @@ TEST(BalancePair, RaisesTheWeakerSideOrSharesThePoints) {
     }
 }
 
+// A loaded design may place more points than its tonnage buys: levelling then only moves
+// points, and lowering a bar is always taken.
+TEST(BalancePair, MorePlacedThanBoughtNeverGoesNegative) {
+    MechDesign d = Design(50, 0.5); // 8 points
+    d.Armour[ArmLA] = 10;
+    d.Armour[ArmRA] = 1;
+    d.Armour[ArmCT] = 10;
+    d.Armour[ArmCR] = 5;
+    BalancePair(d, ArmLA, ArmRA);
+    EXPECT_EQ(d.Armour[ArmRA], 5);
+    EXPECT_EQ(d.Armour[ArmLA], 6);
+    EXPECT_EQ(SetArmourPosition(d, ArmCT, 4).Result, ArmourResult::Accepted);
+    EXPECT_EQ(d.Armour[ArmCT], 4);
+    EXPECT_EQ(d.Armour[ArmCR], 5);
+}
+
 TEST(BalanceArmour, SideTorsoStaysWithinItsMaximum) {
     MechDesign d = Design(20, 5.0); // side torso maximum 10
     d.Armour[ArmLT] = 2;

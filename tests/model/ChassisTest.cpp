@@ -177,6 +177,8 @@ TEST_F(MascTest, RefusalAfterTheResizePutsTheMascBack) {
 
 TEST_F(MascTest, NoRoomToGrow) {
     ASSERT_FALSE(SetHeatSinks(d, d.HeatSinks + 1).Refused()); // the last spare slot
+    // The right torso still has free slots, but Endo Steel and Ferro-Fibrous claim them.
+    ASSERT_GT(d.FreeSlots[LocRT], 0);
     const MechDesign before = d;
     const ChassisOutcome o = SetTonnage(d, 70);
     EXPECT_EQ(o.Result, ChassisResult::NoRoomForMasc);
