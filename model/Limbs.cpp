@@ -71,18 +71,12 @@ EditOutcome NoActuators(MechDesign& d, int32_t arm, int32_t m) {
     return EditOutcome::Lists(true, {arm});
 }
 
-// Actuators a biped arm lacks, as the leg test counts them.
-int32_t LegMissing(const MechDesign& d, int32_t arm) {
-    return (Plain(d.Slots[arm][3]) != SlotHand ? 1 : 0) +
-           (Plain(d.Slots[arm][2]) != SlotLowerArm ? 1 : 0);
-}
-
 EditOutcome MakeQuad(MechDesign& d) {
     if (d.Has(FlagQuad)) return EditOutcome::None();
     // Both arms are tested before either changes.
     for (int32_t arm : {LocLA, LocRA}) {
         const int32_t free = d.FreeSlots[arm];
-        if (free < LegMissing(d, arm) + 6) {
+        if (free < MissingActuators(d, arm) + 6) {
             char text[96];
             std::snprintf(text, sizeof text, "Too much equipment in %s to turn it into a leg (%d)",
                           arm == LocLA ? "Left Arm" : "Right Arm", free);
@@ -90,7 +84,7 @@ EditOutcome MakeQuad(MechDesign& d) {
         }
     }
     for (int32_t arm : {LocLA, LocRA}) {
-        const int32_t m = LegMissing(d, arm);
+        const int32_t m = MissingActuators(d, arm);
         int32_t* slots = d.Slots[arm];
         for (int32_t i = 5; i >= m + 2; --i)
             slots[i] = slots[i - m];

@@ -3,6 +3,7 @@
 
 #include "model/Armour.h"
 #include "model/Chassis.h"
+#include "model/Limbs.h"
 #include "model/Slots.h"
 #include "model/Weight.h"
 
@@ -11,10 +12,6 @@
 namespace kestrel {
 
 namespace {
-
-int32_t Plain(int32_t code) {
-    return code & ~PodBit;
-}
 
 const char* TooHeavyMessage() {
     return ChassisMessage(ChassisResult::TooHeavy);
@@ -202,9 +199,14 @@ bool ArmActuatorsSwitchable(const MechDesign& d) {
 
 ArmShape ArmActuators(const MechDesign& d, int32_t arm) {
     if (d.Has(FlagQuad) || (arm != LocLA && arm != LocRA)) return ArmShape::Full;
-    if (Plain(d.Slots[arm][2]) != SlotLowerArm) return ArmShape::NoLowerArm;
-    if (Plain(d.Slots[arm][3]) != SlotHand) return ArmShape::NoHand;
-    return ArmShape::Full;
+    switch (MissingActuators(d, arm)) {
+    case 0:
+        return ArmShape::Full;
+    case 1:
+        return ArmShape::NoHand;
+    default:
+        return ArmShape::NoLowerArm;
+    }
 }
 
 int32_t StructureReserve(const MechDesign& d) {

@@ -184,6 +184,17 @@ TEST(SetQuad, ArmsBecomeFrontLegsWhenTheirEquipmentFits) {
     }
 }
 
+// A pod-mounted Hand is one of the four actuators a front leg replaces: the arm's two laser
+// slots fit.
+TEST(SetQuad, PodMountedActuatorsCountAsPresent) {
+    MechDesign d = ArmWith(LocRA, ArmShape::Full, 2);
+    d.Slots[LocRA][3] = SlotHand | PodBit;
+    ASSERT_TRUE(SetQuad(d, true).Changed);
+    EXPECT_EQ(SlotsOf(d, LocRA), (std::vector<int32_t>{Hip, UL, LL, F, L0, L1}));
+    EXPECT_EQ(d.FreeSlots[LocRA], 0);
+    EXPECT_TRUE(DesignIsConsistent(d));
+}
+
 TEST(SetQuad, BothArmsAreTestedBeforeEitherChanges) {
     MechDesign d = ArmWith(LocLA, ArmShape::Full, 3);
     const MechDesign before = d;
