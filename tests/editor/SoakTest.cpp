@@ -216,6 +216,13 @@ class SoakTest : public EditorTest {
     }
 
     bool Check(const std::string& action) {
+        // Outside Save and Load a box means the design broke a rule the model keeps.
+        if (dialogs.Boxes().size() != boxesSeen_) {
+            ADD_FAILURE() << "a box \"" << dialogs.Boxes().back().Text.toStdString()
+                          << "\" was shown\n"
+                          << Where(action);
+            return false;
+        }
         const ::testing::AssertionResult result = Consistent();
         if (!result) {
             ADD_FAILURE() << result.message() << "\n" << Where(action);
@@ -336,6 +343,7 @@ class SoakTest : public EditorTest {
             d.Weight != saved.Weight || std::strcmp(d.Name, saved.Name) != 0 ||
             !std::equal(std::begin(d.Armour), std::end(d.Armour), std::begin(saved.Armour)))
             differs = " the loaded design differs from the saved one";
+        boxesSeen_ = dialogs.Boxes().size();
         if (!shown.empty() || !differs.empty()) {
             ADD_FAILURE() << "save and load of " << name << ":" << shown << differs << "\n"
                           << Where("save and load");
@@ -348,6 +356,7 @@ class SoakTest : public EditorTest {
     uint32_t seed_ = 0;
     int step_ = 0;
     int changes_ = 0;
+    size_t boxesSeen_ = 0;
     int refusals_ = 0;
     MechDesign before_{};
     std::deque<std::string> history_;
