@@ -4,14 +4,13 @@
 // MoveDrop moves a laser from one arm to the other and back, one drop an iteration;
 // CatalogueDrop drops a laser from the catalogue on a fresh copy of the design each time;
 // MoveDropAndPaint also lets the lists repaint before the next drop.
+#include "BenchDesigns.h"
 #include "editor/Appearance.h"
 #include "editor/Mech.h"
 #include "model/Slots.h"
 #include "model/Weight.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -21,10 +20,8 @@
 namespace {
 
 using namespace kestrel;
-
-void Mount(MechDesign& d, const char* name, int32_t location, AddMode mode = ModeItem) {
-    if (AddItem(d, FindRow(d, name), location, mode) != ResultOk) std::abort();
-}
+using bench::ArmourAtMaximum;
+using bench::Mount;
 
 // 100 tons at walk 3, armour at every maximum, and weapons in every location up to one free
 // slot and one ton short of the tonnage.
@@ -36,14 +33,7 @@ void FullDesign(MechDesign& d) {
     d.RunMP = RunMPFor(3);
     ResetSlots(d);
     ResetInternal(d);
-    d.ArmourTons = 19.5;
-    for (int32_t loc = 0; loc < LocationCount; ++loc)
-        d.Armour[loc] = loc == LocHD ? 9 : 2 * d.Internal[loc];
-    for (const auto& [front, rear] : {std::pair{ArmLT, ArmLR}, {ArmCT, ArmCR}, {ArmRT, ArmRR}}) {
-        d.Armour[rear] = 10;
-        d.Armour[front] -= 10;
-    }
-    d.Weight = ComputeWeight(d);
+    ArmourAtMaximum(d, 19.5, 10);
     Mount(d, "AC/20", LocRT);
     Mount(d, "AC/20", LocRT, ModeAmmo);
     Mount(d, "LRM 20", LocLT);
@@ -124,16 +114,3 @@ void CatalogueDrop(benchmark::State& state) {
 BENCHMARK(CatalogueDrop);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    kestrel::SetUpAppearance();
-    // The editor makes its design folders in the working folder.
-    QTemporaryDir folder;
-    QDir::setCurrent(folder.path());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -219,6 +219,10 @@ class TFormMech : public QWidget {
     void LoadLanceSlots(SheetPage& page);
     // Tells why the page was not printed and offers to save it as a PDF.
     void OfferPdfInstead(const SheetPage& page, const QString& reason);
+    // The shared work of the option boxes and of the actuator boxes: the box asks the model for
+    // the design's new state; a refusal is logged and the box shows the design again.
+    void SwitchOption(QCheckBox* box, uint32_t flag);
+    void SwitchArm(QCheckBox* box, int32_t arm);
 
     QFileDialog* openDialog_ = nullptr;
     TFormPrint* formPrint_ = nullptr;

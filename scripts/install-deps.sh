@@ -12,6 +12,7 @@ packages=(
     fonts-liberation2 locales libfontconfig-dev libx11-dev libxdamage-dev
     qt6-svg-dev fonts-liberation fonts-dejavu-extra
     cups printer-driver-cups-pdf cups-client cups-bsd valgrind
+    tesseract-ocr
 )
 
 missing=()

@@ -6,54 +6,9 @@
 # On failure a screenshot is left in ARTIFACTS (default: the current folder).
 set -euo pipefail
 
-source "$(dirname "$0")/../../scripts/common.sh"
-
-kestrel=$(realpath "$1")
-artifacts=$(realpath -m "${2:-.}")
-rm -f "$artifacts/drag-and-save-failure.png"
-
-for tool in Xvfb xdotool xwininfo import convert; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "$tool is missing: run scripts/install-deps.sh" >&2
-        exit 1
-    fi
-done
-
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    # The editor first, the X server last.
-    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-        kill "${pids[i]}" 2>/dev/null || true
-        wait "${pids[i]}" 2>/dev/null || true
-    done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    mkdir -p "$artifacts"
-    import -window root "$artifacts/drag-and-save-failure.png" 2>/dev/null &&
-        echo "screenshot: $artifacts/drag-and-save-failure.png" >&2
-    exit 1
-}
-
-# A virtual screen on a free display; the test needs no window manager.
-kestrel_display "$work"
-pids+=("$XVFB_PID")
-xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
-mkdir "$work/designs"
-# Client positions below are those of the editor's layout; the window manager may place the
-# window anywhere, so they are taken from where the client area is now.
-if ! kestrel_editor_window "$kestrel" "$work/designs"; then
-    pids+=("$KESTREL_PID")
-    fail "the editor window did not appear"
-fi
-pids+=("$KESTREL_PID")
-origin_x=$ORIGIN_X
-origin_y=$ORIGIN_Y
-at() { echo $((origin_x + $1)) $((origin_y + $2)); }
+E2E_NAME=drag-and-save
+E2E_TOOLS=()
+source "$(dirname "$0")/session.sh"
 
 # A double click on "Energy", the tree's first row, opens the group and selects the row.
 xdotool mousemove $(at 36 8) sleep 0.2 click --repeat 2 --delay 100 1
@@ -108,14 +63,10 @@ for attempt in 1 2 3; do
 done
 
 # "Save" at (124, 106), 72 x 20.
-xdotool mousemove $(at 160 116) sleep 0.2 click 1
+click 160 116
 
 file="$work/designs/IS/020-Skeleton.mch"
-for _ in $(seq 50); do
-    [ -s "$file" ] && break
-    sleep 0.1
-done
-[ -s "$file" ] || fail "Save wrote no $file"
+wait_for_file "$file" || fail "Save wrote no $file"
 echo "--- IS/020-Skeleton.mch"
 cat "$file"
 for line in "W:20:7.5" "E:00: (Medium Laser) RA01"; do

@@ -200,7 +200,9 @@ TEST_F(RefreshTest, ActuatorBoxShowsTheArmShape) {
     };
     const Case cases[] = {{SlotLowerArm, SlotHand, Qt::Checked},
                           {SlotLowerArm, SlotEmpty, Qt::PartiallyChecked},
-                          {SlotEmpty, SlotEmpty, Qt::Unchecked}};
+                          {SlotEmpty, SlotEmpty, Qt::Unchecked},
+                          // a pod-mounted Lower Arm is still there
+                          {SlotLowerArm | PodBit, SlotEmpty, Qt::PartiallyChecked}};
     for (const Case& c : cases) {
         for (int arm : {LocLA, LocRA}) {
             SCOPED_TRACE(arm);

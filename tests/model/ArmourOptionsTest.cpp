@@ -94,9 +94,11 @@ TEST(ArmActuators, ShapeOfTheArm) {
     const Case cases[] = {
         {SlotLowerArm, SlotHand, ArmShape::Full},
         {SlotLowerArm, SlotEmpty, ArmShape::NoHand},
-        {SlotLowerArm, SlotHand | PodBit, ArmShape::NoHand},
         {SlotEmpty, SlotEmpty, ArmShape::NoLowerArm},
-        {SlotLowerArm | PodBit, SlotHand, ArmShape::NoLowerArm},
+        // Pod-mounted actuators are still there.
+        {SlotLowerArm, SlotHand | PodBit, ArmShape::Full},
+        {SlotLowerArm | PodBit, SlotHand | PodBit, ArmShape::Full},
+        {SlotLowerArm | PodBit, SlotEmpty, ArmShape::NoHand},
     };
     for (const Case& c : cases) {
         for (int32_t arm : {LocLA, LocRA}) {
