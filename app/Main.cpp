@@ -1,3 +1,4 @@
+// The kestrel program: its start-up, the main window and the editor inside it.
 #include "app/Main.h"
 
 #include "Version.h"

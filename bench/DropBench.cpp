@@ -76,7 +76,7 @@ void MoveBackAndForth(benchmark::State& state, bool paint) {
     for (auto _ : state) {
         LocationList* box = form.Boxes[from];
         box->SetItemIndex(LaserLine(form.Design, from));
-        form.BoxMouseDown(box, Qt::LeftButton, {}, 0, 0);
+        form.BoxMouseDown(box, Qt::LeftButton);
         form.BoxDragDrop(form.Boxes[to], nullptr, 0, 0);
         if (paint) QCoreApplication::processEvents();
         std::swap(from, to);

@@ -1,3 +1,4 @@
+// Every modal box and file dialog of the editor, answered in advance when a test asks.
 #include "editor/Dialogs.h"
 
 #include <QDialog>

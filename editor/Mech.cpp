@@ -197,8 +197,8 @@ void TFormMech::ConnectHandlers() {
     for (LocationList* box : Boxes) {
         connect(box, &LocationList::Click, this, [this, box] { BoxClick(box); });
         connect(box, &LocationList::MouseDown, this,
-                [this, box](Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
-                    BoxMouseDown(box, button, shift, x, y);
+                [this, box](Qt::MouseButton button, Qt::KeyboardModifiers, int, int) {
+                    BoxMouseDown(box, button);
                 });
         connect(box, &LocationList::DragOver, this,
                 [this, box](QObject* source, int x, int y, DragState state, bool& accept) {

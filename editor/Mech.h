@@ -63,8 +63,9 @@ class TFormMech : public QWidget {
     void TreeMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
     void TreeStartDrag();
     void BoxClick(LocationList* sender);
-    void BoxMouseDown(LocationList* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift,
-                      int x, int y);
+    // A press on a line of a location list: the left button starts moving what the selected
+    // line holds.
+    void BoxMouseDown(LocationList* box, Qt::MouseButton button);
     void BoxDragOver(LocationList* sender, QObject* source, int x, int y, DragState state,
                      bool& accept);
     void BoxDragDrop(LocationList* sender, QObject* source, int x, int y);
@@ -196,7 +197,9 @@ class TFormMech : public QWidget {
   private:
     void BuildControls();
     void ConnectHandlers();
-    // Writes TextBuffer to a label, which keeps its size if it has a fixed one.
+    // Shows what the reader reported while loading: a "Badloc" box for each H token that is no
+    // location, and one "Warning" box gathering whatever else was cut, skipped or brought into
+    // range.
     void ShowLoadReports(const std::vector<LoadReport>& reports);
     // The box text for a file LoadDesign could not open: "File does not exist", or the reason
     // for a file that is there but is no design.

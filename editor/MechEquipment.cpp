@@ -52,13 +52,12 @@ void TFormMech::BoxClick(LocationList* sender) {
     SelectedBox = location;
 }
 
-void TFormMech::BoxMouseDown(LocationList* sender, Qt::MouseButton button, Qt::KeyboardModifiers,
-                             int, int) {
+void TFormMech::BoxMouseDown(LocationList* box, Qt::MouseButton button) {
     if (button != Qt::LeftButton) return;
-    const std::optional<DragItem> drag = BoxDragItem(Design, Tag(sender), sender->ItemIndex());
+    const std::optional<DragItem> drag = BoxDragItem(Design, Tag(box), box->ItemIndex());
     if (!drag) return;
     Drag = std::make_unique<DragItem>(*drag);
-    sender->BeginDrag();
+    box->BeginDrag();
 }
 
 void TFormMech::BoxDragOver(LocationList* sender, QObject*, int, int, DragState state,

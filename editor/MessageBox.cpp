@@ -1,3 +1,4 @@
+// The editor's message log: the last 100 messages, newest last.
 #include "editor/MessageBox.h"
 
 #include "editor/widgets/LineList.h"

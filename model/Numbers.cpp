@@ -1,3 +1,4 @@
+// Numbers as text in the C locale's format, whatever locale the user runs.
 #include "model/Numbers.h"
 
 #include <algorithm>

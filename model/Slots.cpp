@@ -335,10 +335,10 @@ Result AddItem(MechDesign& d, int32_t row, int32_t location, AddMode mode, doubl
             item = {row + AmmoBit, shots};
         }
     }
-    // 9.
+    // Only a whole computer sets the flag; the upper part of a spread weapon never does.
     if (!spread && StartsWith(n, "Targ.Comp"))
         d.Flags |= FlagTargComp;
-    // 10.
+    // The design's weight always follows what is mounted.
     d.Weight = ComputeWeight(d);
     return ResultOk;
 }
@@ -438,7 +438,7 @@ Result RemoveItem(MechDesign& d, int32_t location, int32_t code) {
             }
         }
     }
-    // 5.
+    // Only now is the entry free for the next item; nothing points at it any more.
     d.Items[entry] = {FreeItem, 0};
     return ResultOk;
 }

@@ -1,3 +1,4 @@
+// Writing a file so that any failure leaves the old one.
 #include "qtshared/SaveFile.h"
 
 #include <QSaveFile>

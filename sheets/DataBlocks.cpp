@@ -144,7 +144,8 @@ void DrawCriticalTable(const SheetContext& sheet) {
     }
 }
 
-// Step 16.
+// Each weapon once, with its count in one location and the locations it occupies; then each
+// kind of ammunition once per location with all its shots there.
 void DrawInventory(const SheetContext& sheet) {
     const MechDesign& d = sheet.Design;
     Canvas& page = sheet.Page;

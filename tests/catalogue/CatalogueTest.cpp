@@ -1,3 +1,4 @@
+// The equipment tables and their look-ups.
 #include "catalogue/Catalogue.h"
 
 #include <gtest/gtest.h>

@@ -167,7 +167,7 @@ class SoakTest : public EditorTest {
         const int line = Pick(box->Count());
         box->SetItemIndex(line);
         form->Drag.reset();
-        form->BoxMouseDown(box, Qt::LeftButton, {}, 10, 10);
+        form->BoxMouseDown(box, Qt::LeftButton);
         std::string action = "move " + std::to_string(from) + ":" + std::to_string(line);
         if (!form->Drag) return action + " nothing to drag";
         const int target = Pick(LocationCount);

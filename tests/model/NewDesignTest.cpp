@@ -1,3 +1,4 @@
+// A new design of each tech base, and resetting its slots and internal structure.
 #include "model/MechDesign.h"
 #include "model/Slots.h"
 #include "model/Weight.h"

@@ -1,3 +1,4 @@
+// The editor's drag, drop, double-click and key rules for placing and removing equipment.
 #include "Invariants.h"
 
 #include "model/Placement.h"

@@ -1,3 +1,4 @@
+// Mounting, moving, removing and pod-marking items in critical slots.
 #include "Invariants.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Weight, engine rating, heat sinks and running MP of a design.
 #include "model/MechDesign.h"
 #include "model/Slots.h"
 #include "model/Weight.h"
