@@ -11,8 +11,13 @@ namespace {
 constexpr const char* LocationCodes[ArmourCount] = {"HD", "LA", "LT", "CT", "RT", "RA",
                                                     "LL", "RL", "LR", "CR", "RR"};
 
-bool IsEnd(const EquipmentEntry& row) { return std::strcmp(row.Name, "END") == 0; }
-bool IsSeparator(const EquipmentEntry& row) { return std::strncmp(row.Name, "NULL", 4) == 0; }
+// The first letter decides almost every row without a call into the C library.
+bool IsEnd(const EquipmentEntry& row) {
+    return row.Name[0] == 'E' && std::strcmp(row.Name, "END") == 0;
+}
+bool IsSeparator(const EquipmentEntry& row) {
+    return row.Name[0] == 'N' && std::strncmp(row.Name, "NULL", 4) == 0;
+}
 
 } // namespace
 
@@ -28,12 +33,9 @@ EquipmentTable TableFor(int32_t tech) {
 }
 
 int32_t TableRowCount(EquipmentTable table) {
-    if (table == TableIS)
-        return static_cast<int32_t>(std::size(TableIS));
-    if (table == TableClan)
-        return static_cast<int32_t>(std::size(TableClan));
-    if (table == Table3025)
-        return static_cast<int32_t>(std::size(Table3025));
+    if (table == TableIS) return static_cast<int32_t>(std::size(TableIS));
+    if (table == TableClan) return static_cast<int32_t>(std::size(TableClan));
+    if (table == Table3025) return static_cast<int32_t>(std::size(Table3025));
     int32_t n = 0;
     while (!IsEnd(table[n]))
         ++n;
@@ -41,17 +43,14 @@ int32_t TableRowCount(EquipmentTable table) {
 }
 
 const char* LocationCode(int32_t index) {
-    if (index < 0 || index >= ArmourCount)
-        return "XX";
+    if (index < 0 || index >= ArmourCount) return "XX";
     return LocationCodes[index];
 }
 
 int32_t LocationIndex(const char* text) {
-    if (text == nullptr || text[0] == '\0' || text[1] == '\0')
-        return -1;
+    if (text == nullptr || text[0] == '\0' || text[1] == '\0') return -1;
     for (int32_t i = 0; i < ArmourCount; ++i) {
-        if (text[0] == LocationCodes[i][0] && text[1] == LocationCodes[i][1])
-            return i;
+        if (text[0] == LocationCodes[i][0] && text[1] == LocationCodes[i][1]) return i;
     }
     return -1;
 }
@@ -86,29 +85,45 @@ std::array<CatalogueGroup, 5> CatalogueGroups(EquipmentTable table) {
         groups[g].End = row;
         // Every table closes its last group with a separator before "END"; stay on "END"
         // if a table ever lacks one, so nothing reads past it.
-        if (!IsEnd(table[row]))
-            ++row;
+        if (!IsEnd(table[row])) ++row;
     }
     return groups;
 }
 
-GroupBounds FindGroupBounds(EquipmentTable table) {
+namespace {
+
+GroupBounds ScanGroupBounds(EquipmentTable table) {
     const auto groups = CatalogueGroups(table);
     return {groups[0].End, groups[1].End, groups[4].First};
 }
 
+} // namespace
+
+GroupBounds FindGroupBounds(EquipmentTable table) {
+    // Every design that is made or loaded asks for these; the shipped tables never change.
+    static const GroupBounds is = ScanGroupBounds(TableIS);
+    static const GroupBounds clan = ScanGroupBounds(TableClan);
+    static const GroupBounds old = ScanGroupBounds(Table3025);
+    if (table == TableIS) return is;
+    if (table == TableClan) return clan;
+    if (table == Table3025) return old;
+    return ScanGroupBounds(table);
+}
+
 int32_t FindRow(EquipmentTable table, const char* name) {
-    if (name == nullptr)
-        return -1;
+    if (name == nullptr) return -1;
     const char* start = std::strchr(name, '(');
     start = start != nullptr ? start + 1 : name;
     const char* close = std::strchr(start, ')');
-    const size_t length = close != nullptr ? static_cast<size_t>(close - start) : std::strlen(start);
+    const size_t length =
+        close != nullptr ? static_cast<size_t>(close - start) : std::strlen(start);
     for (int32_t row = 0;; ++row) {
         const EquipmentEntry& entry = table[row];
-        if (IsEnd(entry))
-            return -1;
-        if (std::strlen(entry.Name) == length && std::strncmp(entry.Name, start, length) == 0)
+        if (IsEnd(entry)) return -1;
+        // Equal in the first length characters and ending there: the same name, usually
+        // decided by the first character.
+        if (entry.Name[0] == (length > 0 ? start[0] : '\0') &&
+            std::strncmp(entry.Name, start, length) == 0 && entry.Name[length] == '\0')
             return row;
     }
 }

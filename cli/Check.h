@@ -17,7 +17,11 @@ struct CheckedFile {
 };
 
 CheckedFile CheckFile(const std::string& path);
-// Writes one line per file to out. Exit status: 0 all valid, 1 one invalid, 2 one unreadable.
-int RunCheck(const std::vector<std::string>& paths, std::FILE* out);
+// The number of files checked at once when the command line does not say: the cores this
+// process may run on.
+int DefaultJobs();
+// Writes one line per file to out, in the order of paths, checking up to jobs files at once.
+// Exit status: 0 all valid, 1 one invalid, 2 one unreadable.
+int RunCheck(const std::vector<std::string>& paths, std::FILE* out, int jobs = 1);
 
 } // namespace kestrel::cli

@@ -11,6 +11,8 @@ namespace {
 
 // Exit status for a command line that names no command, or one that does not exist.
 constexpr int UsageError = 64;
+// More threads than this would only wait on one another and on the disk.
+constexpr int MaxJobs = 1024;
 
 const char* const Description =
     "Kestrel's command-line tool for 'Mech design files.\n"
@@ -25,6 +27,9 @@ const char* const Description =
     "                  and \"slots\", and the reader's \"warnings\".\n"
     "                  Exit status: 0 when every file is valid, 1 when one is\n"
     "                  invalid, 2 when one cannot be opened.\n"
+    "  check -j N FILE...\n"
+    "                  The same, checking N files at once (default: one per\n"
+    "                  core); the lines still come in the order of the files.\n"
     "\n"
     "A command line kestrel-cli does not understand exits with status 64.\n"
     "\n"
@@ -56,13 +61,22 @@ int main(int argc, char** argv) {
         parser.clearPositionalArguments();
         parser.addPositionalArgument("check", "Check design files.", "check");
         parser.addPositionalArgument("files", "The design files (.mch) to check.", "FILE...");
+        const QCommandLineOption jobsOption({"j", "jobs"}, "Check N files at once.", "N");
+        parser.addOption(jobsOption);
         parser.process(app);
+        int jobs = kestrel::cli::DefaultJobs();
+        if (parser.isSet(jobsOption)) {
+            bool ok = false;
+            jobs = parser.value(jobsOption).toInt(&ok);
+            if (!ok || jobs < 1 || jobs > MaxJobs)
+                return Usage(QString("-j needs a number of files from 1 to %1").arg(MaxJobs));
+        }
         const QStringList files = parser.positionalArguments().mid(1);
         if (files.isEmpty()) return Usage("check needs at least one FILE");
         std::vector<std::string> paths;
         for (const QString& file : files)
             paths.push_back(QFile::encodeName(file).toStdString());
-        return kestrel::cli::RunCheck(paths, stdout);
+        return kestrel::cli::RunCheck(paths, stdout, jobs);
     }
 
     parser.process(app);

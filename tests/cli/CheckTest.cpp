@@ -29,8 +29,9 @@ struct CliRun {
     QByteArray Err;
 };
 
-CliRun RunCli(const QStringList& arguments) {
+CliRun RunCli(const QStringList& arguments, const QString& folder = QString()) {
     QProcess process;
+    if (!folder.isEmpty()) process.setWorkingDirectory(folder);
     process.start(KESTREL_CLI, arguments);
     EXPECT_TRUE(process.waitForFinished(30000));
     return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
@@ -174,6 +175,65 @@ INSTANTIATE_TEST_SUITE_P(
                     StatusCase{"MissingOutranksInvalid", {"invalid.mch", "missing.mch"}, 2}),
     [](const testing::TestParamInfo<StatusCase>& info) { return std::string(info.param.What); });
 
+// tests/cli/check holds the example designs and damaged files (cut short, binary, NUL bytes,
+// Latin-1, UTF-8 and control characters in names, overlong lines, overfull locations, records
+// out of order, a folder) and expected.jsonl, the lines the one-file-at-a-time writer gave for
+// them, one per file; a missing file closes the list.
+QString CheckFolder() {
+    return QString(KESTREL_CHECK_FILES);
+}
+
+std::vector<std::pair<QString, QByteArray>> ExpectedLines() {
+    QFile file(CheckFolder() + "/expected.jsonl");
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    std::vector<std::pair<QString, QByteArray>> lines;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        if (line.isEmpty()) continue;
+        lines.emplace_back(Parse(line)["file"].toString(), line + '\n');
+    }
+    return lines;
+}
+
+class CheckJobsTest : public testing::TestWithParam<const char*> {};
+
+// Many rounds of the files, each round in another order, so that the workers finish out of
+// order and the batches of several workers interleave.
+TEST_P(CheckJobsTest, SameBytesInArgumentOrder) {
+    const auto lines = ExpectedLines();
+    ASSERT_GT(lines.size(), 20u);
+    QStringList arguments = {"check"};
+    if (GetParam()[0] != '\0') arguments << "-j" << GetParam();
+    QByteArray expected;
+    const size_t n = lines.size();
+    for (size_t round = 0; round < 40; ++round) {
+        for (size_t i = 0; i < n; ++i) {
+            const size_t k = round % 2 == 0 ? (i + round) % n : (n - 1 - i + round * 7) % n;
+            arguments << lines[k].first;
+            expected += lines[k].second;
+        }
+    }
+    const CliRun run = RunCli(arguments, CheckFolder());
+    EXPECT_EQ(run.Status, 2) << run.Err.toStdString();
+    ASSERT_EQ(run.Out.size(), expected.size());
+    EXPECT_TRUE(run.Out == expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Jobs, CheckJobsTest, testing::Values("1", "3", "8", "1024", ""),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             return info.param[0] == '\0' ? std::string("Default")
+                                                          : "J" + std::string(info.param);
+                         });
+
+TEST(CheckCommand, OneFileAtATimeAsBefore) {
+    for (const auto& [name, line] : ExpectedLines()) {
+        const CliRun run = RunCli({"check", "-j", "1", name}, CheckFolder());
+        EXPECT_EQ(run.Out, line) << name.toStdString();
+        const CheckedFile checked =
+            CheckFile(QFile::encodeName(CheckFolder() + "/" + name).toStdString());
+        EXPECT_EQ(Parse(QByteArray::fromStdString(checked.Json))["result"], Parse(line)["result"]);
+    }
+}
+
 TEST(CheckCommand, HelpAndUsage) {
     const CliRun help = RunCli({"--help"});
     EXPECT_EQ(help.Status, 0);
@@ -184,6 +244,12 @@ TEST(CheckCommand, HelpAndUsage) {
     const CliRun empty = RunCli({"check"});
     EXPECT_EQ(empty.Status, 64);
     EXPECT_TRUE(empty.Err.contains("check needs at least one FILE"));
+    for (const char* jobs : {"0", "-2", "many", "1025"}) {
+        const CliRun bad = RunCli({"check", "-j", jobs, Fixture("Scout.mch")});
+        EXPECT_EQ(bad.Status, 64) << jobs;
+        EXPECT_TRUE(bad.Out.isEmpty());
+        EXPECT_TRUE(bad.Err.contains("-j needs a number of files from 1 to 1024"));
+    }
 }
 
 TEST(JsonWriter, TextsAndNumbers) {
@@ -200,7 +266,8 @@ TEST(JsonWriter, TextsAndNumbers) {
     EXPECT_EQ(w.Text(), "{\"quote\":\"a\\\"b\\\\c\\u0009d\\u0001\",\"latin1\":\"K\xc3\xa4"
                         "fer\",\"utf8\":\"K\xc3\xa4"
                         "fer\",\"numbers\":[20.0,2.25,0.1,-3.0,-7,true]}");
-    const QJsonObject o = Parse(QByteArray::fromStdString(w.Text()));
+    const QJsonObject o =
+        Parse(QByteArray(w.Text().data(), static_cast<qsizetype>(w.Text().size())));
     EXPECT_EQ(o["latin1"].toString(), QString::fromUtf8("K\xc3\xa4"
                                                         "fer"));
 }
