@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -21,7 +23,8 @@ namespace fs = std::filesystem;
 class DesignFolder {
   public:
     DesignFolder() {
-        folder_ = fs::temp_directory_path() / "kestrel-load-bench";
+        // A folder of this process's own: another run at the same time must not empty it.
+        folder_ = fs::temp_directory_path() / ("kestrel-load-bench-" + std::to_string(getpid()));
         fs::remove_all(folder_);
         fs::create_directories(folder_);
         const char* designs[] = {"Scout.mch", "Heavy.mch", "ClanQuad.mch", "Old3025.mch"};
@@ -54,6 +57,10 @@ void RawRead(benchmark::State& state) {
     for (auto _ : state) {
         for (const std::string& path : paths) {
             std::FILE* file = std::fopen(path.c_str(), "rb");
+            if (file == nullptr) {
+                state.SkipWithError("a design file could not be opened");
+                return;
+            }
             size_t total = 0;
             size_t got = 0;
             while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)

@@ -137,16 +137,33 @@ JsonWriter& JsonWriter::EndArray() {
     return *this;
 }
 
+bool JsonWriter::PutPlain(std::string_view text, bool key) {
+    const size_t n = text.size();
+    char* out = Room(n + 3);
+    out[0] = '"';
+    for (size_t i = 0; i < n; ++i) {
+        if (ClassOf(text[i]) != Plain) return false;
+        out[i + 1] = text[i];
+    }
+    out[n + 1] = '"';
+    out[n + 2] = ':';
+    used_ += n + (key ? 3 : 2);
+    return true;
+}
+
 JsonWriter& JsonWriter::Key(std::string_view key) {
-    String(key);
-    Put(':');
+    BeforeValue();
+    if (!PutPlain(key, true)) {
+        WriteQuoted(key, [this](std::string_view piece) { Put(piece); });
+        Put(':');
+    }
     needComma_ = false;
     return *this;
 }
 
 JsonWriter& JsonWriter::String(std::string_view text) {
     BeforeValue();
-    WriteQuoted(text, [this](std::string_view piece) { Put(piece); });
+    if (!PutPlain(text, false)) WriteQuoted(text, [this](std::string_view piece) { Put(piece); });
     return *this;
 }
 
@@ -174,6 +191,22 @@ JsonWriter& JsonWriter::Decimal(double value) {
     BeforeValue();
     if (!std::isfinite(value)) {
         Put("null");
+        return *this;
+    }
+    // Tons come in quarters: below 1000 their shortest form is plain digits, written here
+    // without the general conversion (from 1000 on the shortest form may be 1e+03).
+    const double quarters = value * 4.0;
+    if (std::fabs(value) < 1000.0 && quarters == std::trunc(quarters) &&
+        !(value == 0.0 && std::signbit(value))) {
+        const auto q = static_cast<int64_t>(quarters);
+        const int64_t magnitude = q < 0 ? -q : q;
+        char buffer[24];
+        char* end = buffer;
+        if (q < 0) *end++ = '-';
+        end = std::to_chars(end, buffer + sizeof buffer, magnitude / 4).ptr;
+        static constexpr std::string_view Fractions[] = {".0", ".25", ".5", ".75"};
+        Put(std::string_view(buffer, static_cast<size_t>(end - buffer)));
+        Put(Fractions[magnitude % 4]);
         return *this;
     }
     char buffer[64];

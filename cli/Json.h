@@ -47,6 +47,9 @@ class JsonWriter {
         used_ += text.size();
     }
     void Grow(size_t n);
+    // Writes text in quotes, and a colon after it for a key, when no byte of it needs
+    // escaping; otherwise writes nothing and answers false.
+    bool PutPlain(std::string_view text, bool key);
     void BeforeValue() {
         if (needComma_) Put(',');
         needComma_ = true;

@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <charconv>
 #include <string>
 #include <vector>
 
@@ -270,6 +271,24 @@ TEST(JsonWriter, TextsAndNumbers) {
         Parse(QByteArray(w.Text().data(), static_cast<qsizetype>(w.Text().size())));
     EXPECT_EQ(o["latin1"].toString(), QString::fromUtf8("K\xc3\xa4"
                                                         "fer"));
+}
+
+// Quarters and powers of ten around the point where the shortest form turns to an exponent,
+// written as the shortest round-trip form with ".0" added where it has neither "." nor "e".
+TEST(JsonWriter, DecimalsInTheirShortestForm) {
+    std::vector<double> values = {0.0, -0.0, 0.1,  1e-7, 999.75, 1000.0,      1e4,    1e5,
+                                  1e8, 1e9,  1e15, 1e21, -1e8,   123456789.0, 2.5e-5, 1.0 / 3.0};
+    for (int q = -8000; q <= 8000; ++q)
+        values.push_back(q / 4.0);
+    for (double v : values) {
+        char buffer[64];
+        const auto end = std::to_chars(buffer, buffer + sizeof buffer, v).ptr;
+        std::string expected(buffer, end);
+        if (expected.find_first_of(".e") == std::string::npos) expected += ".0";
+        JsonWriter w;
+        w.Decimal(v);
+        ASSERT_EQ(w.Text(), expected) << v;
+    }
 }
 
 } // namespace
