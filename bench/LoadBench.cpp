@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -50,22 +51,23 @@ const DesignFolder& Folder() {
     return folder;
 }
 
-// What any loader has to do: open, read to the end, close.
+// What any loader has to do: open, read to the end, close, with the same system calls that
+// LoadDesign makes.
 void RawRead(benchmark::State& state) {
     const std::vector<std::string>& paths = Folder().Paths();
     char buffer[16384];
     for (auto _ : state) {
         for (const std::string& path : paths) {
-            std::FILE* file = std::fopen(path.c_str(), "rb");
-            if (file == nullptr) {
+            const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0) {
                 state.SkipWithError("a design file could not be opened");
                 return;
             }
             size_t total = 0;
-            size_t got = 0;
-            while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-                total += got;
-            std::fclose(file);
+            ssize_t got = 0;
+            while ((got = ::read(fd, buffer, sizeof buffer)) > 0)
+                total += static_cast<size_t>(got);
+            ::close(fd);
             benchmark::DoNotOptimize(total);
             benchmark::DoNotOptimize(buffer);
         }

@@ -46,7 +46,8 @@ before_cli=
 if [ -n "$before" ]; then
     mkdir "$work/before"
     git -C "$repo" archive "$before" | tar -x -C "$work/before"
-    kestrel_build "$work/before/build" kestrel-cli load_bench
+    # Its own tree's helper, so that it builds the earlier sources and not these.
+    (source "$work/before/scripts/common.sh" && kestrel_build "$work/before/build" kestrel-cli load_bench)
     before_cli="$work/before/build/cli/kestrel-cli"
 fi
 

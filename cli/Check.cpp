@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -189,79 +190,108 @@ int FileStatus(Validation result) {
     return result == Validation::CannotOpen ? 2 : IsInvalid(result) ? 1 : 0;
 }
 
-// Files are handed out in batches to keep the workers off the lock, and no worker runs further
-// ahead of the writer than a window, so that memory stays bounded however many files there are.
+// Files are handed out in batches, so that the workers seldom meet. A batch's lines go to a
+// slot of a ring that the writer empties in order; a worker more than the ring ahead of the
+// writer waits. The slots keep their buffers, so that no memory goes from one thread to another
+// (handing buffers over makes the allocator give memory back and fetch it again all the time).
 constexpr size_t Batch = 16;
-constexpr size_t WindowBatches = 64;
+constexpr size_t RingSlots = 128;
 
-struct Done {
-    std::string Line; // with its line end
+struct Slot {
+    std::string Lines; // each with its line end
     int Status = 0;
+    size_t Batch = 0;
+    bool Ready = false;
 };
 
-int RunParallel(const std::vector<std::string>& paths, std::FILE* out, size_t workers) {
+// With jobs threads in all: jobs - 1 workers, and this thread, which writes the batches in
+// order and checks batches of its own while the next one to write is not ready.
+int RunParallel(const std::vector<std::string>& paths, std::FILE* out, size_t jobs) {
     const size_t batches = (paths.size() + Batch - 1) / Batch;
-    std::vector<std::vector<Done>> results(batches);
-    std::vector<char> ready(batches, 0);
+    std::vector<Slot> ring(std::min(RingSlots, batches));
+    std::atomic<size_t> nextBatch{0};
     std::mutex mutex;
-    std::condition_variable changed;
-    size_t nextBatch = 0;
-    size_t written = 0;
+    std::condition_variable batchReady; // the writer waits on it
+    std::condition_variable slotFree;   // workers a ring ahead wait on it
+    size_t written = 0;                 // batches written, under mutex
+    size_t waitingForSlot = 0;
 
+    auto check = [&](Checker& checker, size_t b) {
+        // The slot is this thread's until it says Ready.
+        Slot& slot = ring[b % ring.size()];
+        slot.Lines.clear();
+        int status = 0;
+        const size_t end = std::min((b + 1) * Batch, paths.size());
+        for (size_t i = b * Batch; i < end; ++i) {
+            Validation result{};
+            slot.Lines += checker.Check(paths[i], result);
+            slot.Lines += '\n';
+            status = std::max(status, FileStatus(result));
+        }
+        {
+            std::lock_guard lock(mutex);
+            slot.Status = status;
+            slot.Batch = b;
+            slot.Ready = true;
+        }
+        batchReady.notify_one();
+    };
     auto work = [&] {
         Checker checker;
         for (;;) {
-            size_t b = 0;
-            {
+            const size_t b = nextBatch.fetch_add(1);
+            if (b >= batches) return;
+            if (b >= ring.size()) {
                 std::unique_lock lock(mutex);
-                changed.wait(lock, [&] {
-                    return nextBatch >= batches || nextBatch < written + WindowBatches;
-                });
-                if (nextBatch >= batches) return;
-                b = nextBatch++;
+                if (b >= written + ring.size()) {
+                    ++waitingForSlot;
+                    slotFree.wait(lock, [&] { return b < written + ring.size(); });
+                    --waitingForSlot;
+                }
             }
-            std::vector<Done> done;
-            const size_t first = b * Batch;
-            const size_t end = std::min(first + Batch, paths.size());
-            done.reserve(end - first);
-            for (size_t i = first; i < end; ++i) {
-                Validation result{};
-                Done& one = done.emplace_back();
-                one.Line = checker.Check(paths[i], result);
-                one.Line += '\n';
-                one.Status = FileStatus(result);
-            }
-            {
-                std::lock_guard lock(mutex);
-                results[b] = std::move(done);
-                ready[b] = 1;
-            }
-            changed.notify_all();
+            check(checker, b);
         }
     };
 
     std::vector<std::thread> threads;
-    threads.reserve(workers);
-    for (size_t t = 0; t < workers; ++t)
+    threads.reserve(jobs - 1);
+    for (size_t t = 0; t + 1 < jobs; ++t)
         threads.emplace_back(work);
 
+    Checker checker;
     int status = 0;
-    while (written < batches) {
-        std::vector<Done> batch;
-        {
-            std::unique_lock lock(mutex);
-            changed.wait(lock, [&] { return ready[written] != 0; });
-            batch = std::move(results[written]);
-        }
-        for (const Done& one : batch) {
-            std::fwrite(one.Line.data(), 1, one.Line.size(), out);
-            status = std::max(status, one.Status);
-        }
+    for (size_t b = 0; b < batches;) {
+        Slot& slot = ring[b % ring.size()];
+        bool ready = false;
         {
             std::lock_guard lock(mutex);
-            ++written;
+            ready = slot.Ready && slot.Batch == b;
         }
-        changed.notify_all();
+        if (!ready) {
+            // Help while waiting, but only with a batch whose slot is free: this thread is the
+            // one that frees them.
+            size_t next = nextBatch.load();
+            while (next < batches && next < b + ring.size() &&
+                   !nextBatch.compare_exchange_weak(next, next + 1)) {
+            }
+            if (next < batches && next < b + ring.size()) {
+                check(checker, next);
+                continue;
+            }
+            std::unique_lock lock(mutex);
+            batchReady.wait(lock, [&] { return slot.Ready && slot.Batch == b; });
+        }
+        // Ready, so no other thread touches the slot until written moves past it.
+        std::fwrite(slot.Lines.data(), 1, slot.Lines.size(), out);
+        status = std::max(status, slot.Status);
+        bool wake = false;
+        {
+            std::lock_guard lock(mutex);
+            slot.Ready = false;
+            written = ++b;
+            wake = waitingForSlot > 0;
+        }
+        if (wake) slotFree.notify_all();
     }
     for (std::thread& thread : threads)
         thread.join();
@@ -275,6 +305,33 @@ CheckedFile CheckFile(const std::string& path) {
     Validation result{};
     const std::string_view json = checker.Check(path, result);
     return {result, std::string(json)};
+}
+
+std::vector<std::string> WordsToCommand(int argc, const char* const* argv) {
+    std::vector<std::string> words;
+    for (int i = 0; i < argc; ++i) {
+        words.emplace_back(argv[i]);
+        if (i > 0 && argv[i][0] != '-') break;
+    }
+    return words;
+}
+
+CheckWords SplitCheckWords(int argc, const char* const* argv, int first) {
+    CheckWords words;
+    bool filesOnly = false;
+    for (int i = first; i < argc; ++i) {
+        const std::string_view word = argv[i];
+        if (!filesOnly && word == "--") {
+            filesOnly = true;
+        } else if (!filesOnly && word.size() > 1 && word[0] == '-') {
+            words.Options.emplace_back(word);
+            if ((word == "-j" || word == "--jobs") && i + 1 < argc)
+                words.Options.emplace_back(argv[++i]);
+        } else {
+            words.Files.emplace_back(word);
+        }
+    }
+    return words;
 }
 
 int DefaultJobs() {

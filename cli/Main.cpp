@@ -3,7 +3,6 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QFile>
 
 #include <cstdio>
 
@@ -53,9 +52,12 @@ int main(int argc, char** argv) {
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addPositionalArgument("command", "The command to run: check.");
-    parser.parse(QCoreApplication::arguments());
-    const QStringList words = parser.positionalArguments();
-    const QString command = words.isEmpty() ? QString() : words.first();
+    QStringList head;
+    for (const std::string& word : kestrel::cli::WordsToCommand(argc, argv))
+        head << QString::fromLocal8Bit(word);
+    parser.parse(head);
+    const QStringList commandWords = parser.positionalArguments();
+    const QString command = commandWords.isEmpty() ? QString() : commandWords.first();
 
     if (command == "check") {
         parser.clearPositionalArguments();
@@ -63,7 +65,12 @@ int main(int argc, char** argv) {
         parser.addPositionalArgument("files", "The design files (.mch) to check.", "FILE...");
         const QCommandLineOption jobsOption({"j", "jobs"}, "Check N files at once.", "N");
         parser.addOption(jobsOption);
-        parser.process(app);
+        const kestrel::cli::CheckWords words =
+            kestrel::cli::SplitCheckWords(argc, argv, static_cast<int>(head.size()));
+        QStringList options = head;
+        for (const std::string& word : words.Options)
+            options << QString::fromLocal8Bit(word);
+        parser.process(options);
         int jobs = kestrel::cli::DefaultJobs();
         if (parser.isSet(jobsOption)) {
             bool ok = false;
@@ -71,12 +78,8 @@ int main(int argc, char** argv) {
             if (!ok || jobs < 1 || jobs > MaxJobs)
                 return Usage(QString("-j needs a number of files from 1 to %1").arg(MaxJobs));
         }
-        const QStringList files = parser.positionalArguments().mid(1);
-        if (files.isEmpty()) return Usage("check needs at least one FILE");
-        std::vector<std::string> paths;
-        for (const QString& file : files)
-            paths.push_back(QFile::encodeName(file).toStdString());
-        return kestrel::cli::RunCheck(paths, stdout, jobs);
+        if (words.Files.empty()) return Usage("check needs at least one FILE");
+        return kestrel::cli::RunCheck(words.Files, stdout, jobs);
     }
 
     parser.process(app);

@@ -12,6 +12,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace kestrel {
 
 namespace {
@@ -480,23 +484,33 @@ Validation ReadDesign(MechDesign& d, std::string_view bytes, std::vector<LoadRep
     return ValidateDesign(d);
 }
 
+// Reads up to size bytes; -1 on an error other than an interrupted call.
+ssize_t ReadSome(int fd, char* buffer, size_t size) {
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, size);
+        if (got >= 0 || errno != EINTR) return got;
+    }
+}
+
 Validation LoadDesign(MechDesign& d, const std::string& path, std::vector<LoadReport>& reports) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) return Validation::CannotOpen;
+    // The system calls themselves, not stdio: a FILE costs an allocation, two more system calls
+    // and a lock on the list of all streams, which threads loading side by side all wait for.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return Validation::CannotOpen;
     char buffer[16384];
-    size_t got = std::fread(buffer, 1, sizeof buffer, file);
+    ssize_t got = ReadSome(fd, buffer, sizeof buffer);
     // A folder opens on some systems but cannot be read: that is no design either.
-    if (got == 0 && std::ferror(file) != 0) {
-        std::fclose(file);
+    if (got < 0) {
+        ::close(fd);
         return Validation::CannotOpen;
     }
     Loader loader(d, reports);
     LineSplitter lines(loader);
     while (got > 0) {
-        lines.Feed(buffer, got);
-        got = std::fread(buffer, 1, sizeof buffer, file);
+        lines.Feed(buffer, static_cast<size_t>(got));
+        got = ReadSome(fd, buffer, sizeof buffer);
     }
-    std::fclose(file);
+    ::close(fd);
     lines.Finish();
     loader.Finish();
     return ValidateDesign(d);
