@@ -102,20 +102,40 @@ printf '| %-24s | %10s | %12s | %14s |\n' "check -j 1 (this tree)" "$a" "$(rate 
 [ -n "$before_cli" ] && echo "files per second, this tree against $before: $(ratio "$b" "$a")×"
 
 echo
-echo "kestrel-cli check -j N on the first N of cores $cores, median of $runs:"
-printf '| %3s | %10s | %12s | %8s | %10s |\n' N seconds "files/s" speedup "per core"
+# split N: the same files in N shares, one process per share on a core of its own, all at once;
+# what the machine gives N independent checks, the reference for -j N. The shares are listed
+# beforehand and handed over by xargs, so that the shell's own work stays out of the timing.
+for n in 1 2 4 8; do
+    for ((k = 0; k < n; ++k)); do
+        for ((i = k; i < files; i += n)); do echo "${names[i]}"; done >"$work/share$n-$k"
+    done
+done
+split() {
+    local n=$1 k pids=()
+    for ((k = 0; k < n; ++k)); do
+        taskset -c "${core_list[k]}" xargs -d '\n' -a "$work/share$n-$k" "$after_cli" check -j 1 >/dev/null &
+        pids+=($!)
+    done
+    for pid in "${pids[@]}"; do wait "$pid" || true; done
+}
+
+echo "kestrel-cli check -j N on the first N of cores $cores, against N processes checking a"
+echo "share each at the same time (split), in alternation, median of $runs:"
+printf '| %3s | %10s | %12s | %10s | %8s | %10s |\n' N "-j N s" "files/s" "split s" speedup "split/-j N"
 t1=
 for n in 1 2 4 8; do
     [ "$n" -le "${#core_list[@]}" ] || break
     set_n=$(IFS=,; echo "${core_list[*]:0:n}")
-    rm -f "$work/j$n"
+    rm -f "$work/j$n" "$work/split$n"
     for ((r = 0; r < runs; ++r)); do
         seconds taskset -c "$set_n" "$after_cli" check -j "$n" "${names[@]}" >>"$work/j$n"
+        seconds split "$n" >>"$work/split$n"
     done
     t=$(median <"$work/j$n")
+    sp=$(median <"$work/split$n")
     [ -z "$t1" ] && t1=$t
-    s=$(ratio "$t1" "$t")
-    printf '| %3s | %10s | %12s | %8s | %10s |\n' "$n" "$t" "$(rate "$t")" "$s" "$(ratio "$s" "$n")"
+    printf '| %3s | %10s | %12s | %10s | %8s | %10s |\n' "$n" "$t" "$(rate "$t")" "$sp" \
+        "$(ratio "$t1" "$t")" "$(ratio "$sp" "$t")"
 done
 
 echo

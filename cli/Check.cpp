@@ -51,17 +51,24 @@ void WriteFlags(JsonWriter& w, const MechDesign& d) {
 // The fixed labels hold for every design, those of item entries for one design only.
 class SlotLabels {
   public:
-    void NewDesign() { items_.fill({}); }
+    // Forgets the item labels by moving on to a new stamp, without touching their buffers.
+    void NewDesign() { ++design_; }
 
     std::string_view Json(const MechDesign& d, int32_t loc, int32_t slot) {
         const int32_t code = d.Slots[loc][slot];
         const int32_t plain = code & ~PodBit;
         const size_t pod = (code & PodBit) != 0 ? 1 : 0;
         std::string* memo = nullptr;
-        if (plain >= 0 && plain < FixedCodeCount)
+        if (plain >= 0 && plain < FixedCodeCount) {
             memo = &fixed_[static_cast<size_t>(plain)][pod];
-        else if (plain >= ItemBit && plain < ItemBit + MaxItems)
-            memo = &items_[static_cast<size_t>(plain - ItemBit)][pod];
+        } else if (plain >= ItemBit && plain < ItemBit + MaxItems) {
+            const auto entry = static_cast<size_t>(plain - ItemBit);
+            memo = &items_[entry][pod];
+            if (stamps_[entry][pod] != design_) {
+                stamps_[entry][pod] = design_;
+                memo->clear();
+            }
+        }
         if (memo == nullptr) {
             other_.clear();
             JsonWriter::AppendString(other_, SlotLabel(d, loc, slot));
@@ -74,6 +81,8 @@ class SlotLabels {
   private:
     std::array<std::array<std::string, 2>, FixedCodeCount> fixed_;
     std::array<std::array<std::string, 2>, MaxItems> items_;
+    std::array<std::array<uint64_t, 2>, MaxItems> stamps_{};
+    uint64_t design_ = 1;
     std::string other_;
 };
 
