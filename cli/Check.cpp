@@ -206,7 +206,9 @@ int FileStatus(Validation result) {
 constexpr size_t Batch = 16;
 constexpr size_t RingSlots = 128;
 
-struct Slot {
+// A cache line of its own, so that neighbouring slots filled by different threads do not share
+// one.
+struct alignas(64) Slot {
     std::string Lines; // each with its line end
     int Status = 0;
     size_t Batch = 0;
