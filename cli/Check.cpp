@@ -369,7 +369,11 @@ int RunCheck(const std::vector<std::string>& paths, std::FILE* out, int jobs) {
             status = std::max(status, FileStatus(result));
         }
     }
-    std::fflush(out);
+    // A full disk or a closed pipe must not pass for a complete answer.
+    if (std::fflush(out) != 0 || std::ferror(out) != 0) {
+        std::fprintf(stderr, "kestrel-cli: the output could not be written\n");
+        return OutputError;
+    }
     return status;
 }
 

@@ -11,6 +11,8 @@
 
 namespace kestrel::cli {
 
+constexpr int OutputError = 74;
+
 struct CheckedFile {
     Validation Result; // LoadDesign's result
     std::string Json;
@@ -33,7 +35,8 @@ CheckWords SplitCheckWords(int argc, const char* const* argv, int first);
 // process may run on.
 int DefaultJobs();
 // Writes one line per file to out, in the order of paths, checking up to jobs files at once.
-// Exit status: 0 all valid, 1 one invalid, 2 one unreadable.
+// Exit status: 0 all valid, 1 one invalid, 2 one unreadable, OutputError when out could not
+// be written (a message on stderr says so).
 int RunCheck(const std::vector<std::string>& paths, std::FILE* out, int jobs = 1);
 
 } // namespace kestrel::cli
