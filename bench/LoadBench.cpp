@@ -13,6 +13,9 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -21,7 +24,8 @@ namespace fs = std::filesystem;
 class DesignFolder {
   public:
     DesignFolder() {
-        folder_ = fs::temp_directory_path() / "kestrel-load-bench";
+        // A folder of this process's own: another run at the same time must not empty it.
+        folder_ = fs::temp_directory_path() / ("kestrel-load-bench-" + std::to_string(getpid()));
         fs::remove_all(folder_);
         fs::create_directories(folder_);
         const char* designs[] = {"Scout.mch", "Heavy.mch", "ClanQuad.mch", "Old3025.mch"};
@@ -47,18 +51,23 @@ const DesignFolder& Folder() {
     return folder;
 }
 
-// What any loader has to do: open, read to the end, close.
+// What any loader has to do: open, read to the end, close, with the same system calls that
+// LoadDesign makes.
 void RawRead(benchmark::State& state) {
     const std::vector<std::string>& paths = Folder().Paths();
     char buffer[16384];
     for (auto _ : state) {
         for (const std::string& path : paths) {
-            std::FILE* file = std::fopen(path.c_str(), "rb");
+            const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0) {
+                state.SkipWithError("a design file could not be opened");
+                return;
+            }
             size_t total = 0;
-            size_t got = 0;
-            while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-                total += got;
-            std::fclose(file);
+            ssize_t got = 0;
+            while ((got = ::read(fd, buffer, sizeof buffer)) > 0)
+                total += static_cast<size_t>(got);
+            ::close(fd);
             benchmark::DoNotOptimize(total);
             benchmark::DoNotOptimize(buffer);
         }

@@ -11,8 +11,13 @@ namespace {
 constexpr const char* LocationCodes[ArmourCount] = {"HD", "LA", "LT", "CT", "RT", "RA",
                                                     "LL", "RL", "LR", "CR", "RR"};
 
-bool IsEnd(const EquipmentEntry& row) { return std::strcmp(row.Name, "END") == 0; }
-bool IsSeparator(const EquipmentEntry& row) { return std::strncmp(row.Name, "NULL", 4) == 0; }
+// The first letter decides almost every row without a call into the C library.
+bool IsEnd(const EquipmentEntry& row) {
+    return row.Name[0] == 'E' && std::strcmp(row.Name, "END") == 0;
+}
+bool IsSeparator(const EquipmentEntry& row) {
+    return row.Name[0] == 'N' && std::strncmp(row.Name, "NULL", 4) == 0;
+}
 
 } // namespace
 
@@ -92,9 +97,24 @@ std::array<CatalogueGroup, 5> CatalogueGroups(EquipmentTable table) {
     return groups;
 }
 
-GroupBounds FindGroupBounds(EquipmentTable table) {
+namespace {
+
+GroupBounds ScanGroupBounds(EquipmentTable table) {
     const auto groups = CatalogueGroups(table);
     return {groups[0].End, groups[1].End, groups[4].First};
+}
+
+} // namespace
+
+GroupBounds FindGroupBounds(EquipmentTable table) {
+    // Every design that is made or loaded asks for these; the shipped tables never change.
+    static const GroupBounds is = ScanGroupBounds(TableIS);
+    static const GroupBounds clan = ScanGroupBounds(TableClan);
+    static const GroupBounds old = ScanGroupBounds(Table3025);
+    if (table == TableIS) return is;
+    if (table == TableClan) return clan;
+    if (table == Table3025) return old;
+    return ScanGroupBounds(table);
 }
 
 int32_t FindRow(EquipmentTable table, const char* name) {
@@ -108,7 +128,10 @@ int32_t FindRow(EquipmentTable table, const char* name) {
         const EquipmentEntry& entry = table[row];
         if (IsEnd(entry))
             return -1;
-        if (std::strlen(entry.Name) == length && std::strncmp(entry.Name, start, length) == 0)
+        // Equal in the first length characters and ending there: the same name, usually
+        // decided by the first character.
+        if (entry.Name[0] == (length > 0 ? start[0] : '\0') &&
+            std::strncmp(entry.Name, start, length) == 0 && entry.Name[length] == '\0')
             return row;
     }
 }

@@ -6,7 +6,13 @@
 #include "model/Slots.h"
 
 #include <algorithm>
-#include <iterator>
+#include <array>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include <sched.h>
 
 namespace kestrel::cli {
 
@@ -30,23 +36,81 @@ void WriteFlags(JsonWriter& w, const MechDesign& d) {
     w.EndArray();
 }
 
+// Memo of the JSON form of slot labels: a design repeats the same few labels over its slots.
+// The fixed labels hold for every design, those of item entries for one design only.
+class SlotLabels {
+  public:
+    // Forgets the item labels by moving on to a new stamp, without touching their buffers.
+    void NewDesign() { ++design_; }
+
+    std::string_view Json(const MechDesign& d, int32_t loc, int32_t slot) {
+        const int32_t code = d.Slots[loc][slot];
+        const int32_t plain = code & ~PodBit;
+        const size_t pod = (code & PodBit) != 0 ? 1 : 0;
+        std::string* memo = nullptr;
+        if (plain >= 0 && plain < FixedCodeCount) {
+            memo = &fixed_[static_cast<size_t>(plain)][pod];
+        } else if (plain >= ItemBit && plain < ItemBit + MaxItems) {
+            const auto entry = static_cast<size_t>(plain - ItemBit);
+            memo = &items_[entry][pod];
+            if (stamps_[entry][pod] != design_) {
+                stamps_[entry][pod] = design_;
+                memo->clear();
+            }
+        }
+        if (memo == nullptr) {
+            other_.clear();
+            JsonWriter::AppendString(other_, SlotLabel(d, loc, slot));
+            return other_;
+        }
+        if (memo->empty()) JsonWriter::AppendString(*memo, SlotLabel(d, loc, slot));
+        return *memo;
+    }
+
+  private:
+    std::array<std::array<std::string, 2>, FixedCodeCount> fixed_;
+    std::array<std::array<std::string, 2>, MaxItems> items_;
+    std::array<std::array<uint64_t, 2>, MaxItems> stamps_{};
+    uint64_t design_ = 1;
+    std::string other_;
+};
+
+// Per item entry: its slots in each location (either mark) and whether any is pod-mounted.
+struct ItemSlots {
+    int32_t Count[MaxItems][LocationCount] = {};
+    bool Pod[MaxItems] = {};
+
+    explicit ItemSlots(const MechDesign& d) {
+        for (int32_t loc = 0; loc < LocationCount; ++loc) {
+            const int32_t capacity = SlotCapacity(d, loc);
+            for (int32_t i = 0; i < capacity; ++i) {
+                const int32_t code = d.Slots[loc][i];
+                const int32_t entry = (code & ~PodBit) - ItemBit;
+                if (entry < 0 || entry >= MaxItems) continue;
+                ++Count[entry][loc];
+                Pod[entry] = Pod[entry] || (code & PodBit) != 0;
+            }
+        }
+    }
+};
+
 void WriteItems(JsonWriter& w, const MechDesign& d) {
     w.Key("items").BeginArray();
+    const ItemSlots slots(d);
     for (int32_t k = 0; k < std::min(d.ItemCount, MaxItems); ++k) {
         const ItemEntry& item = d.Items[k];
         const char* name = ItemName(d, k);
         if (item.Row == FreeItem || name[0] == '\0') continue;
         const bool ammo = (item.Row & AmmoBit) != 0;
-        const bool pod = EntryPodMounted(d, k);
         w.BeginObject();
         w.Key("name").String(name);
         w.Key("ammo").Bool(ammo);
         w.Key("shots").Int(ammo ? item.Extra : 0);
         w.Key("rear").Bool(!ammo && (item.Extra & RearBit) != 0);
-        w.Key("pod").Bool(pod);
+        w.Key("pod").Bool(slots.Pod[k]);
         w.Key("slots").BeginObject();
         for (int32_t loc = 0; loc < LocationCount; ++loc) {
-            const int32_t n = CountEitherMark(d, loc, k | ItemBit);
+            const int32_t n = slots.Count[k][loc];
             if (n > 0) w.Key(LocationCode(loc)).Int(n);
         }
         w.EndObject();
@@ -55,12 +119,13 @@ void WriteItems(JsonWriter& w, const MechDesign& d) {
     w.EndArray();
 }
 
-void WriteSlots(JsonWriter& w, const MechDesign& d) {
+void WriteSlots(JsonWriter& w, const MechDesign& d, SlotLabels& labels) {
+    labels.NewDesign();
     w.Key("slots").BeginObject();
     for (int32_t loc = 0; loc < LocationCount; ++loc) {
         w.Key(LocationCode(loc)).BeginArray();
         for (int32_t i = 0; i < SlotCapacity(d, loc); ++i)
-            w.String(SlotLabel(d, loc, i));
+            w.Raw(labels.Json(d, loc, i));
         w.EndArray();
     }
     w.EndObject();
@@ -73,8 +138,10 @@ void WriteWarnings(JsonWriter& w, const std::vector<LoadReport>& reports) {
     w.EndArray();
 }
 
-void WriteDesignFields(JsonWriter& w, const MechDesign& d, const std::vector<LoadReport>& reports) {
-    w.Key("name").String(std::string(d.Name, std::find(d.Name, d.Name + NameLength, '\0')));
+void WriteDesignFields(JsonWriter& w, const MechDesign& d, const std::vector<LoadReport>& reports,
+                       SlotLabels& labels) {
+    w.Key("name").String(std::string_view(
+        d.Name, static_cast<size_t>(std::find(d.Name, d.Name + NameLength, '\0') - d.Name)));
     w.Key("tech").String(TechBaseName(DesignTechBase(d)));
     w.Key("tonnage").Decimal(d.Tonnage);
     w.Key("weight").Decimal(d.Weight);
@@ -93,42 +160,216 @@ void WriteDesignFields(JsonWriter& w, const MechDesign& d, const std::vector<Loa
     w.EndArray();
     WriteFlags(w, d);
     WriteItems(w, d);
-    WriteSlots(w, d);
+    WriteSlots(w, d, labels);
     WriteWarnings(w, reports);
+}
+
+// Checks one file after another, keeping its buffers from one file to the next.
+class Checker {
+  public:
+    // The line of path, without its line end, valid until the next call.
+    std::string_view Check(const std::string& path, Validation& result) {
+        result = LoadDesign(d_, path, reports_);
+        const bool opened = result != Validation::CannotOpen;
+        w_.Clear();
+        w_.BeginObject();
+        w_.Key("file").String(path);
+        w_.Key("result").Int(static_cast<int32_t>(result));
+        w_.Key("message").String(opened ? ValidationMessage(result) : "File does not exist");
+        if (opened)
+            WriteDesignFields(w_, d_, reports_, labels_);
+        else
+            WriteWarnings(w_, reports_); // why it could not be opened
+        w_.EndObject();
+        return w_.Text();
+    }
+
+  private:
+    MechDesign d_{};
+    std::vector<LoadReport> reports_;
+    JsonWriter w_;
+    SlotLabels labels_;
+};
+
+int FileStatus(Validation result) {
+    return result == Validation::CannotOpen ? 2 : IsInvalid(result) ? 1 : 0;
+}
+
+// Files are handed out in batches, so that the workers seldom meet. A batch's lines go to a
+// slot of a ring that the writer empties in order; a worker more than the ring ahead of the
+// writer waits. The slots keep their buffers, so that no memory goes from one thread to another
+// (handing buffers over makes the allocator give memory back and fetch it again all the time).
+constexpr size_t Batch = 16;
+constexpr size_t RingSlots = 128;
+
+// A cache line of its own, so that neighbouring slots filled by different threads do not share
+// one.
+struct alignas(64) Slot {
+    std::string Lines; // each with its line end
+    int Status = 0;
+    size_t Batch = 0;
+    bool Ready = false;
+};
+
+// With jobs threads in all: jobs - 1 workers, and this thread, which writes the batches in
+// order and checks batches of its own while the next one to write is not ready.
+int RunParallel(const std::vector<std::string>& paths, std::FILE* out, size_t jobs) {
+    const size_t batches = (paths.size() + Batch - 1) / Batch;
+    std::vector<Slot> ring(std::min(RingSlots, batches));
+    std::atomic<size_t> nextBatch{0};
+    std::mutex mutex;
+    std::condition_variable batchReady; // the writer waits on it
+    std::condition_variable slotFree;   // workers a ring ahead wait on it
+    size_t written = 0;                 // batches written, under mutex
+    size_t waitingForSlot = 0;
+
+    auto check = [&](Checker& checker, size_t b) {
+        // The slot is this thread's until it says Ready.
+        Slot& slot = ring[b % ring.size()];
+        slot.Lines.clear();
+        int status = 0;
+        const size_t end = std::min((b + 1) * Batch, paths.size());
+        for (size_t i = b * Batch; i < end; ++i) {
+            Validation result{};
+            slot.Lines += checker.Check(paths[i], result);
+            slot.Lines += '\n';
+            status = std::max(status, FileStatus(result));
+        }
+        {
+            std::lock_guard lock(mutex);
+            slot.Status = status;
+            slot.Batch = b;
+            slot.Ready = true;
+        }
+        batchReady.notify_one();
+    };
+    auto work = [&] {
+        Checker checker;
+        for (;;) {
+            const size_t b = nextBatch.fetch_add(1);
+            if (b >= batches) return;
+            if (b >= ring.size()) {
+                std::unique_lock lock(mutex);
+                if (b >= written + ring.size()) {
+                    ++waitingForSlot;
+                    slotFree.wait(lock, [&] { return b < written + ring.size(); });
+                    --waitingForSlot;
+                }
+            }
+            check(checker, b);
+        }
+    };
+
+    std::vector<std::thread> threads;
+    threads.reserve(jobs - 1);
+    for (size_t t = 0; t + 1 < jobs; ++t)
+        threads.emplace_back(work);
+
+    Checker checker;
+    int status = 0;
+    for (size_t b = 0; b < batches;) {
+        Slot& slot = ring[b % ring.size()];
+        bool ready = false;
+        {
+            std::lock_guard lock(mutex);
+            ready = slot.Ready && slot.Batch == b;
+        }
+        if (!ready) {
+            // Help while waiting, but only with a batch whose slot is free: this thread is the
+            // one that frees them.
+            size_t next = nextBatch.load();
+            while (next < batches && next < b + ring.size() &&
+                   !nextBatch.compare_exchange_weak(next, next + 1)) {
+            }
+            if (next < batches && next < b + ring.size()) {
+                check(checker, next);
+                continue;
+            }
+            std::unique_lock lock(mutex);
+            batchReady.wait(lock, [&] { return slot.Ready && slot.Batch == b; });
+        }
+        // Ready, so no other thread touches the slot until written moves past it.
+        std::fwrite(slot.Lines.data(), 1, slot.Lines.size(), out);
+        status = std::max(status, slot.Status);
+        bool wake = false;
+        {
+            std::lock_guard lock(mutex);
+            slot.Ready = false;
+            written = ++b;
+            wake = waitingForSlot > 0;
+        }
+        if (wake) slotFree.notify_all();
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    return status;
 }
 
 } // namespace
 
 CheckedFile CheckFile(const std::string& path) {
-    MechDesign d{};
-    std::vector<LoadReport> reports;
-    const Validation result = LoadDesign(d, path, reports);
-    const bool opened = result != Validation::CannotOpen;
-    JsonWriter w;
-    w.BeginObject();
-    w.Key("file").String(path);
-    w.Key("result").Int(static_cast<int32_t>(result));
-    w.Key("message").String(opened ? ValidationMessage(result) : "File does not exist");
-    if (opened)
-        WriteDesignFields(w, d, reports);
-    else
-        WriteWarnings(w, reports); // why it could not be opened
-    w.EndObject();
-    return {result, w.Text()};
+    Checker checker;
+    Validation result{};
+    const std::string_view json = checker.Check(path, result);
+    return {result, std::string(json)};
 }
 
-int RunCheck(const std::vector<std::string>& paths, std::FILE* out) {
-    int status = 0;
-    for (const std::string& path : paths) {
-        const CheckedFile checked = CheckFile(path);
-        std::fputs(checked.Json.c_str(), out);
-        std::fputc('\n', out);
-        const int fileStatus = checked.Result == Validation::CannotOpen ? 2
-                               : IsInvalid(checked.Result)              ? 1
-                                                                        : 0;
-        status = std::max(status, fileStatus);
+std::vector<std::string> WordsToCommand(int argc, const char* const* argv) {
+    std::vector<std::string> words;
+    for (int i = 0; i < argc; ++i) {
+        words.emplace_back(argv[i]);
+        if (i > 0 && argv[i][0] != '-') break;
     }
-    std::fflush(out);
+    return words;
+}
+
+CheckWords SplitCheckWords(int argc, const char* const* argv, int first) {
+    CheckWords words;
+    bool filesOnly = false;
+    for (int i = first; i < argc; ++i) {
+        const std::string_view word = argv[i];
+        if (!filesOnly && word == "--") {
+            filesOnly = true;
+        } else if (!filesOnly && word.size() > 1 && word[0] == '-') {
+            words.Options.emplace_back(word);
+            if ((word == "-j" || word == "--jobs") && i + 1 < argc)
+                words.Options.emplace_back(argv[++i]);
+        } else {
+            words.Files.emplace_back(word);
+        }
+    }
+    return words;
+}
+
+int DefaultJobs() {
+    cpu_set_t cpus;
+    CPU_ZERO(&cpus);
+    if (sched_getaffinity(0, sizeof cpus, &cpus) == 0 && CPU_COUNT(&cpus) > 0)
+        return CPU_COUNT(&cpus);
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+int RunCheck(const std::vector<std::string>& paths, std::FILE* out, int jobs) {
+    const size_t workers =
+        std::min(static_cast<size_t>(std::max(jobs, 1)), (paths.size() + Batch - 1) / Batch);
+    int status = 0;
+    if (workers > 1) {
+        status = RunParallel(paths, out, workers);
+    } else {
+        Checker checker;
+        for (const std::string& path : paths) {
+            Validation result{};
+            const std::string_view line = checker.Check(path, result);
+            std::fwrite(line.data(), 1, line.size(), out);
+            std::fputc('\n', out);
+            status = std::max(status, FileStatus(result));
+        }
+    }
+    // A full disk or a closed pipe must not pass for a complete answer.
+    if (std::fflush(out) != 0 || std::ferror(out) != 0) {
+        std::fprintf(stderr, "kestrel-cli: the output could not be written\n");
+        return OutputError;
+    }
     return status;
 }
 

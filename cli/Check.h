@@ -11,13 +11,32 @@
 
 namespace kestrel::cli {
 
+constexpr int OutputError = 74;
+
 struct CheckedFile {
     Validation Result; // LoadDesign's result
     std::string Json;
 };
 
 CheckedFile CheckFile(const std::string& path);
-// Writes one line per file to out. Exit status: 0 all valid, 1 one invalid, 2 one unreadable.
-int RunCheck(const std::vector<std::string>& paths, std::FILE* out);
+
+// The words of a command line, split so that the option parser sees only the few words it
+// needs and the file names, which can be many thousands, stay as bytes.
+// WordsToCommand: the program name and the words up to and including the first one that is
+// not an option (the command).
+std::vector<std::string> WordsToCommand(int argc, const char* const* argv);
+struct CheckWords {
+    std::vector<std::string> Options; // options of check, with the value after -j or --jobs
+    std::vector<std::string> Files;   // in the order given; every word after "--" is one
+};
+// The words from argv[first] on, after "check".
+CheckWords SplitCheckWords(int argc, const char* const* argv, int first);
+// The number of files checked at once when the command line does not say: the cores this
+// process may run on.
+int DefaultJobs();
+// Writes one line per file to out, in the order of paths, checking up to jobs files at once.
+// Exit status: 0 all valid, 1 one invalid, 2 one unreadable, OutputError when out could not
+// be written (a message on stderr says so).
+int RunCheck(const std::vector<std::string>& paths, std::FILE* out, int jobs = 1);
 
 } // namespace kestrel::cli

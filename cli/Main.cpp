@@ -20,6 +20,8 @@ namespace {
 
 // Exit status for a command line that names no command, or one that does not exist.
 constexpr int UsageError = 64;
+// More threads than this would only wait on one another and on the disk.
+constexpr int MaxJobs = 1024;
 
 const char* const Description =
     "Kestrel's command-line tool for 'Mech design files.\n"
@@ -34,7 +36,11 @@ const char* const Description =
     "                  and \"slots\", and the reader's \"warnings\" (for a file\n"
     "                  that cannot be opened, the reason).\n"
     "                  Exit status: 0 when every file is valid, 1 when one is\n"
-    "                  invalid, 2 when one cannot be opened.\n"
+    "                  invalid, 2 when one cannot be opened, 74 when the output\n"
+    "                  cannot be written.\n"
+    "  check -j N FILE...\n"
+    "                  The same, checking N files at once (default: one per\n"
+    "                  core); the lines still come in the order of the files.\n"
     "  sheet FILE [FILE FILE FILE] -o OUT\n"
     "                  Draw the record sheet of one design file, or a lance sheet of\n"
     "                  four (file k in slot k, at half size in the top-left, top-right,\n"
@@ -59,21 +65,6 @@ const char* const Description =
     "  kestrel-cli check IS/020-Scout.mch\n"
     "  kestrel-cli sheet IS/020-Scout.mch -o scout.pdf\n"
     "  kestrel-cli sheet --ink-saver --dpi 150 a.mch b.mch c.mch d.mch -o lance.png";
-
-// The bytes of argv behind each positional argument, in order. Qt decodes the arguments as
-// UTF-8, which loses the bytes of a file name that is not valid UTF-8; the name must reach
-// the file system exactly as the system gave it.
-std::vector<std::string> PositionalBytes(const QStringList& positional, int argc, char** argv) {
-    const QStringList decoded = QCoreApplication::arguments();
-    std::vector<std::string> bytes;
-    qsizetype next = 0;
-    for (int i = 1; i < argc && i < decoded.size() && next < positional.size(); ++i) {
-        if (decoded[i] != positional[next]) continue;
-        bytes.emplace_back(argv[i]);
-        ++next;
-    }
-    return bytes;
-}
 
 int Usage(const QString& problem) {
     std::fprintf(stderr, "kestrel-cli: %s\nTry 'kestrel-cli --help'.\n", qPrintable(problem));
@@ -157,19 +148,34 @@ int main(int argc, char** argv) {
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addPositionalArgument("command", "The command to run: check or sheet.");
-    parser.parse(QCoreApplication::arguments());
-    const QStringList words = parser.positionalArguments();
-    const QString command = words.isEmpty() ? QString() : words.first();
+    QStringList head;
+    for (const std::string& word : kestrel::cli::WordsToCommand(argc, argv))
+        head << QString::fromLocal8Bit(word);
+    parser.parse(head);
+    const QStringList commandWords = parser.positionalArguments();
+    const QString command = commandWords.isEmpty() ? QString() : commandWords.first();
 
     if (command == "check") {
         parser.clearPositionalArguments();
         parser.addPositionalArgument("check", "Check design files.", "check");
         parser.addPositionalArgument("files", "The design files (.mch) to check.", "FILE...");
-        parser.process(app);
-        std::vector<std::string> paths = PositionalBytes(parser.positionalArguments(), argc, argv);
-        if (paths.size() < 2) return Usage("check needs at least one FILE");
-        paths.erase(paths.begin()); // the command itself
-        return kestrel::cli::RunCheck(paths, stdout);
+        const QCommandLineOption jobsOption({"j", "jobs"}, "Check N files at once.", "N");
+        parser.addOption(jobsOption);
+        const kestrel::cli::CheckWords words =
+            kestrel::cli::SplitCheckWords(argc, argv, static_cast<int>(head.size()));
+        QStringList options = head;
+        for (const std::string& word : words.Options)
+            options << QString::fromLocal8Bit(word);
+        parser.process(options);
+        int jobs = kestrel::cli::DefaultJobs();
+        if (parser.isSet(jobsOption)) {
+            bool ok = false;
+            jobs = parser.value(jobsOption).toInt(&ok);
+            if (!ok || jobs < 1 || jobs > MaxJobs)
+                return Usage(QString("-j needs a number of files from 1 to %1").arg(MaxJobs));
+        }
+        if (words.Files.empty()) return Usage("check needs at least one FILE");
+        return kestrel::cli::RunCheck(words.Files, stdout, jobs);
     }
 
     if (sheet) return Sheet(parser, app);

@@ -16,6 +16,11 @@
 #include <system_error>
 #include <utility>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace kestrel {
 
 namespace {
@@ -566,20 +571,33 @@ Validation ReadDesign(MechDesign& d, std::string_view bytes, std::vector<LoadRep
     return ValidateDesign(d);
 }
 
+// Reads up to size bytes; -1 on an error other than an interrupted call.
+ssize_t ReadSome(int fd, char* buffer, size_t size) {
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, size);
+        if (got >= 0 || errno != EINTR) return got;
+    }
+}
+
 Validation LoadDesign(MechDesign& d, const std::string& path, std::vector<LoadReport>& reports) {
     reports.clear();
     auto refuse = [&reports](const std::string& reason) {
         reports.push_back({"Refused", reason});
         return Validation::CannotOpen;
     };
-    // A device or a pipe could feed the reader for ever or keep it waiting at the open; only a
-    // plain file is a design.
-    std::error_code error;
-    const auto status = std::filesystem::status(path, error);
-    if (error || !std::filesystem::exists(status)) return refuse(NoSuchFile);
-    if (!std::filesystem::is_regular_file(status)) return refuse("not a regular file");
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) return refuse("cannot be opened for reading");
+    // The system calls themselves, not stdio: a FILE costs an allocation, two more system calls
+    // and a lock on the list of all streams, which threads loading side by side all wait for.
+    // Opening without blocking keeps a pipe from holding the program at the open.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return refuse(errno == ENOENT || errno == ENOTDIR ? NoSuchFile
+                                                                  : "cannot be opened for reading");
+    // A device or a pipe could feed the reader for ever; only a plain file is a design. The
+    // check is made on what was opened, so nothing can be swapped in between.
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return refuse("not a regular file");
+    }
 
     // The design is read into a copy, so that a file refused part way leaves d as it was.
     MechDesign loaded{};
@@ -588,19 +606,16 @@ Validation LoadDesign(MechDesign& d, const std::string& path, std::vector<LoadRe
     LineSplitter lines(loader);
     char buffer[16384];
     size_t total = 0;
-    bool tooLarge = false;
-    while (const size_t got = std::fread(buffer, 1, sizeof buffer, file)) {
-        total += got;
-        if (total > MaxDesignFileSize) {
-            tooLarge = true;
-            break;
-        }
-        lines.Feed(buffer, got);
+    ssize_t got = 0;
+    while ((got = ReadSome(fd, buffer, sizeof buffer)) > 0) {
+        total += static_cast<size_t>(got);
+        if (total > MaxDesignFileSize) break;
+        lines.Feed(buffer, static_cast<size_t>(got));
     }
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (tooLarge) return refuse("larger than " + std::to_string(MaxDesignFileSize >> 20) + " MB");
-    if (failed) return refuse("cannot be read");
+    ::close(fd);
+    if (total > MaxDesignFileSize)
+        return refuse("larger than " + std::to_string(MaxDesignFileSize >> 20) + " MB");
+    if (got < 0) return refuse("cannot be read");
     lines.Finish();
     loader.Finish();
     d = loaded;

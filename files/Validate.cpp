@@ -38,8 +38,13 @@ Validation ValidateDesign(MechDesign& d) {
         const int32_t rear = FrontRearPartner(loc);
         const int64_t armour = int64_t{d.Armour[loc]} + (rear >= 0 ? d.Armour[rear] : 0);
         if (armour > ArmourMaximum(d, loc)) return Validation::OverArmoured;
-        heatSinkSlots += CountEitherMark(d, loc, SlotHeatSink);
-        jumpjetSlots += CountEitherMark(d, loc, SlotJumpjet);
+        // One look at each slot for both counts, either mark.
+        const int32_t capacity = SlotCapacity(d, loc);
+        for (int32_t i = 0; i < capacity; ++i) {
+            const int32_t code = d.Slots[loc][i] & ~PodBit;
+            heatSinkSlots += code == SlotHeatSink;
+            jumpjetSlots += code == SlotJumpjet;
+        }
     }
 
     // Tonnage lies in 20..100 here, so the truncation is defined.

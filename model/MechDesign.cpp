@@ -218,7 +218,9 @@ const char* ItemName(const MechDesign& d, int32_t entry) {
 }
 
 bool StartsWith(const char* text, const char* prefix) {
-    return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
+    // The weight rules ask this many times per item; the first letter settles most of them.
+    if (prefix[0] == '\0') return true;
+    return text[0] == prefix[0] && std::strncmp(text, prefix, std::strlen(prefix)) == 0;
 }
 
 } // namespace kestrel

@@ -19,6 +19,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <charconv>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -230,6 +231,127 @@ INSTANTIATE_TEST_SUITE_P(
                     StatusCase{"MissingOutranksInvalid", {"invalid.mch", "missing.mch"}, 2}),
     [](const testing::TestParamInfo<StatusCase>& info) { return std::string(info.param.What); });
 
+// tests/cli/check holds the example designs and damaged files (cut short, binary, NUL bytes,
+// Latin-1, UTF-8 and control characters in names, overlong lines, overfull locations, records
+// out of order, a folder) and expected.jsonl, the lines the one-file-at-a-time writer gave for
+// them, one per file, as they read since out-of-range numbers are brought into range and a file
+// that cannot be opened says why; a missing file closes the list.
+QString CheckFolder() {
+    return QString(KESTREL_CHECK_FILES);
+}
+
+std::vector<std::pair<QString, QByteArray>> ExpectedLines() {
+    QFile file(CheckFolder() + "/expected.jsonl");
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    std::vector<std::pair<QString, QByteArray>> lines;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        if (line.isEmpty()) continue;
+        lines.emplace_back(Parse(line)["file"].toString(), line + '\n');
+    }
+    return lines;
+}
+
+class CheckJobsTest : public testing::TestWithParam<const char*> {};
+
+// Many rounds of the files, each round in another order, so that the workers finish out of
+// order and the batches of several workers interleave.
+TEST_P(CheckJobsTest, SameBytesInArgumentOrder) {
+    const auto lines = ExpectedLines();
+    ASSERT_GT(lines.size(), 20u);
+    QStringList arguments = {"check"};
+    if (GetParam()[0] != '\0') arguments << "-j" << GetParam();
+    QByteArray expected;
+    const size_t n = lines.size();
+    for (size_t round = 0; round < 40; ++round) {
+        for (size_t i = 0; i < n; ++i) {
+            const size_t k = round % 2 == 0 ? (i + round) % n : (n - 1 - i + round * 7) % n;
+            arguments << lines[k].first;
+            expected += lines[k].second;
+        }
+    }
+    const CliRun run = RunCli(arguments, CheckFolder());
+    EXPECT_EQ(run.Status, 2) << run.Err.toStdString();
+    ASSERT_EQ(run.Out.size(), expected.size());
+    EXPECT_TRUE(run.Out == expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Jobs, CheckJobsTest, testing::Values("1", "3", "8", "1024", ""),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             return info.param[0] == '\0' ? std::string("Default")
+                                                          : "J" + std::string(info.param);
+                         });
+
+TEST(CheckCommand, OneFileAtATimeAsBefore) {
+    for (const auto& [name, line] : ExpectedLines()) {
+        const CliRun run = RunCli({"check", "-j", "1", name}, CheckFolder());
+        EXPECT_EQ(run.Out, line) << name.toStdString();
+        const CheckedFile checked =
+            CheckFile(QFile::encodeName(CheckFolder() + "/" + name).toStdString());
+        EXPECT_EQ(Parse(QByteArray::fromStdString(checked.Json))["result"], Parse(line)["result"]);
+    }
+}
+
+struct WordsCase {
+    const char* What;
+    std::vector<const char*> Words; // after "kestrel-cli check"
+    std::vector<std::string> Options;
+    std::vector<std::string> Files;
+};
+
+// The option parser sees only the options; the files keep their bytes and their order.
+TEST(CheckWords, SplitIntoOptionsAndFiles) {
+    const WordsCase cases[] = {
+        {"FilesOnly", {"a.mch", "b.mch"}, {}, {"a.mch", "b.mch"}},
+        {"JobsWithValue", {"-j", "4", "a.mch"}, {"-j", "4"}, {"a.mch"}},
+        {"JobsBetweenFiles",
+         {"a.mch", "--jobs", "2", "b.mch"},
+         {"--jobs", "2"},
+         {"a.mch", "b.mch"}},
+        {"JobsJoined", {"-j3", "--jobs=5", "a.mch"}, {"-j3", "--jobs=5"}, {"a.mch"}},
+        {"AfterDoubleDash", {"--", "-j", "--help", "-"}, {}, {"-j", "--help", "-"}},
+        {"LoneDashIsAFile", {"-", "--help"}, {"--help"}, {"-"}},
+        {"JobsWithoutValue", {"a.mch", "-j"}, {"-j"}, {"a.mch"}},
+        {"BytesAsTheyAre",
+         {"K\xe4"
+          "fer.mch",
+          "\xff\xfe.mch"},
+         {},
+         {"K\xe4"
+          "fer.mch",
+          "\xff\xfe.mch"}},
+    };
+    for (const WordsCase& c : cases) {
+        std::vector<const char*> argv = {"kestrel-cli", "check"};
+        argv.insert(argv.end(), c.Words.begin(), c.Words.end());
+        const int argc = static_cast<int>(argv.size());
+        EXPECT_EQ(WordsToCommand(argc, argv.data()),
+                  (std::vector<std::string>{"kestrel-cli", "check"}))
+            << c.What;
+        const CheckWords words = SplitCheckWords(argc, argv.data(), 2);
+        EXPECT_EQ(words.Options, c.Options) << c.What;
+        EXPECT_EQ(words.Files, c.Files) << c.What;
+    }
+    const char* const leading[] = {"kestrel-cli", "--version", "check", "a.mch"};
+    EXPECT_EQ(WordsToCommand(4, leading),
+              (std::vector<std::string>{"kestrel-cli", "--version", "check"}));
+}
+
+// A full disk: the lines are lost, and the exit status and a message say so, serial or not.
+TEST(CheckCommand, OutputThatCannotBeWritten) {
+    if (!QFile::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    QStringList files;
+    for (int i = 0; i < 100; ++i)
+        files << Fixture("Scout.mch");
+    for (const char* jobs : {"1", "4"}) {
+        QProcess process;
+        process.setStandardOutputFile("/dev/full");
+        process.start(KESTREL_CLI, QStringList{"check", "-j", jobs} + files);
+        ASSERT_TRUE(process.waitForFinished(30000));
+        EXPECT_EQ(process.exitCode(), OutputError) << jobs;
+        EXPECT_TRUE(process.readAllStandardError().contains("the output could not be written"));
+    }
+}
+
 TEST(CheckCommand, HelpAndUsage) {
     const CliRun help = RunCli({"--help"});
     EXPECT_EQ(help.Status, 0);
@@ -240,6 +362,12 @@ TEST(CheckCommand, HelpAndUsage) {
     const CliRun empty = RunCli({"check"});
     EXPECT_EQ(empty.Status, 64);
     EXPECT_TRUE(empty.Err.contains("check needs at least one FILE"));
+    for (const char* jobs : {"0", "-2", "many", "1025"}) {
+        const CliRun bad = RunCli({"check", "-j", jobs, Fixture("Scout.mch")});
+        EXPECT_EQ(bad.Status, 64) << jobs;
+        EXPECT_TRUE(bad.Out.isEmpty());
+        EXPECT_TRUE(bad.Err.contains("-j needs a number of files from 1 to 1024"));
+    }
 }
 
 TEST(JsonWriter, TextsAndNumbers) {
@@ -256,9 +384,28 @@ TEST(JsonWriter, TextsAndNumbers) {
     EXPECT_EQ(w.Text(), "{\"quote\":\"a\\\"b\\\\c\\u0009d\\u0001\",\"latin1\":\"K\xc3\xa4"
                         "fer\",\"utf8\":\"K\xc3\xa4"
                         "fer\",\"numbers\":[20.0,2.25,0.1,-3.0,-7,true]}");
-    const QJsonObject o = Parse(QByteArray::fromStdString(w.Text()));
+    const QJsonObject o =
+        Parse(QByteArray(w.Text().data(), static_cast<qsizetype>(w.Text().size())));
     EXPECT_EQ(o["latin1"].toString(), QString::fromUtf8("K\xc3\xa4"
                                                         "fer"));
+}
+
+// Quarters and powers of ten around the point where the shortest form turns to an exponent,
+// written as the shortest round-trip form with ".0" added where it has neither "." nor "e".
+TEST(JsonWriter, DecimalsInTheirShortestForm) {
+    std::vector<double> values = {0.0, -0.0, 0.1,  1e-7, 999.75, 1000.0,      1e4,    1e5,
+                                  1e8, 1e9,  1e15, 1e21, -1e8,   123456789.0, 2.5e-5, 1.0 / 3.0};
+    for (int q = -8000; q <= 8000; ++q)
+        values.push_back(q / 4.0);
+    for (double v : values) {
+        char buffer[64];
+        const auto end = std::to_chars(buffer, buffer + sizeof buffer, v).ptr;
+        std::string expected(buffer, end);
+        if (expected.find_first_of(".e") == std::string::npos) expected += ".0";
+        JsonWriter w;
+        w.Decimal(v);
+        ASSERT_EQ(w.Text(), expected) << v;
+    }
 }
 
 } // namespace

@@ -20,8 +20,10 @@ struct CliRun {
     QByteArray Err;
 };
 
-inline CliRun RunCli(const QStringList& arguments) {
+// Runs kestrel-cli in folder, or in the test's own working folder when it is empty.
+inline CliRun RunCli(const QStringList& arguments, const QString& folder = QString()) {
     QProcess process;
+    if (!folder.isEmpty()) process.setWorkingDirectory(folder);
     process.start(KESTREL_CLI, arguments);
     EXPECT_TRUE(process.waitForFinished(60000));
     return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};

@@ -1,0 +1,159 @@
+#!/usr/bin/env bash
+# Command-line timing: kestrel-cli check over many design files, against the floor of reading
+# the same files with cat, and against kestrel-cli built from an earlier revision, all in one
+# run and in alternation; then the scaling of -j N on N cores; then load_bench of both
+# revisions. Every figure is a median.
+#   bench/check_bench.sh [--build DIR] [--before REV] [--files N] [--runs N] [--cores LIST]
+# --cores names the cores to pin to (taskset -c syntax, at least 8 for the scaling table); the
+# single-core runs use the first of them.
+set -euo pipefail
+repo=$(cd "$(dirname "$0")/.." && pwd)
+source "$repo/scripts/common.sh"
+
+build="$repo/build"
+before=
+files=10000
+runs=11
+cores=8-15
+usage="usage: bench/check_bench.sh [--build DIR] [--before REV] [--files N] [--runs N] [--cores LIST]"
+while [ $# -gt 0 ]; do
+    case "$1" in
+    --build) build=$(realpath -m "$2"); shift 2 ;;
+    --before) before=$2; shift 2 ;;
+    --files) files=$2; shift 2 ;;
+    --runs) runs=$2; shift 2 ;;
+    --cores) cores=$2; shift 2 ;;
+    *) echo "$usage" >&2; exit 2 ;;
+    esac
+done
+
+# Others may build on this machine too.
+export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-6}
+kestrel_build "$build" kestrel-cli load_bench
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# The cores as a list of numbers, in the order given.
+mapfile -t core_list < <(python3 -c '
+import sys
+for part in sys.argv[1].split(","):
+    a, _, b = part.partition("-")
+    for c in range(int(a), int(b or a) + 1): print(c)' "$cores")
+first_core=${core_list[0]}
+
+after_cli="$build/cli/kestrel-cli"
+before_cli=
+if [ -n "$before" ]; then
+    mkdir "$work/before"
+    git -C "$repo" archive "$before" | tar -x -C "$work/before"
+    # Its own tree's helper, so that it builds the earlier sources and not these.
+    (source "$work/before/scripts/common.sh" && kestrel_build "$work/before/build" kestrel-cli load_bench)
+    before_cli="$work/before/build/cli/kestrel-cli"
+fi
+
+# The four example designs, copied over and over under names of their own.
+mkdir "$work/designs"
+designs=(Scout Heavy ClanQuad Old3025)
+for ((i = 0; i < files; ++i)); do
+    design=${designs[i % 4]}
+    cp "$repo/tests/fixtures/$design.mch" "$work/designs/$i-$design.mch"
+done
+cd "$work/designs"
+mapfile -t names < <(ls)
+
+# seconds CMD...: wall time of one run, output thrown away.
+seconds() {
+    local start end
+    start=$(date +%s%N)
+    "$@" >/dev/null
+    end=$(date +%s%N)
+    echo "scale=4; ($end - $start) / 1000000000" | bc
+}
+median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+rate() { echo "scale=0; $files / $1" | bc; }
+ratio() { echo "scale=2; $1 / $2" | bc; }
+
+# The same bytes, or nothing to compare.
+"$after_cli" check -j 1 "${names[@]}" >"$work/after.jsonl" || true
+"$after_cli" check -j "${#core_list[@]}" "${names[@]}" >"$work/after-j.jsonl" || true
+cmp -s "$work/after.jsonl" "$work/after-j.jsonl" || { echo "-j changes the output" >&2; exit 1; }
+if [ -n "$before_cli" ]; then
+    "$before_cli" check "${names[@]}" >"$work/before.jsonl" || true
+    cmp -s "$work/before.jsonl" "$work/after.jsonl" || { echo "output differs from $before" >&2; exit 1; }
+fi
+
+one() { taskset -c "$first_core" "$@"; }
+for ((r = 0; r < runs; ++r)); do
+    seconds one cat "${names[@]}" >>"$work/floor.t"
+    [ -n "$before_cli" ] && seconds one "$before_cli" check "${names[@]}" >>"$work/before.t"
+    seconds one "$after_cli" check -j 1 "${names[@]}" >>"$work/after.t"
+done
+
+echo "kestrel-cli check, $files files, one core ($first_core), median of $runs:"
+printf '| %-24s | %10s | %12s | %14s |\n' run seconds "files/s" "× floor time"
+floor=$(median <"$work/floor.t")
+printf '| %-24s | %10s | %12s | %14s |\n' "cat (floor)" "$floor" "$(rate "$floor")" 1.00
+if [ -n "$before_cli" ]; then
+    b=$(median <"$work/before.t")
+    printf '| %-24s | %10s | %12s | %14s |\n' "check ($before)" "$b" "$(rate "$b")" "$(ratio "$b" "$floor")"
+fi
+a=$(median <"$work/after.t")
+printf '| %-24s | %10s | %12s | %14s |\n' "check -j 1 (this tree)" "$a" "$(rate "$a")" "$(ratio "$a" "$floor")"
+[ -n "$before_cli" ] && echo "files per second, this tree against $before: $(ratio "$b" "$a")×"
+
+echo
+# split N: the same files in N shares, one process per share on a core of its own, all at once;
+# what the machine gives N independent checks, the reference for -j N. The shares are listed
+# beforehand and handed over by xargs, so that the shell's own work stays out of the timing.
+for n in 1 2 4 8; do
+    for ((k = 0; k < n; ++k)); do
+        for ((i = k; i < files; i += n)); do echo "${names[i]}"; done >"$work/share$n-$k"
+    done
+done
+split() {
+    local n=$1 k pids=()
+    for ((k = 0; k < n; ++k)); do
+        taskset -c "${core_list[k]}" xargs -d '\n' -a "$work/share$n-$k" "$after_cli" check -j 1 >/dev/null &
+        pids+=($!)
+    done
+    for pid in "${pids[@]}"; do wait "$pid" || true; done
+}
+
+echo "kestrel-cli check -j N on the first N of cores $cores, against N processes checking a"
+echo "share each at the same time (split), in alternation, median of $runs:"
+printf '| %3s | %10s | %12s | %10s | %8s | %10s |\n' N "-j N s" "files/s" "split s" speedup "split/-j N"
+t1=
+for n in 1 2 4 8; do
+    [ "$n" -le "${#core_list[@]}" ] || break
+    set_n=$(IFS=,; echo "${core_list[*]:0:n}")
+    rm -f "$work/j$n" "$work/split$n"
+    for ((r = 0; r < runs; ++r)); do
+        seconds taskset -c "$set_n" "$after_cli" check -j "$n" "${names[@]}" >>"$work/j$n"
+        seconds split "$n" >>"$work/split$n"
+    done
+    t=$(median <"$work/j$n")
+    sp=$(median <"$work/split$n")
+    [ -z "$t1" ] && t1=$t
+    printf '| %3s | %10s | %12s | %10s | %8s | %10s |\n' "$n" "$t" "$(rate "$t")" "$sp" \
+        "$(ratio "$t1" "$t")" "$(ratio "$sp" "$t")"
+done
+
+echo
+echo "load_bench on core $first_core (the files in memory, then from disk):"
+bench_args=(--benchmark_repetitions=5 --benchmark_report_aggregates_only=true)
+for label in before after; do
+    if [ "$label" = before ]; then
+        [ -n "$before" ] || continue
+        bin="$work/before/build/bench/load_bench"
+    else
+        bin="$build/bench/load_bench"
+    fi
+    taskset -c "$first_core" "$bin" "${bench_args[@]}" 2>/dev/null | awk -v l="$label" '
+        /_median/ { t[$1] = $2 }
+        END {
+            raw = t["RawRead_median"]; load = t["LoadAndValidate_median"];
+            mem = t["ReadAndValidateInMemory_median"];
+            printf "%-6s RawRead %.0f ns, LoadAndValidate %.0f ns, InMemory %.0f ns: load %.2f× the raw read\n",
+                l, raw, load, mem, load / raw
+        }'
+done

@@ -1,0 +1,7 @@
+N:Badloc
+W:20:0
+M:6
+X: LL LH RL RH
+F:
+J:1  LL LL LL
+H:4: LT XX QQ
