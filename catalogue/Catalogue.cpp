@@ -33,12 +33,9 @@ EquipmentTable TableFor(int32_t tech) {
 }
 
 int32_t TableRowCount(EquipmentTable table) {
-    if (table == TableIS)
-        return static_cast<int32_t>(std::size(TableIS));
-    if (table == TableClan)
-        return static_cast<int32_t>(std::size(TableClan));
-    if (table == Table3025)
-        return static_cast<int32_t>(std::size(Table3025));
+    if (table == TableIS) return static_cast<int32_t>(std::size(TableIS));
+    if (table == TableClan) return static_cast<int32_t>(std::size(TableClan));
+    if (table == Table3025) return static_cast<int32_t>(std::size(Table3025));
     int32_t n = 0;
     while (!IsEnd(table[n]))
         ++n;
@@ -46,17 +43,14 @@ int32_t TableRowCount(EquipmentTable table) {
 }
 
 const char* LocationCode(int32_t index) {
-    if (index < 0 || index >= ArmourCount)
-        return "XX";
+    if (index < 0 || index >= ArmourCount) return "XX";
     return LocationCodes[index];
 }
 
 int32_t LocationIndex(const char* text) {
-    if (text == nullptr || text[0] == '\0' || text[1] == '\0')
-        return -1;
+    if (text == nullptr || text[0] == '\0' || text[1] == '\0') return -1;
     for (int32_t i = 0; i < ArmourCount; ++i) {
-        if (text[0] == LocationCodes[i][0] && text[1] == LocationCodes[i][1])
-            return i;
+        if (text[0] == LocationCodes[i][0] && text[1] == LocationCodes[i][1]) return i;
     }
     return -1;
 }
@@ -91,8 +85,7 @@ std::array<CatalogueGroup, 5> CatalogueGroups(EquipmentTable table) {
         groups[g].End = row;
         // Every table closes its last group with a separator before "END"; stay on "END"
         // if a table ever lacks one, so nothing reads past it.
-        if (!IsEnd(table[row]))
-            ++row;
+        if (!IsEnd(table[row])) ++row;
     }
     return groups;
 }
@@ -118,16 +111,15 @@ GroupBounds FindGroupBounds(EquipmentTable table) {
 }
 
 int32_t FindRow(EquipmentTable table, const char* name) {
-    if (name == nullptr)
-        return -1;
+    if (name == nullptr) return -1;
     const char* start = std::strchr(name, '(');
     start = start != nullptr ? start + 1 : name;
     const char* close = std::strchr(start, ')');
-    const size_t length = close != nullptr ? static_cast<size_t>(close - start) : std::strlen(start);
+    const size_t length =
+        close != nullptr ? static_cast<size_t>(close - start) : std::strlen(start);
     for (int32_t row = 0;; ++row) {
         const EquipmentEntry& entry = table[row];
-        if (IsEnd(entry))
-            return -1;
+        if (IsEnd(entry)) return -1;
         // Equal in the first length characters and ending there: the same name, usually
         // decided by the first character.
         if (entry.Name[0] == (length > 0 ? start[0] : '\0') &&

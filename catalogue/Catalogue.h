@@ -39,10 +39,27 @@ int32_t TableRowCount(EquipmentTable table);
 
 // Body locations (0..7) and armour positions (0..10).
 enum Location : int32_t {
-    LocHD = 0, LocLA = 1, LocLT = 2, LocCT = 3, LocRT = 4, LocRA = 5, LocLL = 6, LocRL = 7
+    LocHD = 0,
+    LocLA = 1,
+    LocLT = 2,
+    LocCT = 3,
+    LocRT = 4,
+    LocRA = 5,
+    LocLL = 6,
+    LocRL = 7
 };
 enum ArmourIndex : int32_t {
-    ArmHD = 0, ArmLA, ArmLT, ArmCT, ArmRT, ArmRA, ArmLL, ArmRL, ArmLR = 8, ArmCR = 9, ArmRR = 10
+    ArmHD = 0,
+    ArmLA,
+    ArmLT,
+    ArmCT,
+    ArmRT,
+    ArmRA,
+    ArmLL,
+    ArmRL,
+    ArmLR = 8,
+    ArmCR = 9,
+    ArmRR = 10
 };
 constexpr int32_t LocationCount = 8;
 constexpr int32_t ArmourCount = 11;
@@ -59,10 +76,27 @@ int32_t FrontRearPartner(int32_t armourIndex);
 constexpr int32_t ItemBit = 0x1000;
 constexpr int32_t PodBit = 0x2000;
 enum SlotCode : int32_t {
-    SlotEmpty = 0, SlotCockpit = 1, SlotLifeSupport = 2, SlotSensors = 3, SlotShoulder = 4,
-    SlotUpperArm = 5, SlotLowerArm = 6, SlotHand = 7, SlotEngine = 8, SlotGyro = 9, SlotHip = 10,
-    SlotUpperLeg = 11, SlotLowerLeg = 12, SlotFoot = 13, SlotFerro = 14, SlotEndo = 15,
-    SlotArtemisS = 16, SlotArtemisL = 17, SlotHeatSink = 18, SlotJumpjet = 19, SlotCase = 20
+    SlotEmpty = 0,
+    SlotCockpit = 1,
+    SlotLifeSupport = 2,
+    SlotSensors = 3,
+    SlotShoulder = 4,
+    SlotUpperArm = 5,
+    SlotLowerArm = 6,
+    SlotHand = 7,
+    SlotEngine = 8,
+    SlotGyro = 9,
+    SlotHip = 10,
+    SlotUpperLeg = 11,
+    SlotLowerLeg = 12,
+    SlotFoot = 13,
+    SlotFerro = 14,
+    SlotEndo = 15,
+    SlotArtemisS = 16,
+    SlotArtemisL = 17,
+    SlotHeatSink = 18,
+    SlotJumpjet = 19,
+    SlotCase = 20
 };
 constexpr int32_t FixedCodeCount = 21;
 extern const char* const SlotNames[FixedCodeCount];

@@ -1,7 +1,7 @@
 // kestrel-cli: Kestrel's command-line tool.
 #include "Check.h"
-#include "Version.h"
 #include "Sheet.h"
+#include "Version.h"
 #include "qtshared/Fonts.h"
 
 #include <QCommandLineParser>

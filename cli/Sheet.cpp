@@ -30,7 +30,8 @@ int RunSheet(const SheetRequest& request, std::FILE* err) {
     for (int k = 0; k < request.Files.size(); ++k) {
         const QString& path = request.Files[k];
         std::vector<LoadReport> reports;
-        const Validation result = LoadDesign(working, QFile::encodeName(path).toStdString(), reports);
+        const Validation result =
+            LoadDesign(working, QFile::encodeName(path).toStdString(), reports);
         if (result == Validation::CannotOpen) {
             const bool there = !reports.empty() && reports.front().Text != NoSuchFile;
             Report(err, k + 1, path,

@@ -4,8 +4,8 @@
 
 #include "editor/Appearance.h"
 #include "model/Armour.h"
-#include "model/Options.h"
 #include "model/Numbers.h"
+#include "model/Options.h"
 #include "model/Slots.h"
 #include "model/Weight.h"
 

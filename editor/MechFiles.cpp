@@ -79,8 +79,7 @@ void TFormMech::ShowLoadReports(const std::vector<LoadReport>& reports) {
         }
     }
     if (others == 0) return;
-    if (others > listed)
-        gathered += QString::fromLatin1("\n... and %1 more").arg(others - listed);
+    if (others > listed) gathered += QString::fromLatin1("\n... and %1 more").arg(others - listed);
     Dialogs::Tell(this, QString::fromLatin1("Warning"),
                   QString::fromLatin1("Parts of this file could not be read as written:") +
                       gathered,

@@ -589,8 +589,9 @@ Validation LoadDesign(MechDesign& d, const std::string& path, std::vector<LoadRe
     // and a lock on the list of all streams, which threads loading side by side all wait for.
     // Opening without blocking keeps a pipe from holding the program at the open.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return refuse(errno == ENOENT || errno == ENOTDIR ? NoSuchFile
-                                                                  : "cannot be opened for reading");
+    if (fd < 0)
+        return refuse(errno == ENOENT || errno == ENOTDIR ? NoSuchFile
+                                                          : "cannot be opened for reading");
     // A device or a pipe could feed the reader for ever; only a plain file is a design. The
     // check is made on what was opened, so nothing can be swapped in between.
     struct stat info {};

@@ -22,10 +22,8 @@ void SetTechBase(MechDesign& d, int32_t tech) {
 }
 
 int32_t DesignTechBase(const MechDesign& d) {
-    if (d.Has(FlagClan))
-        return TechClan;
-    if (d.Has(Flag3025))
-        return Tech3025;
+    if (d.Has(FlagClan)) return TechClan;
+    if (d.Has(Flag3025)) return Tech3025;
     return TechIS;
 }
 
@@ -47,7 +45,9 @@ void SetGroupBounds(MechDesign& d) {
     d.EquipmentStart = bounds.EquipmentStart;
 }
 
-int32_t FindRow(const MechDesign& d, const char* name) { return FindRow(d.Table, name); }
+int32_t FindRow(const MechDesign& d, const char* name) {
+    return FindRow(d.Table, name);
+}
 
 bool ValidRow(const MechDesign& d, int32_t row) {
     return row >= 0 && row < TableRowCount(d.Table);
@@ -73,8 +73,7 @@ int32_t SlotCapacity(const MechDesign& d, int32_t location) {
 
 void SetName(MechDesign& d, const char* name) {
     std::memset(d.Name, 0, sizeof d.Name);
-    if (name != nullptr)
-        std::strncpy(d.Name, name, NameLength);
+    if (name != nullptr) std::strncpy(d.Name, name, NameLength);
 }
 
 void NewDesign(MechDesign& d, int32_t tech, ForLoading forLoading) {
@@ -154,8 +153,7 @@ int32_t FillSlots(MechDesign& d, int32_t location, int32_t count, int32_t code) 
     // one gap in front of the hand, which must not be overwritten.
     int32_t filled = 0;
     for (int32_t k = 0; k < capacity && filled < count; ++k) {
-        if (d.Slots[location][k] != SlotEmpty)
-            continue;
+        if (d.Slots[location][k] != SlotEmpty) continue;
         d.Slots[location][k] = code;
         ++filled;
     }
@@ -185,8 +183,7 @@ int32_t ClearSlots(MechDesign& d, int32_t location, int32_t count, int32_t code)
 int32_t CountSlots(const MechDesign& d, int32_t location, int32_t code) {
     if (!ValidLocation(location)) return 0;
     const int32_t capacity = SlotCapacity(d, location);
-    return static_cast<int32_t>(
-        std::count(d.Slots[location], d.Slots[location] + capacity, code));
+    return static_cast<int32_t>(std::count(d.Slots[location], d.Slots[location] + capacity, code));
 }
 
 int32_t CountEitherMark(const MechDesign& d, int32_t location, int32_t code) {
@@ -195,8 +192,7 @@ int32_t CountEitherMark(const MechDesign& d, int32_t location, int32_t code) {
 
 int32_t FindLocation(const MechDesign& d, int32_t code) {
     for (int32_t loc = 0; loc < LocationCount; ++loc) {
-        if (CountSlots(d, loc, code) > 0)
-            return loc;
+        if (CountSlots(d, loc, code) > 0) return loc;
     }
     return NoLocation;
 }
@@ -206,14 +202,11 @@ bool EntryPodMounted(const MechDesign& d, int32_t entry) {
 }
 
 const char* ItemName(const MechDesign& d, int32_t entry) {
-    if (entry < 0 || entry >= MaxItems || entry >= d.ItemCount)
-        return "";
+    if (entry < 0 || entry >= MaxItems || entry >= d.ItemCount) return "";
     const int32_t row = d.Items[entry].Row;
-    if (row == FreeItem || row < 0)
-        return "";
+    if (row == FreeItem || row < 0) return "";
     const int32_t plain = row & ~AmmoBit;
-    if (plain >= TableRowCount(d.Table))
-        return "";
+    if (plain >= TableRowCount(d.Table)) return "";
     return d.Table[plain].Name;
 }
 

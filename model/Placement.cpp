@@ -15,19 +15,21 @@ bool IsSlotLine(const MechDesign& d, int32_t location, int32_t line) {
 }
 
 // The Items entry a slot code with ItemBit stands for, pod mark or not.
-int32_t EntryOf(int32_t code) { return code & ~(ItemBit | PodBit); }
+int32_t EntryOf(int32_t code) {
+    return code & ~(ItemBit | PodBit);
+}
 
 // The Row of the entry a slot code stands for, or FreeItem when it stands for none.
 int32_t EntryRow(const MechDesign& d, int32_t code) {
-    if ((code & ItemBit) == 0)
-        return FreeItem;
+    if ((code & ItemBit) == 0) return FreeItem;
     const int32_t entry = EntryOf(code);
-    if (entry >= d.ItemCount || entry >= MaxItems)
-        return FreeItem;
+    if (entry >= d.ItemCount || entry >= MaxItems) return FreeItem;
     return d.Items[entry].Row;
 }
 
-bool IsAmmoRow(int32_t row) { return row != FreeItem && (row & AmmoBit) != 0; }
+bool IsAmmoRow(int32_t row) {
+    return row != FreeItem && (row & AmmoBit) != 0;
+}
 
 // Catalogue name of the fixed items that may be moved between lists, else nullptr.
 const char* MovableFixedName(int32_t code) {
@@ -43,8 +45,12 @@ const char* MovableFixedName(int32_t code) {
     }
 }
 
-bool IsArm(int32_t location) { return location == LocLA || location == LocRA; }
-bool IsLeg(int32_t location) { return location == LocLL || location == LocRL; }
+bool IsArm(int32_t location) {
+    return location == LocLA || location == LocRA;
+}
+bool IsLeg(int32_t location) {
+    return location == LocLL || location == LocRL;
+}
 bool IsTorso(int32_t location) {
     return location == LocLT || location == LocCT || location == LocRT;
 }
@@ -63,14 +69,10 @@ const char* PlacedName(const MechDesign& d, const DragItem& drag) {
 
 bool PlacementAllowed(const MechDesign& d, const char* name, int32_t target) {
     const bool quad = d.Has(FlagQuad);
-    if (std::strncmp(name, "AP Pod", 4) == 0)
-        return IsLeg(target) || (quad && IsArm(target));
-    if (StartsWith(name, "Hatchet") || StartsWith(name, "Sword"))
-        return !quad && IsArm(target);
-    if (StartsWith(name, "Jumpjet"))
-        return quad || !(target == LocHD || IsArm(target));
-    if (StartsWith(name, "CASE"))
-        return IsTorso(target) && CountSlots(d, target, SlotCase) == 0;
+    if (std::strncmp(name, "AP Pod", 4) == 0) return IsLeg(target) || (quad && IsArm(target));
+    if (StartsWith(name, "Hatchet") || StartsWith(name, "Sword")) return !quad && IsArm(target);
+    if (StartsWith(name, "Jumpjet")) return quad || !(target == LocHD || IsArm(target));
+    if (StartsWith(name, "CASE")) return IsTorso(target) && CountSlots(d, target, SlotCase) == 0;
     return true;
 }
 
@@ -82,8 +84,7 @@ bool RoomInTarget(const MechDesign& d, const DragItem& drag, int32_t target) {
         return catalogue && IsSpreadWeapon(d, drag.Code) &&
                SpillLocation(d, target, drag.SlotCount - free) >= 0;
     }
-    if (catalogue || (drag.Code & ItemBit) == 0 || !IsSpreadWeapon(d, drag.Code))
-        return true;
+    if (catalogue || (drag.Code & ItemBit) == 0 || !IsSpreadWeapon(d, drag.Code)) return true;
     // A spread weapon's two parts must stay neighbours.
     const int32_t other = OtherSpreadLocation(d, drag.From, drag.Code);
     if (other < 0) return !drag.Partial || Adjacent(target, drag.From);
@@ -114,8 +115,7 @@ EditOutcome ToggleRear(MechDesign& d, int32_t location, int32_t code, int32_t ot
 // jets, CASE and a biped's lower arm and hand. A mark on any other fixed part would be lost
 // at the next save. Empty slots and lone Artemis slots go on to the pod key's own answers.
 bool PodMarkKept(const MechDesign& d, int32_t location, int32_t line, int32_t plain) {
-    if ((plain & ItemBit) != 0)
-        return true;
+    if ((plain & ItemBit) != 0) return true;
     switch (plain) {
     case SlotEmpty:
     case SlotHeatSink:
@@ -144,14 +144,11 @@ EditOutcome TogglePod(MechDesign& d, int32_t location, int32_t line, int32_t cod
     }
     // A released Lower Arm takes the Hand with it.
     const bool lowerArm = span == PodSpanLowerArm;
-    if (lowerArm)
-        span = 1;
+    if (lowerArm) span = 1;
     // Pod-marking empty slots would leave FreeSlots counting slots that are no longer empty.
-    if (plain == SlotEmpty)
-        return outcome;
+    if (plain == SlotEmpty) return outcome;
     const std::string text = SlotLabel(d, location, line);
-    if (text.find("MASC") != std::string::npos)
-        return outcome;
+    if (text.find("MASC") != std::string::npos) return outcome;
     const ArtemisKind kind = ArtemisKindOfLine(d, code, text);
     int32_t newCode = code | PodBit;
     if ((code & PodBit) != 0) {
@@ -159,19 +156,16 @@ EditOutcome TogglePod(MechDesign& d, int32_t location, int32_t line, int32_t cod
         if (lowerArm) SetPodState(d, location, 1, ArtemisKind::None, SlotHand, SlotHand | PodBit);
     }
     SetPodState(d, location, span, kind, newCode, code);
-    if (other >= 0)
-        SetPodState(d, other, span, kind, newCode, code);
+    if (other >= 0) SetPodState(d, other, span, kind, newCode, code);
     return outcome;
 }
 
 } // namespace
 
 bool TreeDragAllowed(const MechDesign& d, const char* text, bool shift, bool ctrl) {
-    if (text == nullptr)
-        return false;
+    if (text == nullptr) return false;
     for (const char* title : GroupTitles) {
-        if (std::strcmp(text, title) == 0)
-            return false;
+        if (std::strcmp(text, title) == 0) return false;
     }
     if (shift || ctrl) {
         const int32_t row = FindRow(d, text);
@@ -191,8 +185,7 @@ DragItem TreeDragItem(const MechDesign& d, const char* text, bool shift, bool ct
 }
 
 std::optional<DragItem> BoxDragItem(const MechDesign& d, int32_t location, int32_t line) {
-    if (!IsSlotLine(d, location, line))
-        return std::nullopt;
+    if (!IsSlotLine(d, location, line)) return std::nullopt;
     const int32_t code = d.Slots[location][line];
     DragItem drag;
     drag.From = location;
@@ -207,13 +200,11 @@ std::optional<DragItem> BoxDragItem(const MechDesign& d, int32_t location, int32
             drag.Partial = true;
             drag.SlotCount -= line - first;
         }
-        if (HasArtemis(d, name))
-            drag.SlotCount += 1;
+        if (HasArtemis(d, name)) drag.SlotCount += 1;
         return drag;
     }
     const char* fixed = MovableFixedName(code);
-    if (fixed == nullptr)
-        return std::nullopt;
+    if (fixed == nullptr) return std::nullopt;
     drag.SlotCount = ItemSlots(d, FindRow(d, fixed));
     return drag;
 }
@@ -228,15 +219,13 @@ bool IsSpreadWeapon(const MechDesign& d, int32_t code) {
 
 int32_t OtherSpreadLocation(const MechDesign& d, int32_t location, int32_t code) {
     for (int32_t loc = 0; loc < LocationCount; ++loc) {
-        if (loc != location && CountSlots(d, loc, code) > 0)
-            return loc;
+        if (loc != location && CountSlots(d, loc, code) > 0) return loc;
     }
     return NoLocation;
 }
 
 bool Adjacent(int32_t a, int32_t b) {
-    if (a == b)
-        return true;
+    if (a == b) return true;
     const auto inChain = [](int32_t loc) { return loc >= LocLA && loc <= LocRA; };
     // LA, LT, CT, RT and RA have consecutive codes.
     return inChain(a) && inChain(b) && (a - b == 1 || b - a == 1);
@@ -246,21 +235,17 @@ int32_t FirstRowOf(const MechDesign& d, int32_t location, int32_t code) {
     if (!ValidLocation(location)) return NoSlot;
     const int32_t capacity = SlotCapacity(d, location);
     for (int32_t i = 0; i < capacity; ++i) {
-        if (d.Slots[location][i] == code)
-            return i;
+        if (d.Slots[location][i] == code) return i;
     }
     return NoSlot;
 }
 
 bool DropAccepted(const MechDesign& d, const DragItem& drag, int32_t target) {
-    if (!ValidLocation(target))
-        return false;
+    if (!ValidLocation(target)) return false;
     // A move adds nothing, so it is refused only while the design is already too heavy.
-    if (drag.Tons + d.Weight > d.Tonnage)
-        return false;
+    if (drag.Tons + d.Weight > d.Tonnage) return false;
     if (!drag.IsMove() && SpareCriticals(d) < drag.SlotCount) return false;
-    if (!RoomInTarget(d, drag, target))
-        return false;
+    if (!RoomInTarget(d, drag, target)) return false;
     return PlacementAllowed(d, PlacedName(d, drag), target);
 }
 

@@ -32,12 +32,10 @@ struct Computer {
 Computer FindComputer(const MechDesign& d) {
     Computer c;
     const int32_t row = FindRow(d, "Targ.Comp");
-    if (row < 0)
-        return c;
+    if (row < 0) return c;
     const int32_t count = std::min(d.ItemCount, MaxItems);
     for (int32_t k = 0; k < count; ++k) {
-        if (d.Items[k].Row != row)
-            continue;
+        if (d.Items[k].Row != row) continue;
         c.Code = ItemBit + k;
         c.Location = FindLocation(d, c.Code);
         if (c.Location < 0) {
@@ -53,15 +51,13 @@ Computer FindComputer(const MechDesign& d) {
 int32_t FreeEntry(const MechDesign& d) {
     const int32_t count = std::min(d.ItemCount, MaxItems);
     for (int32_t k = 0; k < count; ++k) {
-        if (d.Items[k].Row == FreeItem)
-            return k;
+        if (d.Items[k].Row == FreeItem) return k;
     }
     return count < MaxItems ? count : -1;
 }
 
 int32_t TakeEntry(MechDesign& d, int32_t entry) {
-    if (entry == d.ItemCount)
-        ++d.ItemCount;
+    if (entry == d.ItemCount) ++d.ItemCount;
     return ItemBit + entry;
 }
 
@@ -72,8 +68,7 @@ bool HasCaseSlot(const MechDesign& d, int32_t location) {
 } // namespace
 
 std::string SlotLabel(const MechDesign& d, int32_t location, int32_t slot) {
-    if (!ValidLocation(location) || slot < 0 || slot >= MaxSlots)
-        return std::string();
+    if (!ValidLocation(location) || slot < 0 || slot >= MaxSlots) return std::string();
     const int32_t code = d.Slots[location][slot];
     std::string label = (code & PodBit) != 0 ? "*" : " ";
     const int32_t plain = code & ~PodBit;
@@ -95,8 +90,7 @@ std::string SlotLabel(const MechDesign& d, int32_t location, int32_t slot) {
     } else {
         body = "?";
     }
-    if (body.size() > static_cast<size_t>(NameLength))
-        body.resize(NameLength);
+    if (body.size() > static_cast<size_t>(NameLength)) body.resize(NameLength);
     return label + body;
 }
 
@@ -113,25 +107,26 @@ uint32_t CaseFlag(int32_t location) {
     }
 }
 
-int32_t XLSideSlots(const MechDesign& d) { return d.Has(FlagClan) ? 2 : 3; }
+int32_t XLSideSlots(const MechDesign& d) {
+    return d.Has(FlagClan) ? 2 : 3;
+}
 
 bool IsSpreadName(const char* name) {
     for (const char* prefix : SpreadPrefixes) {
-        if (StartsWith(name, prefix))
-            return true;
+        if (StartsWith(name, prefix)) return true;
     }
     return false;
 }
 
 int32_t ArtemisCode(const MechDesign& d, const char* name) {
-    if (d.Has(FlagArtemisS) && StartsWith(name, "SRM"))
-        return SlotArtemisS;
-    if (d.Has(FlagArtemisL) && StartsWith(name, "LRM"))
-        return SlotArtemisL;
+    if (d.Has(FlagArtemisS) && StartsWith(name, "SRM")) return SlotArtemisS;
+    if (d.Has(FlagArtemisL) && StartsWith(name, "LRM")) return SlotArtemisL;
     return 0;
 }
 
-bool HasArtemis(const MechDesign& d, const char* name) { return ArtemisCode(d, name) != 0; }
+bool HasArtemis(const MechDesign& d, const char* name) {
+    return ArtemisCode(d, name) != 0;
+}
 
 int32_t SpillLocation(const MechDesign& d, int32_t location, int32_t needed) {
     int32_t choices[2] = {NoLocation, NoLocation};
@@ -158,22 +153,17 @@ int32_t SpillLocation(const MechDesign& d, int32_t location, int32_t needed) {
         break;
     }
     for (int32_t choice : choices) {
-        if (choice >= 0 && d.FreeSlots[choice] >= needed)
-            return choice;
+        if (choice >= 0 && d.FreeSlots[choice] >= needed) return choice;
     }
     return NoLocation;
 }
 
 int32_t SpareCriticals(const MechDesign& d) {
     int32_t reserved = 0;
-    if (d.Has(FlagFerro))
-        reserved += 14;
-    if (d.Has(FlagEndo))
-        reserved += 14;
-    if (d.Has(FlagClan))
-        reserved /= 2;
-    if (d.Has(FlagTSM))
-        reserved += 6;
+    if (d.Has(FlagFerro)) reserved += 14;
+    if (d.Has(FlagEndo)) reserved += 14;
+    if (d.Has(FlagClan)) reserved /= 2;
+    if (d.Has(FlagTSM)) reserved += 6;
     int32_t spare = -reserved;
     for (int32_t loc = 0; loc < LocationCount; ++loc)
         spare += d.FreeSlots[loc];
@@ -226,31 +216,24 @@ Result AddItem(MechDesign& d, int32_t row, int32_t location, AddMode mode, doubl
     }
 
     // 2, 3. Weight.
-    if (d.Weight + tons > d.Tonnage)
-        return ResultTooHeavy;
-    if (d.Weight + tons + growTons > d.Tonnage)
-        return ResultTCTooHeavy;
+    if (d.Weight + tons > d.Tonnage) return ResultTooHeavy;
+    if (d.Weight + tons + growTons > d.Tonnage) return ResultTCTooHeavy;
 
     // 4. Room, or a neighbour for the overflow of a weapon that may spread.
     int32_t spill = NoLocation;
     int32_t over = 0;
     if (d.FreeSlots[location] < slots) {
-        if (!asItem || !IsSpreadName(n))
-            return ResultNoRoom;
+        if (!asItem || !IsSpreadName(n)) return ResultNoRoom;
         over = slots - d.FreeSlots[location];
         spill = SpillLocation(d, location, over);
-        if (spill < 0)
-            return ResultNoRoom;
+        if (spill < 0) return ResultNoRoom;
     }
     // The computer's growth must still fit once the item itself is in.
     if (growSlots > 0) {
         int32_t left = d.FreeSlots[computer.Location];
-        if (computer.Location == location)
-            left -= slots - over;
-        if (computer.Location == spill)
-            left -= over;
-        if (left < growSlots)
-            return ResultTCNoRoom;
+        if (computer.Location == location) left -= slots - over;
+        if (computer.Location == spill) left -= over;
+        if (left < growSlots) return ResultTCNoRoom;
     }
 
     const bool spread = spill >= 0;
@@ -267,43 +250,31 @@ Result AddItem(MechDesign& d, int32_t row, int32_t location, AddMode mode, doubl
             const int32_t count = std::min(d.ItemCount, MaxItems);
             for (int32_t k = 0; k < count; ++k) {
                 const int32_t r = d.Items[k].Row;
-                if (r == FreeItem || (r & AmmoBit) != 0 || !IsHandWeapon(ItemName(d, k)))
-                    continue;
-                if (found++ == 0)
-                    first = k;
+                if (r == FreeItem || (r & AmmoBit) != 0 || !IsHandWeapon(ItemName(d, k))) continue;
+                if (found++ == 0) first = k;
             }
-            if (found >= 2)
-                return ResultBadPlace;
+            if (found >= 2) return ResultBadPlace;
             if (found == 1) {
                 int32_t at = FindLocation(d, ItemBit + first);
-                if (at < 0)
-                    at = FindLocation(d, (ItemBit + first) | PodBit);
-                if (at == location)
-                    return ResultBadPlace;
+                if (at < 0) at = FindLocation(d, (ItemBit + first) | PodBit);
+                if (at == location) return ResultBadPlace;
             }
         }
         // 6, 7. One of a kind.
         if (StartsWith(n, "MASC")) {
-            if (d.Has(FlagMASC))
-                return ResultOnlyOne;
-            if (d.Has(FlagTSM))
-                return ResultMascTsm;
+            if (d.Has(FlagMASC)) return ResultOnlyOne;
+            if (d.Has(FlagTSM)) return ResultMascTsm;
         }
-        if (StartsWith(n, "Targ.Comp") && d.Has(FlagTargComp))
-            return ResultOnlyOne;
-        if (jumpjet && d.JumpMP >= d.WalkMP)
-            return ResultJumpLimit;
+        if (StartsWith(n, "Targ.Comp") && d.Has(FlagTargComp)) return ResultOnlyOne;
+        if (jumpjet && d.JumpMP >= d.WalkMP) return ResultJumpLimit;
     }
     const int32_t entry = entryKind ? FreeEntry(d) : -1;
-    if (entryKind && entry < 0)
-        return ResultBadIndex;
+    if (entryKind && entry < 0) return ResultBadIndex;
 
     // 8. Every test passed: place by kind.
-    if (!spread && StartsWith(n, "MASC"))
-        d.Flags |= FlagMASC;
+    if (!spread && StartsWith(n, "MASC")) d.Flags |= FlagMASC;
     if (heatSink) {
-        if (d.HeatSinks >= EngineHeatSinks(d))
-            FillSlots(d, location, slots, SlotHeatSink);
+        if (d.HeatSinks >= EngineHeatSinks(d)) FillSlots(d, location, slots, SlotHeatSink);
         d.HeatSinks += 1;
     } else if (isCase) {
         d.Flags |= CaseFlag(location);
@@ -323,37 +294,31 @@ Result AddItem(MechDesign& d, int32_t row, int32_t location, AddMode mode, doubl
         } else {
             FillSlots(d, location, slots, code);
         }
-        if (growSlots > 0)
-            FillSlots(d, computer.Location, growSlots, computer.Code);
+        if (growSlots > 0) FillSlots(d, computer.Location, growSlots, computer.Code);
         ItemEntry& item = d.Items[entry];
         if (asItem) {
             item = {row, 0};
         } else {
             int32_t shots = d.Table[row].AmmoPerTon;
-            if (mode == ModeAmmoHalf && std::strcmp(n, "MG") == 0)
-                shots /= 2;
+            if (mode == ModeAmmoHalf && std::strcmp(n, "MG") == 0) shots /= 2;
             item = {row + AmmoBit, shots};
         }
     }
     // Only a whole computer sets the flag; the upper part of a spread weapon never does.
-    if (!spread && StartsWith(n, "Targ.Comp"))
-        d.Flags |= FlagTargComp;
+    if (!spread && StartsWith(n, "Targ.Comp")) d.Flags |= FlagTargComp;
     // The design's weight always follows what is mounted.
     d.Weight = ComputeWeight(d);
     return ResultOk;
 }
 
 Result MoveItem(MechDesign& d, int32_t from, int32_t to, int32_t code, int32_t count) {
-    if (!ValidLocation(from) || to >= LocationCount || count < 0)
-        return ResultBadIndex;
+    if (!ValidLocation(from) || to >= LocationCount || count < 0) return ResultBadIndex;
     const char* name = "";
     if ((code & ItemBit) != 0) {
         const int32_t entry = code & EntryMask;
-        if (EntryInUse(d, entry) && (d.Items[entry].Row & AmmoBit) == 0)
-            name = ItemName(d, entry);
+        if (EntryInUse(d, entry) && (d.Items[entry].Row & AmmoBit) == 0) name = ItemName(d, entry);
     }
-    if (to >= 0 && d.FreeSlots[to] < count)
-        return ResultNoRoom;
+    if (to >= 0 && d.FreeSlots[to] < count) return ResultNoRoom;
 
     const int32_t artemis = ArtemisCode(d, name);
     const int32_t pod = code & PodBit;
@@ -372,38 +337,31 @@ Result MoveItem(MechDesign& d, int32_t from, int32_t to, int32_t code, int32_t c
     }
     // A CASE keeps its flag with its torso.
     if (code == SlotCase && moved > 0) {
-        if (!HasCaseSlot(d, from))
-            d.Flags &= ~CaseFlag(from);
-        if (to >= 0)
-            d.Flags |= CaseFlag(to);
+        if (!HasCaseSlot(d, from)) d.Flags &= ~CaseFlag(from);
+        if (to >= 0) d.Flags |= CaseFlag(to);
     }
     return ResultOk;
 }
 
 Result RemoveItem(MechDesign& d, int32_t location, int32_t code) {
-    if (!ValidLocation(location))
-        return ResultBadIndex;
+    if (!ValidLocation(location)) return ResultBadIndex;
     if (code == SlotJumpjet) {
         d.JumpMP -= ClearSlots(d, location, 1, SlotJumpjet);
         return ResultOk;
     }
     if (code == SlotCase) {
         ClearSlots(d, location, 1, SlotCase);
-        if (!HasCaseSlot(d, location))
-            d.Flags &= ~CaseFlag(location);
+        if (!HasCaseSlot(d, location)) d.Flags &= ~CaseFlag(location);
         return ResultOk;
     }
     if (code == SlotHeatSink) {
-        if (ClearSlots(d, location, SlotsPerHeatSink(d), SlotHeatSink) > 0)
-            d.HeatSinks -= 1;
+        if (ClearSlots(d, location, SlotsPerHeatSink(d), SlotHeatSink) > 0) d.HeatSinks -= 1;
         return ResultOk;
     }
-    if ((code & ItemBit) == 0)
-        return ResultFixedItem;
+    if ((code & ItemBit) == 0) return ResultFixedItem;
 
     const int32_t entry = code & EntryMask;
-    if (!EntryInUse(d, entry))
-        return ResultFixedItem;
+    if (!EntryInUse(d, entry)) return ResultFixedItem;
     const int32_t plain = ItemBit + entry;
     const int32_t pod = code & PodBit;
     const ItemEntry item = d.Items[entry];
@@ -420,10 +378,8 @@ Result RemoveItem(MechDesign& d, int32_t location, int32_t code) {
         if (const int32_t artemis = ArtemisCode(d, name); artemis != 0)
             ClearSlots(d, location, 1, artemis | pod);
         // 3. One-of-a-kind flags.
-        if (StartsWith(name, "MASC"))
-            d.Flags &= ~FlagMASC;
-        if (StartsWith(name, "Targ.Comp"))
-            d.Flags &= ~FlagTargComp;
+        if (StartsWith(name, "MASC")) d.Flags &= ~FlagMASC;
+        if (StartsWith(name, "Targ.Comp")) d.Flags &= ~FlagTargComp;
         // 4. The targeting computer shrinks with the direct-fire weapons, never below one slot.
         if (d.Has(FlagTargComp) && item.Row < d.BallisticEnd && IsDirectFireRow(d, item.Row)) {
             const double w = DirectFireTons(d);
@@ -445,8 +401,7 @@ Result RemoveItem(MechDesign& d, int32_t location, int32_t code) {
 
 void SetPodState(MechDesign& d, int32_t location, int32_t count, ArtemisKind artemisKind,
                  int32_t newCode, int32_t oldCode) {
-    if (!ValidLocation(location))
-        return;
+    if (!ValidLocation(location)) return;
     const int32_t artemis = artemisKind == ArtemisKind::Lrm   ? SlotArtemisL
                             : artemisKind == ArtemisKind::Srm ? SlotArtemisS
                                                               : 0;
@@ -459,8 +414,7 @@ void SetPodState(MechDesign& d, int32_t location, int32_t count, ArtemisKind art
     int32_t replaced = 0;
     int32_t stop = capacity;
     for (int32_t i = 0; i < capacity; ++i) {
-        if (artemis != 0 && slots[i] == searched)
-            remembered = i;
+        if (artemis != 0 && slots[i] == searched) remembered = i;
         if (slots[i] == oldCode) {
             slots[i] = newCode;
             if (++replaced == count) {
@@ -469,17 +423,13 @@ void SetPodState(MechDesign& d, int32_t location, int32_t count, ArtemisKind art
             }
         }
     }
-    if (artemis == 0)
-        return;
+    if (artemis == 0) return;
     int32_t companion = -1;
     for (int32_t j = stop; j < capacity && companion < 0; ++j) {
-        if (slots[j] == searched)
-            companion = j;
+        if (slots[j] == searched) companion = j;
     }
-    if (companion < 0)
-        companion = remembered;
-    if (companion >= 0)
-        slots[companion] = podding ? (artemis | PodBit) : artemis;
+    if (companion < 0) companion = remembered;
+    if (companion >= 0) slots[companion] = podding ? (artemis | PodBit) : artemis;
 }
 
 int32_t PodSpan(const MechDesign& d, int32_t code) {

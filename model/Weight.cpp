@@ -12,15 +12,13 @@ double DecimalProduct(double a, double b) {
     // The constants are short decimals, so a true product has at most a few decimals;
     // a binary product within a hair of such a number is that number.
     const double snapped = std::round(r * 1e6) / 1e6;
-    if (std::fabs(r - snapped) < 1e-9 * std::max(1.0, std::fabs(r)))
-        return snapped;
+    if (std::fabs(r - snapped) < 1e-9 * std::max(1.0, std::fabs(r))) return snapped;
     return r;
 }
 
 int32_t FifthsUp(double x) {
     int32_t n = static_cast<int32_t>(DecimalProduct(x, 0.2));
-    if (5.0 * n < x)
-        ++n;
+    if (5.0 * n < x) ++n;
     return n;
 }
 
@@ -29,17 +27,17 @@ int32_t EngineRating(const MechDesign& d) {
     return static_cast<int32_t>(std::clamp(DecimalProduct(d.WalkMP, d.Tonnage), -1e9, 1e9));
 }
 
-int32_t EngineHeatSinks(const MechDesign& d) { return EngineRating(d) / 25; }
+int32_t EngineHeatSinks(const MechDesign& d) {
+    return EngineRating(d) / 25;
+}
 
 int32_t SlotsPerHeatSink(const MechDesign& d) {
-    if (!d.Has(FlagDSHS))
-        return 1;
+    if (!d.Has(FlagDSHS)) return 1;
     return d.Has(FlagClan) ? 2 : 3;
 }
 
 int32_t RunMPFor(int32_t walkMP) {
-    if (walkMP <= 0)
-        return 0;
+    if (walkMP <= 0) return 0;
     return (3 * walkMP + 1) / 2;
 }
 
@@ -52,8 +50,7 @@ double NearestHalfUp(double x) {
 }
 
 double MascFactor(const MechDesign& d, bool forSlots) {
-    if (d.Has(FlagClan))
-        return 0.04;
+    if (d.Has(FlagClan)) return 0.04;
     return forSlots ? 0.05 : 2.0 / 41.0;
 }
 
@@ -61,60 +58,48 @@ double SwordTons(double tonnage) {
     const double x = DecimalProduct(tonnage, 0.05);
     const double whole = std::floor(x);
     const double f = x - whole;
-    if (f > 0.0 && f < 0.5)
-        return whole + 0.5;
-    if (f > 0.5 && f < 0.99)
-        return whole + 1.0;
+    if (f > 0.0 && f < 0.5) return whole + 0.5;
+    if (f > 0.5 && f < 0.99) return whole + 1.0;
     return whole + f;
 }
 
-double HatchetUnits(double tonnage) { return std::ceil(DecimalProduct(tonnage, 1.0 / 15.0)); }
+double HatchetUnits(double tonnage) {
+    return std::ceil(DecimalProduct(tonnage, 1.0 / 15.0));
+}
 
 } // namespace
 
 double ItemTons(const MechDesign& d, int32_t row) {
-    if (!ValidRow(d, row))
-        return 0.0;
+    if (!ValidRow(d, row)) return 0.0;
     const EquipmentEntry& entry = d.Table[row];
     const char* n = entry.Name;
-    if (StartsWith(n, "Hatchet"))
-        return HatchetUnits(d.Tonnage);
-    if (StartsWith(n, "Targ.Comp"))
-        return FifthsUp(DirectFireTons(d));
+    if (StartsWith(n, "Hatchet")) return HatchetUnits(d.Tonnage);
+    if (StartsWith(n, "Targ.Comp")) return FifthsUp(DirectFireTons(d));
     if (StartsWith(n, "MASC"))
         return NearestHalfUp(DecimalProduct(d.Tonnage, MascFactor(d, false)));
-    if (StartsWith(n, "Sword"))
-        return SwordTons(d.Tonnage);
-    if (StartsWith(n, "CASE"))
-        return 0.5;
-    if (StartsWith(n, "Jumpjet"))
-        return d.Tonnage < 60.0 ? 0.5 : d.Tonnage < 90.0 ? 1.0 : 2.0;
-    if (StartsWith(n, "Heat Sink"))
-        return 1.0;
+    if (StartsWith(n, "Sword")) return SwordTons(d.Tonnage);
+    if (StartsWith(n, "CASE")) return 0.5;
+    if (StartsWith(n, "Jumpjet")) return d.Tonnage < 60.0 ? 0.5 : d.Tonnage < 90.0 ? 1.0 : 2.0;
+    if (StartsWith(n, "Heat Sink")) return 1.0;
     return entry.Tons;
 }
 
 int32_t ItemSlots(const MechDesign& d, int32_t row) {
-    if (!ValidRow(d, row))
-        return 0;
+    if (!ValidRow(d, row)) return 0;
     const EquipmentEntry& entry = d.Table[row];
     const char* n = entry.Name;
     if (StartsWith(n, "Hatchet") || StartsWith(n, "Sword"))
         return static_cast<int32_t>(HatchetUnits(d.Tonnage));
-    if (StartsWith(n, "Targ.Comp"))
-        return std::max(FifthsUp(DirectFireTons(d)), 1);
+    if (StartsWith(n, "Targ.Comp")) return std::max(FifthsUp(DirectFireTons(d)), 1);
     if (StartsWith(n, "MASC"))
         return static_cast<int32_t>(NearestHalfUp(DecimalProduct(d.Tonnage, MascFactor(d, true))));
-    if (StartsWith(n, "Jumpjet") || StartsWith(n, "CASE"))
-        return 1;
-    if (StartsWith(n, "Heat Sink"))
-        return SlotsPerHeatSink(d);
+    if (StartsWith(n, "Jumpjet") || StartsWith(n, "CASE")) return 1;
+    if (StartsWith(n, "Heat Sink")) return SlotsPerHeatSink(d);
     return entry.Crits;
 }
 
 bool IsDirectFireRow(const MechDesign& d, int32_t row) {
-    if (!ValidRow(d, row) || row > d.BallisticEnd)
-        return false;
+    if (!ValidRow(d, row) || row > d.BallisticEnd) return false;
     const char* n = d.Table[row].Name;
     return std::strstr(n, "MG") == nullptr && std::strstr(n, "Flamer") == nullptr;
 }
@@ -124,10 +109,8 @@ double DirectFireTons(const MechDesign& d) {
     const int32_t count = std::min(d.ItemCount, MaxItems);
     for (int32_t k = 0; k < count; ++k) {
         const int32_t row = d.Items[k].Row;
-        if (row == FreeItem || (row & AmmoBit) != 0)
-            continue;
-        if (IsDirectFireRow(d, row))
-            tons += d.Table[row].Tons;
+        if (row == FreeItem || (row & AmmoBit) != 0) continue;
+        if (IsDirectFireRow(d, row)) tons += d.Table[row].Tons;
     }
     return tons;
 }
@@ -144,17 +127,14 @@ double ComputeWeight(const MechDesign& d) {
     double weight = 3.0; // cockpit
 
     double structure = DecimalProduct(d.Tonnage, 0.1);
-    if (d.Has(FlagEndo))
-        structure = std::ceil(structure) * 0.5;
+    if (d.Has(FlagEndo)) structure = std::ceil(structure) * 0.5;
     weight += structure;
 
     weight += d.ArmourTons;
 
     double perJet = 0.5;
-    if (d.Tonnage > 55.0)
-        perJet += 0.5;
-    if (d.Tonnage > 85.0)
-        perJet += 1.0;
+    if (d.Tonnage > 55.0) perJet += 0.5;
+    if (d.Tonnage > 85.0) perJet += 1.0;
     weight += d.JumpMP * perJet;
 
     weight += (d.HeatSinks - 10) * 1.0;
@@ -163,36 +143,30 @@ double ComputeWeight(const MechDesign& d) {
     // Ratings beyond the table (only a damaged file holds them) take its last entry.
     const auto index = static_cast<int64_t>(std::clamp(ratingFifths, 0.0, 80.0));
     double engine = EngineWeightTable[index];
-    if (d.Has(FlagXL))
-        engine = std::ceil(engine) * 0.5;
+    if (d.Has(FlagXL)) engine = std::ceil(engine) * 0.5;
     weight += engine;
 
     weight += std::ceil(DecimalProduct(DecimalProduct(d.WalkMP, d.Tonnage), 0.01));
 
     const double casePerSlot = clan ? 0.0 : 0.5;
     for (uint32_t flag : {FlagCaseLT, FlagCaseCT, FlagCaseRT}) {
-        if (d.Has(flag))
-            weight += casePerSlot;
+        if (d.Has(flag)) weight += casePerSlot;
     }
 
     const int32_t count = std::min(d.ItemCount, MaxItems);
     for (int32_t k = 0; k < count; ++k) {
         const ItemEntry& item = d.Items[k];
-        if (item.Row == FreeItem)
-            continue;
+        if (item.Row == FreeItem) continue;
         const int32_t row = item.Row & ~AmmoBit;
-        if (!ValidRow(d, row))
-            continue;
+        if (!ValidRow(d, row)) continue;
         const char* n = d.Table[row].Name;
         if ((item.Row & AmmoBit) != 0) {
             weight += (std::strcmp(n, "MG") == 0 && item.Extra == 100) ? 0.5 : 1.0;
             continue;
         }
         weight += ItemTons(d, row);
-        if (StartsWith(n, "LRM") && d.Has(FlagArtemisL))
-            weight += 1.0;
-        if (StartsWith(n, "SRM") && d.Has(FlagArtemisS))
-            weight += 1.0;
+        if (StartsWith(n, "LRM") && d.Has(FlagArtemisL)) weight += 1.0;
+        if (StartsWith(n, "SRM") && d.Has(FlagArtemisS)) weight += 1.0;
     }
     return weight;
 }

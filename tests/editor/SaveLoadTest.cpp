@@ -324,7 +324,8 @@ TEST_F(SaveLoadTest, OtherReaderReportsGatherInOneBox) {
     EXPECT_TRUE(SameBox(dialogs.Boxes()[2], "Error", "Invalid Mech: Too heavy for weight class"));
     const Shown& gathered = dialogs.Boxes()[1];
     EXPECT_EQ(gathered.Caption, "Warning");
-    EXPECT_EQ(gathered.Text.count(QString::fromLatin1("\nCut: ")), 12) << gathered.Text.toStdString();
+    EXPECT_EQ(gathered.Text.count(QString::fromLatin1("\nCut: ")), 12)
+        << gathered.Text.toStdString();
     EXPECT_TRUE(gathered.Text.endsWith(QString::fromLatin1("... and 8 more")))
         << gathered.Text.toStdString();
 }

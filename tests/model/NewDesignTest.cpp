@@ -53,8 +53,8 @@ INSTANTIATE_TEST_SUITE_P(TechBases, NewDesignTest,
 TEST(NewDesignLayoutTest, FixedSlotsInOrder) {
     MechDesign d;
     NewDesign(d, TechIS, ForLoading::No);
-    const char* head[] = {" Life Support", " Life Support", " Cockpit", " Sensors", " Sensors",
-                          " ------"};
+    const char* head[] = {" Life Support", " Life Support", " Cockpit",
+                          " Sensors",      " Sensors",      " ------"};
     for (int32_t i = 0; i < 6; ++i)
         EXPECT_EQ(SlotLabel(d, LocHD, i), head[i]);
     const int32_t arm[] = {SlotShoulder, SlotUpperArm, SlotLowerArm, SlotHand, 0};
@@ -105,7 +105,7 @@ TEST(ResetInternalTest, TonnageRowsQuadAndOutOfRange) {
         int32_t Arm, Side, Centre, Leg;
     };
     const Case cases[] = {
-        {100, false, 17, 21, 31, 21}, {100, true, 21, 21, 31, 21}, {20, false, 3, 5, 6, 4},
+        {100, false, 17, 21, 31, 21}, {100, true, 21, 21, 31, 21},  {20, false, 3, 5, 6, 4},
         {57, false, 9, 13, 18, 13},   {150, false, 17, 21, 31, 21}, {-40, false, 0, 0, 0, 0},
         {1e12, true, 21, 21, 31, 21},
     };
@@ -113,8 +113,7 @@ TEST(ResetInternalTest, TonnageRowsQuadAndOutOfRange) {
         MechDesign d;
         NewDesign(d, TechIS, ForLoading::No);
         d.Tonnage = c.Tonnage;
-        if (c.Quad)
-            d.Flags |= FlagQuad;
+        if (c.Quad) d.Flags |= FlagQuad;
         ResetInternal(d);
         EXPECT_EQ(d.Internal[LocHD], 3);
         EXPECT_EQ(d.Internal[LocLA], c.Arm) << c.Tonnage;

@@ -16,7 +16,7 @@ using kestrel::testing::PlaceHeatSinks;
 namespace {
 
 class PlacementTest : public ::testing::Test {
-protected:
+  protected:
     MechDesign d;
 
     // 50 tons at walk 5: the engine holds all ten heat sinks, so the torsos start empty.
@@ -76,12 +76,18 @@ TEST_F(PlacementTest, WhichTreeEntriesStartADrag) {
         bool Allowed;
     };
     const Case cases[] = {
-        {"Energy", false, false, false},      {"Ballistic", false, false, false},
-        {"Missile", false, false, false},     {"Artillery", false, false, false},
-        {"Equipment", false, false, false},   {"Medium Laser", false, false, true},
-        {"Medium Laser", true, false, false}, {"Medium Laser", false, true, false},
-        {"Heat Sink", true, false, false},    {"AC/20", true, false, true},
-        {"MG", false, true, true},            {"Jumpjet", false, false, true},
+        {"Energy", false, false, false},
+        {"Ballistic", false, false, false},
+        {"Missile", false, false, false},
+        {"Artillery", false, false, false},
+        {"Equipment", false, false, false},
+        {"Medium Laser", false, false, true},
+        {"Medium Laser", true, false, false},
+        {"Medium Laser", false, true, false},
+        {"Heat Sink", true, false, false},
+        {"AC/20", true, false, true},
+        {"MG", false, true, true},
+        {"Jumpjet", false, false, true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(TreeDragAllowed(d, c.Text, c.Shift, c.Ctrl), c.Allowed)
@@ -244,8 +250,7 @@ TEST_F(PlacementTest, SpreadWeaponFromTheCatalogue) {
             FillWith(loc, leave);
         const DragItem drag = TreeDragItem(d, "AC/20", false, false);
         ASSERT_EQ(DropAccepted(d, drag, c.Target), c.Spill >= 0) << LocationCode(c.Target);
-        if (c.Spill < 0)
-            continue;
+        if (c.Spill < 0) continue;
         const int32_t free = d.FreeSlots[c.Target];
         ASSERT_TRUE(ApplyDrop(d, drag, c.Target).Changed);
         EXPECT_EQ(CountSlots(d, c.Target, LastCode()), free);
@@ -321,15 +326,15 @@ TEST_F(PlacementTest, PlacementRulesOfBipedAndQuad) {
         bool Quad;
     };
     const Case cases[] = {
-        {"CASE", LocLT, true, true},         {"CASE", LocCT, true, true},
-        {"CASE", LocRA, false, false},       {"CASE", LocHD, false, false},
-        {"CASE", LocLL, false, false},       {"Hatchet", LocLA, true, false},
-        {"Sword", LocRA, true, false},       {"Hatchet", LocLT, false, false},
-        {"AP Pod", LocLL, true, true},       {"AP Pod", LocRL, true, true},
-        {"AP Pod", LocLA, false, true},      {"AP Pod", LocLT, false, false},
-        {"Jumpjet", LocHD, false, true},     {"Jumpjet", LocLA, false, true},
-        {"Jumpjet", LocRA, false, true},     {"Jumpjet", LocLT, true, true},
-        {"Jumpjet", LocLL, true, true},      {"Medium Laser", LocHD, true, true},
+        {"CASE", LocLT, true, true},     {"CASE", LocCT, true, true},
+        {"CASE", LocRA, false, false},   {"CASE", LocHD, false, false},
+        {"CASE", LocLL, false, false},   {"Hatchet", LocLA, true, false},
+        {"Sword", LocRA, true, false},   {"Hatchet", LocLT, false, false},
+        {"AP Pod", LocLL, true, true},   {"AP Pod", LocRL, true, true},
+        {"AP Pod", LocLA, false, true},  {"AP Pod", LocLT, false, false},
+        {"Jumpjet", LocHD, false, true}, {"Jumpjet", LocLA, false, true},
+        {"Jumpjet", LocRA, false, true}, {"Jumpjet", LocLT, true, true},
+        {"Jumpjet", LocLL, true, true},  {"Medium Laser", LocHD, true, true},
     };
     for (bool quad : {false, true}) {
         if (quad)

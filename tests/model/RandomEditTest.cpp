@@ -18,7 +18,7 @@ using kestrel::testing::DesignIsConsistent;
 namespace {
 
 class RandomEdits {
-public:
+  public:
     explicit RandomEdits(uint32_t seed) : rng_(seed) {}
 
     void MakeDesign() {
@@ -27,14 +27,12 @@ public:
         d_.Tonnage = 5 * Pick(4, 20);
         d_.WalkMP = Pick(1, 400 / static_cast<int32_t>(d_.Tonnage));
         d_.RunMP = RunMPFor(d_.WalkMP);
-        if (Chance(3))
-            d_.Flags |= FlagQuad;
+        if (Chance(3)) d_.Flags |= FlagQuad;
         if (tech != Tech3025 && Chance(2)) {
-            const uint32_t options[] = {FlagEndo, FlagFerro, FlagDSHS, FlagArtemisS, FlagArtemisL,
-                                        FlagXL, FlagTSM};
+            const uint32_t options[] = {FlagEndo,     FlagFerro, FlagDSHS, FlagArtemisS,
+                                        FlagArtemisL, FlagXL,    FlagTSM};
             for (uint32_t option : options) {
-                if (Chance(2) && !(option == FlagTSM && tech == TechClan))
-                    d_.Flags |= option;
+                if (Chance(2) && !(option == FlagTSM && tech == TechClan)) d_.Flags |= option;
             }
         }
         ResetSlots(d_);
@@ -100,8 +98,10 @@ public:
     int32_t Steps() const { return steps_; }
     int32_t Refusals() const { return refusals_; }
 
-private:
-    int32_t Pick(int32_t lo, int32_t hi) { return std::uniform_int_distribution<int32_t>(lo, hi)(rng_); }
+  private:
+    int32_t Pick(int32_t lo, int32_t hi) {
+        return std::uniform_int_distribution<int32_t>(lo, hi)(rng_);
+    }
     bool Chance(int32_t oneIn) { return Pick(1, oneIn) == 1; }
 
     Result Add(std::string& what) {
@@ -147,8 +147,7 @@ private:
     Result Move(std::string& what) {
         int32_t from = 0;
         int32_t line = 0;
-        if (!PickSlot(from, line))
-            return ResultOk;
+        if (!PickSlot(from, line)) return ResultOk;
         const int32_t code = d_.Slots[from][line];
         int32_t count = 0;
         bool spread = false;
@@ -166,8 +165,7 @@ private:
                 spread = true;
                 partial = line > first;
             }
-            if (HasArtemis(d_, name))
-                count += 1;
+            if (HasArtemis(d_, name)) count += 1;
         } else if (code == SlotHeatSink) {
             count = SlotsPerHeatSink(d_);
         } else if (code == SlotJumpjet || code == SlotCase) {
@@ -176,23 +174,20 @@ private:
             return ResultOk;
         }
         const int32_t to = Pick(0, LocationCount - 1);
-        if (to == from)
-            return ResultOk;
+        if (to == from) return ResultOk;
         // A spread weapon keeps to two neighbouring locations.
         if (spread) {
             int32_t other = -1;
             for (int32_t l = 0; l < LocationCount && other < 0; ++l) {
-                if (l != from && CountSlots(d_, l, code) > 0)
-                    other = l;
+                if (l != from && CountSlots(d_, l, code) > 0) other = l;
             }
             const bool allowed = other < 0 ? (!partial || Adjacent(to, from))
                                            : (partial ? to == other : Adjacent(to, other));
-            if (!allowed)
-                return ResultOk;
+            if (!allowed) return ResultOk;
         }
         // A CASE only ever goes to a torso that has none.
-        if (code == SlotCase && ((to != LocLT && to != LocCT && to != LocRT) ||
-                                 CountSlots(d_, to, SlotCase) > 0))
+        if (code == SlotCase &&
+            ((to != LocLT && to != LocCT && to != LocRT) || CountSlots(d_, to, SlotCase) > 0))
             return ResultOk;
         what = "move " + std::to_string(code) + " x" + std::to_string(count) + " from " +
                LocationCode(from) + " to " + LocationCode(to);
@@ -202,15 +197,12 @@ private:
     Result Remove(std::string& what) {
         int32_t loc = 0;
         int32_t line = 0;
-        if (!PickSlot(loc, line))
-            return ResultOk;
+        if (!PickSlot(loc, line)) return ResultOk;
         const int32_t code = d_.Slots[loc][line];
-        if ((code & ~PodBit) == SlotHeatSink && d_.HeatSinks <= 10)
-            return ResultOk;
+        if ((code & ~PodBit) == SlotHeatSink && d_.HeatSinks <= 10) return ResultOk;
         what = "remove " + std::to_string(code) + " from " + LocationCode(loc);
         const Result result = RemoveItem(d_, loc, code);
-        if (!IsRefusal(result))
-            d_.Weight = ComputeWeight(d_);
+        if (!IsRefusal(result)) d_.Weight = ComputeWeight(d_);
         return result;
     }
 
@@ -275,12 +267,10 @@ private:
 
     // The pod key as the editor applies it.
     void Pod(std::string& what) {
-        if (d_.Has(Flag3025))
-            return;
+        if (d_.Has(Flag3025)) return;
         int32_t loc = 0;
         int32_t line = 0;
-        if (!PickSlot(loc, line))
-            return;
+        if (!PickSlot(loc, line)) return;
         const int32_t code = d_.Slots[loc][line];
         int32_t span = PodSpan(d_, code & ~PodBit);
         bool handGoes = false;
@@ -288,23 +278,20 @@ private:
             handGoes = true;
             span = 1;
         }
-        if (span < 0)
-            return;
+        if (span < 0) return;
         ArtemisKind kind = ArtemisKind::None;
         int32_t other = -1;
         if ((code & ItemBit) != 0) {
             const int32_t entry = code & 0xFFF;
             if ((d_.Items[entry].Row & AmmoBit) == 0) {
                 const char* name = ItemName(d_, entry);
-                if (StartsWith(name, "MASC"))
-                    return;
+                if (StartsWith(name, "MASC")) return;
                 kind = StartsWith(name, "LRM")   ? ArtemisKind::Lrm
                        : StartsWith(name, "SRM") ? ArtemisKind::Srm
                                                  : ArtemisKind::None;
             }
             for (int32_t l = 0; l < LocationCount && other < 0; ++l) {
-                if (l != loc && CountSlots(d_, l, code) > 0)
-                    other = l;
+                if (l != loc && CountSlots(d_, l, code) > 0) other = l;
             }
         }
         const int32_t newCode = (code & PodBit) != 0 ? code & ~PodBit : code | PodBit;
@@ -312,8 +299,7 @@ private:
             SetPodState(d_, loc, 1, ArtemisKind::None, SlotHand, SlotHand | PodBit);
         what = "pod " + std::to_string(code) + " in " + LocationCode(loc);
         SetPodState(d_, loc, span, kind, newCode, code);
-        if (other >= 0)
-            SetPodState(d_, other, span, kind, newCode, code);
+        if (other >= 0) SetPodState(d_, other, span, kind, newCode, code);
     }
 
     std::mt19937 rng_;

@@ -11,7 +11,7 @@ using kestrel::testing::DesignIsConsistent;
 namespace {
 
 class SlotsTest : public ::testing::Test {
-protected:
+  protected:
     MechDesign d;
 
     // The new design's layout (five heat sink slots in each side torso) on a bigger chassis;
@@ -134,8 +134,7 @@ TEST_F(SlotsTest, HeatSinksFillTheEngineFirst) {
         // Start from the engine holding every sink it can.
         ClearSlots(d, LocLT, 5, SlotHeatSink);
         ClearSlots(d, LocRT, 5, SlotHeatSink);
-        if (c.Dshs)
-            d.Flags |= FlagDSHS;
+        if (c.Dshs) d.Flags |= FlagDSHS;
         d.Weight = ComputeWeight(d);
         const int32_t free = d.FreeSlots[LocLT];
         ASSERT_EQ(Add("Heat Sink", LocLT), ResultOk);
@@ -171,7 +170,7 @@ TEST_F(SlotsTest, TargetingComputerGrowsInItsOwnLocation) {
     Fresh(TechClan);
     ASSERT_EQ(Add("Targ.Comp", LocCT), ResultOk);
     EXPECT_EQ(CountSlots(d, LocCT, ItemBit + 0), 1);
-    ASSERT_EQ(Add("Large Laser", LocLT), ResultOk); // 4 tons: still one slot
+    ASSERT_EQ(Add("Large Laser", LocLT), ResultOk);  // 4 tons: still one slot
     ASSERT_EQ(Add("Medium Laser", LocLT), ResultOk); // 5 tons
     EXPECT_EQ(CountSlots(d, LocCT, ItemBit + 0), 1);
     ASSERT_EQ(Add("Large ER Laser", LocRT), ResultOk); // 9 tons: two
@@ -261,8 +260,8 @@ TEST_F(SlotsTest, PodMarks) {
     EXPECT_EQ(RemoveItem(d, LocLT, SlotHeatSink | PodBit), ResultFixedItem);
     EXPECT_EQ(RemoveItem(d, LocCT, SlotGyro), ResultFixedItem);
     EXPECT_TRUE(before == d);
-    const int32_t spans[][2] = {{ItemBit + 5, 12}, {SlotHeatSink, 1}, {SlotCase, 1},
-                                {SlotJumpjet, 1},  {SlotHand, 1},     {SlotLowerArm, -1},
+    const int32_t spans[][2] = {{ItemBit + 5, 12},  {SlotHeatSink, 1},  {SlotCase, 1},
+                                {SlotJumpjet, 1},   {SlotHand, 1},      {SlotLowerArm, -1},
                                 {SlotArtemisS, -2}, {SlotArtemisL, -2}, {SlotEngine, 0}};
     for (const auto& [code, span] : spans)
         EXPECT_EQ(PodSpan(d, code), span) << code;
@@ -310,9 +309,9 @@ TEST_F(SlotsTest, SpillChoices) {
         int32_t Spill;
     };
     // Fresh design: LA 8, LT 7, CT 2, RT 7, RA 8.
-    const Case cases[] = {{LocLA, 7, LocLT}, {LocLA, 8, -1}, {LocLT, 2, LocCT}, {LocLT, 3, LocLA},
-                          {LocCT, 7, LocRT}, {LocRT, 8, LocRA}, {LocRA, 7, LocRT},
-                          {LocHD, 1, -1},    {LocLL, 1, -1}};
+    const Case cases[] = {{LocLA, 7, LocLT}, {LocLA, 8, -1},    {LocLT, 2, LocCT},
+                          {LocLT, 3, LocLA}, {LocCT, 7, LocRT}, {LocRT, 8, LocRA},
+                          {LocRA, 7, LocRT}, {LocHD, 1, -1},    {LocLL, 1, -1}};
     for (const Case& c : cases)
         EXPECT_EQ(SpillLocation(d, c.From, c.Needed), c.Spill) << c.From << " " << c.Needed;
 }

@@ -1,7 +1,7 @@
 // Weight, engine rating, heat sinks and running MP of a design.
+#include "model/Weight.h"
 #include "model/MechDesign.h"
 #include "model/Slots.h"
-#include "model/Weight.h"
 
 #include <gtest/gtest.h>
 
@@ -106,8 +106,8 @@ TEST(WeightTest, EdgeValues) {
 }
 
 TEST(WeightTest, JumpjetTonsByTonnage) {
-    const std::pair<double, double> cases[] = {{55, 0.5}, {59, 0.5}, {60, 1.0}, {85, 1.0},
-                                               {89, 1.0}, {90, 2.0}};
+    const std::pair<double, double> cases[] = {{55, 0.5}, {59, 0.5}, {60, 1.0},
+                                               {85, 1.0}, {89, 1.0}, {90, 2.0}};
     for (const auto& [tonnage, tons] : cases) {
         const MechDesign d = Design(TechIS, tonnage);
         EXPECT_EQ(ItemTons(d, Row(d, "Jumpjet")), tons) << tonnage;
@@ -126,8 +126,8 @@ TEST(WeightTest, AmmunitionAndArtemisTons) {
         double Added;
     };
     const Case cases[] = {
-        {"AC/20", ModeAmmo, 1.0, 1.0},   {"MG", ModeAmmoHalf, 0.5, 0.5},
-        {"MG", ModeAmmo, 1.0, 1.0},      {"SRM 6", ModeItem, 4.0, 4.0},
+        {"AC/20", ModeAmmo, 1.0, 1.0},    {"MG", ModeAmmoHalf, 0.5, 0.5},
+        {"MG", ModeAmmo, 1.0, 1.0},       {"SRM 6", ModeItem, 4.0, 4.0},
         {"Streak 6", ModeItem, 4.5, 4.5}, {"SRM 6", ModeAmmo, 1.0, 1.0},
     };
     for (const Case& c : cases) {
@@ -152,10 +152,9 @@ TEST(WeightTest, TargetingComputerFollowsDirectFireWeapons) {
     EXPECT_EQ(ItemSlots(d, tc), 1);
     // 9 tons of direct fire: Large ER Laser 4, Large Laser 4, Medium Laser 1; MG and Flamer
     // do not count.
-    for (const char* name : {"Large ER Laser", "Large Laser", "Medium Laser", "MG", "Flamer",
-                             "Heavy MG"})
-        ASSERT_EQ(AddItem(d, Row(d, name), LocLT, ModeItem, ItemTons(d, Row(d, name)), 1),
-                  ResultOk)
+    for (const char* name :
+         {"Large ER Laser", "Large Laser", "Medium Laser", "MG", "Flamer", "Heavy MG"})
+        ASSERT_EQ(AddItem(d, Row(d, name), LocLT, ModeItem, ItemTons(d, Row(d, name)), 1), ResultOk)
             << name;
     EXPECT_EQ(DirectFireTons(d), 9.0);
     EXPECT_EQ(ItemTons(d, tc), 2.0);
@@ -163,8 +162,8 @@ TEST(WeightTest, TargetingComputerFollowsDirectFireWeapons) {
 }
 
 TEST(WeightTest, FifthsUpAndDecimalProducts) {
-    const std::pair<double, int32_t> cases[] = {{0, 0}, {0.25, 1}, {5, 1}, {5.25, 2}, {9, 2},
-                                                {10, 2}, {15, 3}, {30, 6}};
+    const std::pair<double, int32_t> cases[] = {{0, 0}, {0.25, 1}, {5, 1},  {5.25, 2},
+                                                {9, 2}, {10, 2},   {15, 3}, {30, 6}};
     for (const auto& [x, n] : cases)
         EXPECT_EQ(FifthsUp(x), n) << x;
     EXPECT_EQ(DecimalProduct(30, 0.1), 3.0);
@@ -185,13 +184,12 @@ TEST(ArmourPointsTest, TonsBuyPointsWithFerroFibrousRounding) {
         double Tons;
         int32_t Points;
     };
-    const Case cases[] = {{TechIS, false, 0.5, 8},  {TechIS, true, 0.5, 9},
+    const Case cases[] = {{TechIS, false, 0.5, 8},   {TechIS, true, 0.5, 9},
                           {TechClan, true, 0.5, 10}, {TechClan, true, 1.0, 19},
-                          {TechIS, false, 0.0, 0},  {TechIS, true, 2.5, 45}};
+                          {TechIS, false, 0.0, 0},   {TechIS, true, 2.5, 45}};
     for (const Case& c : cases) {
         MechDesign d = Design(c.Tech, 50);
-        if (c.Ferro)
-            d.Flags |= FlagFerro;
+        if (c.Ferro) d.Flags |= FlagFerro;
         d.ArmourTons = c.Tons;
         EXPECT_EQ(ArmourPoints(d), c.Points) << c.Tech << " " << c.Tons;
     }
