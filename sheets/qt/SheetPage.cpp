@@ -1,6 +1,7 @@
 // Laying out a page of record sheets, and writing it to a file.
 #include "sheets/qt/SheetPage.h"
 
+#include "sheets/qt/Devices.h"
 #include "sheets/qt/QtCanvas.h"
 
 #include <QFileInfo>
@@ -9,7 +10,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
-#include <QSvgGenerator>
 
 #include <cmath>
 
@@ -69,16 +69,10 @@ QString WritePng(QSaveFile& file, const SheetPage& page, const PageSetup& setup)
 }
 
 QString WriteSvg(QSaveFile& file, const SheetPage& page, const PageSetup& setup) {
-    QSvgGenerator svg;
-    svg.setOutputDevice(&file);
-    svg.setResolution(setup.Dpi);
-    const QSize size = PagePixels(setup);
-    svg.setSize(size);
-    svg.setViewBox(QRect(QPoint(0, 0), size));
-    svg.setTitle(QStringLiteral("Record sheet"));
-    if (!DrawInto(svg, PrintableRect(setup), page))
-        return QStringLiteral("the SVG could not be drawn");
-    return {};
+    return WriteSvgPage(file, setup.Dpi, PagePixels(setup), PrintableRect(setup),
+                        [&page](QPainter& painter, const QRect& printable) {
+                            DrawSheetPage(painter, printable, page);
+                        });
 }
 
 } // namespace
