@@ -156,7 +156,41 @@ void EditorStyle::drawControl(ControlElement element, const QStyleOption* option
                      PanelShades(frame->palette, frame->state & State_Sunken), nullptr))
             return;
     }
+    if ((element == CE_ScrollBarAddLine || element == CE_ScrollBarSubLine ||
+         element == CE_ScrollBarSlider) &&
+        option != nullptr && painter != nullptr &&
+        DrawScrollBarPart(element, *option, *painter, widget))
+        return;
     QProxyStyle::drawControl(element, option, painter, widget);
+}
+
+bool EditorStyle::DrawScrollBarPart(ControlElement element, const QStyleOption& option,
+                                    QPainter& painter, const QWidget* widget) const {
+    const QStyle::State state = option.state;
+    if (element == CE_ScrollBarSlider ? !(state & State_Enabled) : bool(state & State_Sunken))
+        return false;
+    // The scroll bar's buttons swap the button and light colours of the bevel.
+    QPalette pal(option.palette);
+    pal.setColor(QPalette::Button, option.palette.light().color());
+    pal.setColor(QPalette::Light, option.palette.button().color());
+    const bool pressed = element != CE_ScrollBarSlider && (state & State_On);
+    if (!TryBevel(painter, option.rect, ButtonShades(pal, pressed),
+                  &option.palette.brush(QPalette::Button)))
+        return false;
+    if (element == CE_ScrollBarSlider) return true;
+
+    PrimitiveElement arrow;
+    const bool add = element == CE_ScrollBarAddLine;
+    if (state & State_Horizontal) {
+        const bool leftToRight = option.direction == Qt::LeftToRight;
+        arrow = add == leftToRight ? PE_IndicatorArrowRight : PE_IndicatorArrowLeft;
+    } else {
+        arrow = add ? PE_IndicatorArrowDown : PE_IndicatorArrowUp;
+    }
+    QStyleOption arrowOption = option;
+    arrowOption.rect = option.rect.adjusted(4, 4, -4, -4);
+    proxy()->drawPrimitive(arrow, &arrowOption, &painter, widget);
+    return true;
 }
 
 } // namespace kestrel

@@ -7,10 +7,10 @@ namespace kestrel {
 
 // The classic Windows look with a 13-pixel check box and 3 pixels before its caption, so that
 // captions such as "Right Arm Actuators" fit their 113-pixel boxes. The two-pixel bevels of
-// check boxes, buttons and sunken frames are the bulk of what the stock style spends drawing
-// the form: it strokes four polylines a bevel, where a painter at whole pixels can fill eight
-// one-pixel rectangles with the same pixels. Anything else (antialiasing, scaling, translucent
-// colours, other states) goes to the stock style.
+// check boxes, buttons, scroll bars and sunken frames are the bulk of what the stock style spends
+// drawing the form: it strokes four polylines a bevel, where a painter at whole pixels can fill
+// eight one-pixel rectangles with the same pixels. Anything else (antialiasing, scaling,
+// translucent colours, other states) goes to the stock style.
 class EditorStyle : public QProxyStyle {
   public:
     EditorStyle();
@@ -25,6 +25,8 @@ class EditorStyle : public QProxyStyle {
     bool DrawCheckBox(const QStyleOption& option, QPainter& painter) const;
     bool DrawButtonPanel(PrimitiveElement element, const QStyleOption& option,
                          QPainter& painter) const;
+    bool DrawScrollBarPart(ControlElement element, const QStyleOption& option, QPainter& painter,
+                           const QWidget* widget) const;
 };
 
 } // namespace kestrel

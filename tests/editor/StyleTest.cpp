@@ -93,6 +93,23 @@ std::vector<Case> Cases() {
                                      style.drawPrimitive(QStyle::PE_PanelButtonCommand, &option,
                                                          &painter);
                                  }});
+            for (QStyle::ControlElement element :
+                 {QStyle::CE_ScrollBarAddLine, QStyle::CE_ScrollBarSubLine,
+                  QStyle::CE_ScrollBarSlider})
+                for (bool horizontal : {false, true})
+                    for (Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft})
+                        cases.push_back(
+                            {"scroll bar " + std::to_string(element) +
+                                 (horizontal ? " across" : "") +
+                                 (direction == Qt::RightToLeft ? " right to left" : "") + at,
+                             [=](QStyle& style, QPainter& painter) {
+                                 QStyleOption option;
+                                 option.rect = rect;
+                                 option.state = state | (horizontal ? QStyle::State_Horizontal
+                                                                    : QStyle::State_None);
+                                 option.direction = direction;
+                                 style.drawControl(element, &option, &painter);
+                             }});
             for (int shape : {int{QFrame::WinPanel}, int{QFrame::Panel}})
                 cases.push_back(
                     {"frame " + std::to_string(shape) + at, [=](QStyle& style, QPainter& painter) {
