@@ -2,6 +2,7 @@
 #include "sheets/qt/SheetPage.h"
 
 #include "qtshared/SaveFile.h"
+#include "sheets/qt/Devices.h"
 
 #include "sheets/qt/QtCanvas.h"
 
@@ -10,7 +11,6 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSvgGenerator>
 
 #include <cmath>
 
@@ -70,16 +70,10 @@ QString WritePng(QIODevice& file, const SheetPage& page, const PageSetup& setup)
 }
 
 QString WriteSvg(QIODevice& file, const SheetPage& page, const PageSetup& setup) {
-    QSvgGenerator svg;
-    svg.setOutputDevice(&file);
-    svg.setResolution(setup.Dpi);
-    const QSize size = PagePixels(setup);
-    svg.setSize(size);
-    svg.setViewBox(QRect(QPoint(0, 0), size));
-    svg.setTitle(QStringLiteral("Record sheet"));
-    if (!DrawInto(svg, PrintableRect(setup), page))
-        return QStringLiteral("the SVG could not be drawn");
-    return {};
+    return WriteSvgPage(file, setup.Dpi, PagePixels(setup), PrintableRect(setup),
+                        [&page](QPainter& painter, const QRect& printable) {
+                            DrawSheetPage(painter, printable, page);
+                        });
 }
 
 } // namespace

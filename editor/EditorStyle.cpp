@@ -1,0 +1,196 @@
+// The editor's widget style.
+#include "editor/EditorStyle.h"
+
+#include <QFrame>
+#include <QPainter>
+#include <QStyleOption>
+
+#include <cmath>
+
+namespace kestrel {
+
+namespace {
+
+// Whether a one-pixel pen stroke at whole coordinates covers exactly the pixels a one-pixel
+// rectangle fills there.
+bool AtWholePixels(const QPainter& painter) {
+    if (painter.testRenderHint(QPainter::Antialiasing)) return false;
+    const QTransform& t = painter.worldTransform();
+    return t.type() <= QTransform::TxTranslate && std::floor(t.dx()) == t.dx() &&
+           std::floor(t.dy()) == t.dy();
+}
+
+struct Shades {
+    QColor Outer1, Outer2, Inner1, Inner2;
+};
+
+bool Opaque(const Shades& s) {
+    return s.Outer1.alpha() == 255 && s.Outer2.alpha() == 255 && s.Inner1.alpha() == 255 &&
+           s.Inner2.alpha() == 255;
+}
+
+// The two-pixel bevel: Outer1 along the top and left, Outer2 along the bottom and right, and
+// the inner ring likewise; the inside filled when fill is given.
+//   1 1 1 1 1 2
+//   1 3 3 3 4 2
+//   1 3 F F 4 2
+//   1 4 4 4 4 2
+//   2 2 2 2 2 2
+void FillBevel(QPainter& p, const QRect& r, const Shades& s, const QBrush* fill) {
+    const int x = r.x(), y = r.y(), w = r.width(), h = r.height();
+    if (w < 2 || h < 2) return;
+    p.fillRect(x, y, 1, h - 1, s.Outer1);
+    p.fillRect(x + 1, y, w - 2, 1, s.Outer1);
+    p.fillRect(x, y + h - 1, w, 1, s.Outer2);
+    p.fillRect(x + w - 1, y, 1, h - 1, s.Outer2);
+    if (w > 4 && h > 4) {
+        p.fillRect(x + 1, y + 1, 1, h - 3, s.Inner1);
+        p.fillRect(x + 2, y + 1, w - 4, 1, s.Inner1);
+        p.fillRect(x + 1, y + h - 2, w - 2, 1, s.Inner2);
+        p.fillRect(x + w - 2, y + 1, 1, h - 3, s.Inner2);
+        if (fill != nullptr) p.fillRect(QRect(x + 2, y + 2, w - 4, h - 4), *fill);
+    }
+}
+
+Shades PanelShades(const QPalette& pal, bool sunken) {
+    if (sunken)
+        return {pal.dark().color(), pal.light().color(), pal.shadow().color(),
+                pal.midlight().color()};
+    return {pal.light().color(), pal.shadow().color(), pal.midlight().color(), pal.dark().color()};
+}
+
+Shades ButtonShades(const QPalette& pal, bool sunken) {
+    if (sunken)
+        return {pal.shadow().color(), pal.light().color(), pal.dark().color(),
+                pal.button().color()};
+    return {pal.light().color(), pal.shadow().color(), pal.button().color(), pal.dark().color()};
+}
+
+bool TryBevel(QPainter& p, const QRect& r, const Shades& s, const QBrush* fill) {
+    if (!AtWholePixels(p) || !Opaque(s)) return false;
+    FillBevel(p, r, s, fill);
+    return true;
+}
+
+} // namespace
+
+EditorStyle::EditorStyle() : QProxyStyle(QString::fromLatin1("Windows")) {}
+
+int EditorStyle::pixelMetric(PixelMetric metric, const QStyleOption* option,
+                             const QWidget* widget) const {
+    switch (metric) {
+    case PM_IndicatorWidth:
+    case PM_IndicatorHeight:
+        return 13;
+    case PM_CheckBoxLabelSpacing:
+        return 3;
+    default:
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+}
+
+bool EditorStyle::DrawCheckBox(const QStyleOption& option, QPainter& painter) const {
+    const QStyle::State state = option.state;
+    // The tick is the stock style's, scaled to the box: a ticked box goes to it whole.
+    if (!(state & State_Off)) return false;
+    QBrush fill;
+    if (state & State_NoChange)
+        fill = QBrush(option.palette.base().color(), Qt::Dense4Pattern);
+    else if (state & State_Sunken)
+        fill = option.palette.button();
+    else if (state & State_Enabled)
+        fill = option.palette.base();
+    else
+        fill = option.palette.window();
+    return TryBevel(painter, option.rect, PanelShades(option.palette, true), &fill);
+}
+
+bool EditorStyle::DrawButtonPanel(PrimitiveElement element, const QStyleOption& option,
+                                  QPainter& painter) const {
+    const QStyle::State state = option.state;
+    const QPalette& pal = option.palette;
+    const bool pressed = state & (State_Sunken | State_On);
+    if (!(state & (State_Raised | State_On | State_Sunken))) return false;
+    const QBrush fill = !(state & State_Sunken) && (state & State_On)
+                            ? QBrush(pal.light().color(), Qt::Dense4Pattern)
+                            : pal.brush(QPalette::Button);
+    if (element == PE_PanelButtonCommand) {
+        const auto* button = qstyleoption_cast<const QStyleOptionButton*>(&option);
+        if (button == nullptr) return false;
+        if ((button->features & QStyleOptionButton::DefaultButton) && (state & State_Sunken))
+            return false;
+        return TryBevel(painter, option.rect, ButtonShades(pal, pressed), &fill);
+    }
+    if (!AtWholePixels(painter)) return false;
+    painter.setBrushOrigin(option.rect.topLeft());
+    return TryBevel(painter, option.rect, ButtonShades(pal, pressed),
+                    element == PE_PanelButtonBevel ? &fill : nullptr);
+}
+
+void EditorStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
+                                QPainter* painter, const QWidget* widget) const {
+    if (option != nullptr && painter != nullptr) {
+        switch (element) {
+        case PE_IndicatorCheckBox:
+            if (DrawCheckBox(*option, *painter)) return;
+            break;
+        case PE_PanelButtonCommand:
+        case PE_PanelButtonBevel:
+        case PE_FrameButtonBevel:
+            if (DrawButtonPanel(element, *option, *painter)) return;
+            break;
+        default:
+            break;
+        }
+    }
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+}
+
+void EditorStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                              const QWidget* widget) const {
+    if (element == CE_ShapedFrame && painter != nullptr) {
+        const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
+        if (frame != nullptr && frame->frameShape == QFrame::WinPanel &&
+            (frame->state & (State_Sunken | State_Raised)) &&
+            TryBevel(*painter, frame->rect,
+                     PanelShades(frame->palette, frame->state & State_Sunken), nullptr))
+            return;
+    }
+    if ((element == CE_ScrollBarAddLine || element == CE_ScrollBarSubLine ||
+         element == CE_ScrollBarSlider) &&
+        option != nullptr && painter != nullptr &&
+        DrawScrollBarPart(element, *option, *painter, widget))
+        return;
+    QProxyStyle::drawControl(element, option, painter, widget);
+}
+
+bool EditorStyle::DrawScrollBarPart(ControlElement element, const QStyleOption& option,
+                                    QPainter& painter, const QWidget* widget) const {
+    const QStyle::State state = option.state;
+    if (element == CE_ScrollBarSlider ? !(state & State_Enabled) : bool(state & State_Sunken))
+        return false;
+    // The scroll bar's buttons swap the button and light colours of the bevel.
+    QPalette pal(option.palette);
+    pal.setColor(QPalette::Button, option.palette.light().color());
+    pal.setColor(QPalette::Light, option.palette.button().color());
+    const bool pressed = element != CE_ScrollBarSlider && (state & State_On);
+    if (!TryBevel(painter, option.rect, ButtonShades(pal, pressed),
+                  &option.palette.brush(QPalette::Button)))
+        return false;
+    if (element == CE_ScrollBarSlider) return true;
+
+    PrimitiveElement arrow;
+    const bool add = element == CE_ScrollBarAddLine;
+    if (state & State_Horizontal) {
+        const bool leftToRight = option.direction == Qt::LeftToRight;
+        arrow = add == leftToRight ? PE_IndicatorArrowRight : PE_IndicatorArrowLeft;
+    } else {
+        arrow = add ? PE_IndicatorArrowDown : PE_IndicatorArrowUp;
+    }
+    QStyleOption arrowOption = option;
+    arrowOption.rect = option.rect.adjusted(4, 4, -4, -4);
+    proxy()->drawPrimitive(arrow, &arrowOption, &painter, widget);
+    return true;
+}
+
+} // namespace kestrel
