@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace kestrel {
@@ -138,8 +139,12 @@ void TFormMech::BuildControls() {
     EditName->setFont(FaceFont("MS Sans Serif", 11));
     EditName->setMaxLength(NameLength); // what the design's name holds
     LabelWeight = label(288, 2, "Weight", Fit::ByRefresh);
-    LabelWeight->setFixedSize(97, 16);
     SpinWeight = spin(403, 0, 20, 100, 5);
+    // The stand-in face is wider than the one the 97 pixels were measured for: the label grows
+    // towards its arrows until the widest weight fits, or "100.0/100" loses its last digit.
+    const int widestWeight =
+        QFontMetrics(labelFont).horizontalAdvance(Latin1("Weight: 100.0/100")) + 1;
+    LabelWeight->setFixedSize(std::clamp(widestWeight, 97, SpinWeight->x() - LabelWeight->x()), 16);
     LabelMP = label(444, 2, "MP", Fit::ByRefresh);
     SpinMP = spin(485, 0, 1, 30, 1);
     LabelRun = label(524, 2, "(15 Run, 0 Jump)", Fit::ByRefresh);

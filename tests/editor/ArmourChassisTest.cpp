@@ -308,5 +308,36 @@ TEST_F(ArmourChassisTest, NewButtonsStartTheSkeletonOfTheirTechBase) {
     EXPECT_EQ(form->Tree->topLevelItemCount(), 5);
 }
 
+// A label shows its whole text at the largest values the chassis reaches, and stops short of the
+// control to its right: a clipped "Weight: 100.0/100" reads as ten tons.
+TEST_F(ArmourChassisTest, ChassisLabelsShowTheirWholeTextAtTheLargestValues) {
+    Chassis(100, 4, 0);
+    form->ButtonAMax->click();
+    ASSERT_EQ(form->LabelWeight->text(), "Weight: 100.0/100");
+    struct Case {
+        QLabel* label;
+        const char* widest;
+        int rightLimit; // where the next control starts
+    };
+    const Case cases[] = {
+        {form->LabelWeight, "Weight: 100.0/100", form->SpinWeight->x()},
+        {form->LabelMP, "MP: 20", form->SpinMP->x()},
+        {form->LabelArmour, "Armour: 100", form->SpinArmour->x()},
+        {form->LabelPoints, "999/999 points", form->ButtonAMax->x()},
+        {form->LabelSinks, "Heatsinks: 50", form->SpinSinks->x()},
+    };
+    for (const Case& c : cases) {
+        const int textWidth =
+            QFontMetrics(c.label->font()).horizontalAdvance(QString::fromLatin1(c.widest));
+        // An auto-sized label grows to its text; a fixed one must already hold it.
+        const bool fixed = c.label->minimumSize() == c.label->maximumSize();
+        if (fixed) {
+            EXPECT_LE(textWidth, c.label->contentsRect().width()) << c.widest;
+        }
+        const int right = c.label->x() + (fixed ? c.label->width() : textWidth);
+        EXPECT_LE(right, c.rightLimit) << c.widest;
+    }
+}
+
 } // namespace
 } // namespace kestrel::test
