@@ -3,6 +3,7 @@
 #include "sheets/qt/QtCanvas.h"
 #include "qtshared/Fonts.h"
 #include "sheets/Raster.h"
+#include "sheets/RecordSheet.h"
 
 #include <QFontInfo>
 #include <QImage>
@@ -12,6 +13,8 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace kestrel {
 namespace {
@@ -126,7 +129,8 @@ TEST(QtCanvas, TallFaceCellHasRoomAboveTheCapitals) {
     page.Canvas().TextOut(10, 10, "Mech Data");
     const int em = page.Painter().fontInfo().pixelSize();
     const int width = page.Canvas().TextWidth("Mech Data");
-    const int cell = page.Painter().fontMetrics().height() + em / 4;
+    const int cell = std::max(page.Painter().fontMetrics().height() + em / 4,
+                              static_cast<int>(std::ceil(CellHeight("BTTall") * em)));
     const QImage& image = page.Image();
     int firstInk = -1;
     for (int y = 10; y < 10 + cell && firstInk < 0; ++y)
@@ -140,6 +144,37 @@ TEST(QtCanvas, TallFaceCellHasRoomAboveTheCapitals) {
     EXPECT_GE(firstInk, em * 2 / 5);
     EXPECT_EQ(At(image, 10, 10 + cell - 1), GreyPixel);
     EXPECT_EQ(At(image, 10, 10 + cell + 1), WhitePixel);
+}
+
+// A heading's tab is solid round its text: the text's cell fills it from the top bar down to
+// the lower bar or the bottom of the caps, with no white strip under the letters.
+TEST(QtCanvas, HeadingTabsAreSolidBelowTheirText) {
+    constexpr int dpi = 300;
+    ImageCanvas page(dpi, 2400, 1800);
+    MechDesign d{};
+    NewDesign(d, TechIS, ForLoading::No);
+    const SheetPlacement place{0, 0, 2400 / 1700.0};
+    DrawRecordSheet(d, SheetOptions{}, place, page.Canvas());
+    page.Canvas().SetFont(SheetFont{"BTTall", 12, false, White});
+    struct Case {
+        const char* Text;
+        int X;      // where the text starts, sheet units
+        int ClearY; // the last row under the text that the tab must cover, sheet units
+    };
+    const Case cases[] = {
+        {"Critical Hit Table", 430, 1150}, {"Mech Data", 1288, 118}, {"Heat Scale", 1246, 1239}};
+    std::vector<std::pair<Case, int>> widths;
+    for (const Case& c : cases)
+        widths.emplace_back(c, page.Canvas().TextWidth(c.Text));
+    const QImage& image = page.Image();
+    for (const auto& [c, width] : widths) {
+        const int left = static_cast<int>(c.X * place.Scale);
+        const int y = static_cast<int>(c.ClearY * place.Scale);
+        int white = 0;
+        for (int x = left; x < left + width; ++x)
+            white += At(image, x, y) != BlackPixel;
+        EXPECT_EQ(white, 0) << c.Text;
+    }
 }
 
 TEST(QtCanvas, EllipseIsOutlinedWithThePenAndFilledWithTheBrush) {
