@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalBlocker>
 
 #include <algorithm>
 #include <cstdio>
@@ -322,6 +323,13 @@ void TFormMech::SyncArmourControls() {
     ArmourUpdating = 1;
     // A tonnage or layout change reaches the structure here; from here on the refresh only reads.
     (void)UpdateInternalStructure(Design);
+    // A bar may still show another design's armour (after Load or New): put it quietly at this
+    // design's value first, as far as its old maximum allows, so that a lowered maximum below
+    // compares with this design's armour and not with what the bar showed before.
+    for (int32_t idx = 0; idx < ArmourCount; ++idx) {
+        const QSignalBlocker quiet(ScrollBars[idx]);
+        ScrollBars[idx]->setValue(std::min(Design.Armour[idx], ScrollBars[idx]->maximum()));
+    }
     for (int32_t loc = 0; loc < LocationCount; ++loc) {
         // A maximum lowered below a bar's position moves the bar, and ScrollChange takes the
         // armour off the design.

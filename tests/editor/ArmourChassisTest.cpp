@@ -2,6 +2,8 @@
 // the player sees (bars, summary lines, labels, the log) follows what the design took.
 #include "EditorFixture.h"
 
+#include "files/DesignFile.h"
+
 #include "model/Armour.h"
 #include "model/Chassis.h"
 #include "model/Weight.h"
@@ -336,6 +338,29 @@ TEST_F(ArmourChassisTest, ChassisLabelsShowTheirWholeTextAtTheLargestValues) {
         }
         const int right = c.label->x() + (fixed ? c.label->width() : textWidth);
         EXPECT_LE(right, c.rightLimit) << c.widest;
+    }
+}
+
+// The bars still show the design before: a loaded design keeps the armour its file gives,
+// whether its maxima are lower than the bars' positions (after a full 100-ton design) or
+// higher (after the 20-ton skeleton).
+TEST_F(ArmourChassisTest, LoadedDesignKeepsItsArmourWhateverTheBarsShowed) {
+    const std::string path = std::string(KESTREL_FIXTURES) + "/Heavy.mch";
+    MechDesign file{};
+    std::vector<LoadReport> reports;
+    ASSERT_FALSE(IsInvalid(LoadDesign(file, path, reports)));
+    for (const bool fullHundredFirst : {true, false}) {
+        form->ButtonNewIS->click();
+        if (fullHundredFirst) {
+            Chassis(100, 4, 40);
+            form->ButtonAMax->click();
+        }
+        dialogs.FileName(QString::fromStdString(path));
+        form->ButtonLoadClick();
+        EXPECT_EQ(WriteDesign(form->Design), WriteDesign(file)) << fullHundredFirst;
+        EXPECT_EQ(form->BoxLT->Line(12).toStdString(), "20+8/30 (15)") << fullHundredFirst;
+        EXPECT_EQ(form->LabelPoints->text().toStdString(), "199/224 points") << fullHundredFirst;
+        ExpectCountersFollowTheDesign();
     }
 }
 
