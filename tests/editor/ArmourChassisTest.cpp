@@ -324,6 +324,7 @@ TEST_F(ArmourChassisTest, ChassisLabelsShowTheirWholeTextAtTheLargestValues) {
     const Case cases[] = {
         {form->LabelWeight, "Weight: 100.0/100", form->SpinWeight->x()},
         {form->LabelMP, "MP: 20", form->SpinMP->x()},
+        {form->LabelRun, "(30 Run, 20 Jump)", TFormMech::FormWidth},
         {form->LabelArmour, "Armour: 100", form->SpinArmour->x()},
         {form->LabelPoints, "999/999 points", form->ButtonAMax->x()},
         {form->LabelSinks, "Heatsinks: 50", form->SpinSinks->x()},

@@ -177,6 +177,42 @@ TEST(QtCanvas, HeadingTabsAreSolidBelowTheirText) {
     }
 }
 
+// The heat sinks' kind and number stand 19 units apart, closer than an 8-point line: each is
+// whole on the sheet, every pixel of its ink as it is when drawn alone.
+TEST(QtCanvas, HeatSinkKindAndNumberAreBothWhole) {
+    const SheetPlacement place{0, 0, 2400 / 1700.0};
+    MechDesign d{};
+    NewDesign(d, TechIS, ForLoading::No); // ten heat sinks: the line at 827
+    ImageCanvas sheet(300, 2400, 1800);
+    DrawRecordSheet(d, SheetOptions{}, place, sheet.Canvas());
+    const QImage& page = sheet.Image();
+    const int base = static_cast<int>(827 * place.Scale);
+    struct Case {
+        const char* Text;
+        int X;        // sheet units
+        double Below; // from the line, sheet units
+    };
+    for (const Case& c : {Case{"Single", 1455, -13.5}, Case{"10", 1485, 5.5}}) {
+        ImageCanvas alone(300, 2400, 1800);
+        alone.Canvas().SetBrush(White);
+        alone.Canvas().SetFont(SheetFont{"HelmetCondensed", 8, true, Black});
+        const int x = static_cast<int>(c.X * place.Scale);
+        const int y = static_cast<int>(base + c.Below * place.Scale);
+        const int width = alone.Canvas().TextWidth(c.Text);
+        alone.Canvas().TextOut(x, y, c.Text);
+        const QImage& text = alone.Image();
+        int ink = 0, lost = 0;
+        for (int py = y; py < y + 60; ++py)
+            for (int px = x; px < x + width; ++px)
+                if (At(text, px, py) == BlackPixel) {
+                    ++ink;
+                    lost += At(page, px, py) != BlackPixel;
+                }
+        EXPECT_GT(ink, 100) << c.Text;
+        EXPECT_EQ(lost, 0) << c.Text;
+    }
+}
+
 TEST(QtCanvas, EllipseIsOutlinedWithThePenAndFilledWithTheBrush) {
     ImageCanvas page(96);
     page.Canvas().SetPen(Black, 3);
