@@ -17,7 +17,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalBlocker>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace kestrel {
@@ -139,8 +141,12 @@ void TFormMech::BuildControls() {
     EditName->setFont(FaceFont("MS Sans Serif", 11));
     EditName->setMaxLength(NameLength); // what the design's name holds
     LabelWeight = label(288, 2, "Weight", Fit::ByRefresh);
-    LabelWeight->setFixedSize(97, 16);
     SpinWeight = spin(403, 0, 20, 100, 5);
+    // The stand-in face is wider than the one the 97 pixels were measured for: the label grows
+    // towards its arrows until the widest weight fits, or "100.0/100" loses its last digit.
+    const int widestWeight =
+        QFontMetrics(labelFont).horizontalAdvance(Latin1("Weight: 100.0/100")) + 1;
+    LabelWeight->setFixedSize(std::clamp(widestWeight, 97, SpinWeight->x() - LabelWeight->x()), 16);
     LabelMP = label(444, 2, "MP", Fit::ByRefresh);
     SpinMP = spin(485, 0, 1, 30, 1);
     LabelRun = label(524, 2, "(15 Run, 0 Jump)", Fit::ByRefresh);
@@ -318,6 +324,13 @@ void TFormMech::SyncArmourControls() {
     ArmourUpdating = 1;
     // A tonnage or layout change reaches the structure here; from here on the refresh only reads.
     (void)UpdateInternalStructure(Design);
+    // A bar may still show another design's armour (after Load or New): put it quietly at this
+    // design's value first, as far as its old maximum allows, so that a lowered maximum below
+    // compares with this design's armour and not with what the bar showed before.
+    for (int32_t idx = 0; idx < ArmourCount; ++idx) {
+        const QSignalBlocker quiet(ScrollBars[idx]);
+        ScrollBars[idx]->setValue(std::min(Design.Armour[idx], ScrollBars[idx]->maximum()));
+    }
     for (int32_t loc = 0; loc < LocationCount; ++loc) {
         // A maximum lowered below a bar's position moves the bar, and ScrollChange takes the
         // armour off the design.

@@ -82,6 +82,11 @@ double ExtraLeading(const QString& face) {
     return face == QLatin1String("BTTall") ? 0.25 : 0.0;
 }
 
+double CellHeight(const QString& face) {
+    // The heading tabs close 69 units below a 12-point heading's top: 1.94 of its ems.
+    return face == QLatin1String("BTTall") ? 1.94 : 0.0;
+}
+
 QFont FaceFont(const char* face, int pixelHeight, bool bold) {
     QFont font(QString::fromLatin1(face));
     font.setPixelSize(pixelHeight);

@@ -32,6 +32,11 @@ QString StandInFor(const QString& face);
 // tall face's cell has room above its capitals, which the sheet's heading tabs cover.
 double ExtraLeading(const QString& face);
 
+// Height in ems of a whole text cell of the face, where it is taller than its stand-in's (0 where
+// the stand-in's own cell serves): the tall face's cell reaches down to the lower bars of the
+// sheet's heading tabs, which its opaque background fills.
+double CellHeight(const QString& face);
+
 // A font of the face by its pixel height (the forms give heights in pixels at 96 dpi).
 QFont FaceFont(const char* face, int pixelHeight, bool bold = false);
 

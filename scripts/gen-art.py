@@ -187,9 +187,11 @@ def templates():
     ct += row_major([261 + 16 * k for k in range(6)], [496])
     ct += row_major([277 + 16 * k for k in range(4)], [512, 528, 544, 560, 576, 594])
     t["ArmourCTDots"] = (ct, 14, 0)
-    # Structure view: a zigzag column down the arm, one straight slanting column down the leg,
+    # Structure view: two columns down the arm, one straight slanting column down the leg,
     # a tapering pattern in the centre torso, a zigzag column in the side torso.
-    t["InternalLADots"] = (zigzag(21, (865, 558), (777, 765), 11), 13, 1875)
+    # The arm is wide enough for two columns; a zigzag there let neighbouring dots overlap.
+    t["InternalLADots"] = (fit(band(11, 2, 19.0, 14.0, math.radians(36), False), 777, 865, 558,
+                               765, count=21), 13, 1875)
     t["InternalLLDots"] = ([(886 - 4 * i, round(705 + i * 295 / 20)) for i in range(21)], 13, 1875)
     ctrows = [3, 4, 4, 5, 5, 6, 3, 1]
     cs = []

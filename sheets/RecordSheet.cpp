@@ -288,8 +288,11 @@ void DrawHeatSinks(const SheetContext& s) {
         s.Page.Ellipse(s.X(1261 + 19 * c), s.Step(base, 19 * r), s.X(1278 + 19 * c),
                        s.Step(base, 17 + 19 * r));
     }
-    s.Page.TextOut(s.X(1455), s.Step(base, -13.5), d.Has(FlagDSHS) ? "Double" : "Single");
+    // The number's line starts 19 units below the word's, inside the word's 8-point cell: drawn
+    // first, its opaque cell no longer cuts the descender of "Single", and the word's cell only
+    // reaches the empty top of the number's.
     s.Page.TextOut(s.X(1485), s.Step(base, 5.5), SheetText("%d", d.HeatSinks));
+    s.Page.TextOut(s.X(1455), s.Step(base, -13.5), d.Has(FlagDSHS) ? "Double" : "Single");
 }
 
 } // namespace

@@ -73,6 +73,7 @@ void QtCanvas::SetFont(const SheetFont& font) {
     }
     ink_ = ToQColor(font.Ink);
     leading_ = static_cast<int>(std::lround(ExtraLeading(face) * painter_.fontInfo().pixelSize()));
+    cell_ = static_cast<int>(std::ceil(CellHeight(face) * painter_.fontInfo().pixelSize()));
 }
 
 void QtCanvas::FillRect(int32_t left, int32_t top, int32_t right, int32_t bottom) {
@@ -84,8 +85,9 @@ void QtCanvas::TextOut(int32_t x, int32_t y, const std::string& text) {
     if (text.empty()) return;
     const QString s = Text(text);
     const QFontMetrics metrics = painter_.fontMetrics();
-    painter_.fillRect(QRect(x, y, metrics.horizontalAdvance(s), leading_ + metrics.height()),
-                      brush_);
+    painter_.fillRect(
+        QRect(x, y, metrics.horizontalAdvance(s), std::max(cell_, leading_ + metrics.height())),
+        brush_);
     const QPen pen = painter_.pen();
     painter_.setPen(ink_);
     painter_.drawText(QPoint(x, y + leading_ + metrics.ascent()), s);

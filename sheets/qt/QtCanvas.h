@@ -32,6 +32,7 @@ class QtCanvas : public Canvas {
     QColor ink_ = Qt::black;
     QPoint pen_;
     int leading_ = 0; // device pixels above the glyphs in a text cell (ExtraLeading)
+    int cell_ = 0;    // least height of a text cell in device pixels (CellHeight)
 };
 
 } // namespace kestrel

@@ -2,6 +2,8 @@
 // the player sees (bars, summary lines, labels, the log) follows what the design took.
 #include "EditorFixture.h"
 
+#include "files/DesignFile.h"
+
 #include "model/Armour.h"
 #include "model/Chassis.h"
 #include "model/Weight.h"
@@ -306,6 +308,61 @@ TEST_F(ArmourChassisTest, NewButtonsStartTheSkeletonOfTheirTechBase) {
     EXPECT_EQ(form->Design.Flags, 0u);
     EXPECT_EQ(form->EditName->text(), "Skeleton");
     EXPECT_EQ(form->Tree->topLevelItemCount(), 5);
+}
+
+// A label shows its whole text at the largest values the chassis reaches, and stops short of the
+// control to its right: a clipped "Weight: 100.0/100" reads as ten tons.
+TEST_F(ArmourChassisTest, ChassisLabelsShowTheirWholeTextAtTheLargestValues) {
+    Chassis(100, 4, 0);
+    form->ButtonAMax->click();
+    ASSERT_EQ(form->LabelWeight->text(), "Weight: 100.0/100");
+    struct Case {
+        QLabel* label;
+        const char* widest;
+        int rightLimit; // where the next control starts
+    };
+    const Case cases[] = {
+        {form->LabelWeight, "Weight: 100.0/100", form->SpinWeight->x()},
+        {form->LabelMP, "MP: 20", form->SpinMP->x()},
+        {form->LabelRun, "(30 Run, 20 Jump)", TFormMech::FormWidth},
+        {form->LabelArmour, "Armour: 100", form->SpinArmour->x()},
+        {form->LabelPoints, "999/999 points", form->ButtonAMax->x()},
+        {form->LabelSinks, "Heatsinks: 50", form->SpinSinks->x()},
+    };
+    for (const Case& c : cases) {
+        const int textWidth =
+            QFontMetrics(c.label->font()).horizontalAdvance(QString::fromLatin1(c.widest));
+        // An auto-sized label grows to its text; a fixed one must already hold it.
+        const bool fixed = c.label->minimumSize() == c.label->maximumSize();
+        if (fixed) {
+            EXPECT_LE(textWidth, c.label->contentsRect().width()) << c.widest;
+        }
+        const int right = c.label->x() + (fixed ? c.label->width() : textWidth);
+        EXPECT_LE(right, c.rightLimit) << c.widest;
+    }
+}
+
+// The bars still show the design before: a loaded design keeps the armour its file gives,
+// whether its maxima are lower than the bars' positions (after a full 100-ton design) or
+// higher (after the 20-ton skeleton).
+TEST_F(ArmourChassisTest, LoadedDesignKeepsItsArmourWhateverTheBarsShowed) {
+    const std::string path = std::string(KESTREL_FIXTURES) + "/Heavy.mch";
+    MechDesign file{};
+    std::vector<LoadReport> reports;
+    ASSERT_FALSE(IsInvalid(LoadDesign(file, path, reports)));
+    for (const bool fullHundredFirst : {true, false}) {
+        form->ButtonNewIS->click();
+        if (fullHundredFirst) {
+            Chassis(100, 4, 40);
+            form->ButtonAMax->click();
+        }
+        dialogs.FileName(QString::fromStdString(path));
+        form->ButtonLoadClick();
+        EXPECT_EQ(WriteDesign(form->Design), WriteDesign(file)) << fullHundredFirst;
+        EXPECT_EQ(form->BoxLT->Line(12).toStdString(), "20+8/30 (15)") << fullHundredFirst;
+        EXPECT_EQ(form->LabelPoints->text().toStdString(), "199/224 points") << fullHundredFirst;
+        ExpectCountersFollowTheDesign();
+    }
 }
 
 } // namespace

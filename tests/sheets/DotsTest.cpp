@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace kestrel {
 namespace {
 
@@ -133,6 +135,24 @@ TEST(DotTemplates, HaveTheirSizesDiametersAndMirrorConstants) {
         x1 = std::max(x1, InternalCTDots.Positions[i].X + InternalCTDots.D);
     }
     EXPECT_EQ(x0 + x1, 2 * 945);
+}
+
+// A player crosses off one circle per point, so no two circles of a template may overlap. The
+// side-torso structure is the exception: its strip of the silhouette is too narrow for 21 dots
+// of 11 units in two columns, and one column is too short.
+TEST(DotTemplates, CirclesOfATemplateDoNotOverlap) {
+    const DotTemplate* templates[] = {
+        &ArmourLADots, &ArmourLRDots, &ArmourCRDots,   &ArmourLLDots,   &ArmourLTDots,
+        &ArmourHDDots, &ArmourCTDots, &InternalLADots, &InternalLLDots, &InternalCTDots};
+    for (const DotTemplate* t : templates) {
+        SCOPED_TRACE(t->Positions[0].X);
+        for (int32_t i = 0; i < t->M; ++i)
+            for (int32_t j = i + 1; j < t->M; ++j) {
+                const double dx = t->Positions[i].X - t->Positions[j].X;
+                const double dy = t->Positions[i].Y - t->Positions[j].Y;
+                EXPECT_GE(std::hypot(dx, dy), t->D) << i << " and " << j;
+            }
+    }
 }
 
 TEST(DotTemplates, FixedPatternsAreListedRowByRow) {

@@ -283,7 +283,9 @@ TEST(RecordSheet, HeatSinkCirclesRiseWithTheirRows) {
         const size_t kind = TextIndex(c, k.Double ? "Double" : "Single");
         ASSERT_LT(kind, c.Ops.size());
         EXPECT_EQ(std::make_pair(c.Ops[kind].X1, c.Ops[kind].Y1), std::make_pair(1030, k.KindY));
-        const CanvasOp& count = c.Ops[kind + 1];
+        // The number goes down first, so that its cell leaves the kind's descenders whole.
+        ASSERT_GT(kind, 0u);
+        const CanvasOp& count = c.Ops[kind - 1];
         EXPECT_EQ(count.Text, std::to_string(k.HeatSinks));
         EXPECT_EQ(std::make_pair(count.X1, count.Y1), std::make_pair(1051, k.CountY));
 

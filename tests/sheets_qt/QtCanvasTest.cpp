@@ -3,6 +3,7 @@
 #include "sheets/qt/QtCanvas.h"
 #include "qtshared/Fonts.h"
 #include "sheets/Raster.h"
+#include "sheets/RecordSheet.h"
 
 #include <QFontInfo>
 #include <QImage>
@@ -12,6 +13,8 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace kestrel {
 namespace {
@@ -126,7 +129,8 @@ TEST(QtCanvas, TallFaceCellHasRoomAboveTheCapitals) {
     page.Canvas().TextOut(10, 10, "Mech Data");
     const int em = page.Painter().fontInfo().pixelSize();
     const int width = page.Canvas().TextWidth("Mech Data");
-    const int cell = page.Painter().fontMetrics().height() + em / 4;
+    const int cell = std::max(page.Painter().fontMetrics().height() + em / 4,
+                              static_cast<int>(std::ceil(CellHeight("BTTall") * em)));
     const QImage& image = page.Image();
     int firstInk = -1;
     for (int y = 10; y < 10 + cell && firstInk < 0; ++y)
@@ -140,6 +144,73 @@ TEST(QtCanvas, TallFaceCellHasRoomAboveTheCapitals) {
     EXPECT_GE(firstInk, em * 2 / 5);
     EXPECT_EQ(At(image, 10, 10 + cell - 1), GreyPixel);
     EXPECT_EQ(At(image, 10, 10 + cell + 1), WhitePixel);
+}
+
+// A heading's tab is solid round its text: the text's cell fills it from the top bar down to
+// the lower bar or the bottom of the caps, with no white strip under the letters.
+TEST(QtCanvas, HeadingTabsAreSolidBelowTheirText) {
+    constexpr int dpi = 300;
+    ImageCanvas page(dpi, 2400, 1800);
+    MechDesign d{};
+    NewDesign(d, TechIS, ForLoading::No);
+    const SheetPlacement place{0, 0, 2400 / 1700.0};
+    DrawRecordSheet(d, SheetOptions{}, place, page.Canvas());
+    page.Canvas().SetFont(SheetFont{"BTTall", 12, false, White});
+    struct Case {
+        const char* Text;
+        int X;      // where the text starts, sheet units
+        int ClearY; // the last row under the text that the tab must cover, sheet units
+    };
+    const Case cases[] = {
+        {"Critical Hit Table", 430, 1150}, {"Mech Data", 1288, 118}, {"Heat Scale", 1246, 1239}};
+    std::vector<std::pair<Case, int>> widths;
+    for (const Case& c : cases)
+        widths.emplace_back(c, page.Canvas().TextWidth(c.Text));
+    const QImage& image = page.Image();
+    for (const auto& [c, width] : widths) {
+        const int left = static_cast<int>(c.X * place.Scale);
+        const int y = static_cast<int>(c.ClearY * place.Scale);
+        int white = 0;
+        for (int x = left; x < left + width; ++x)
+            white += At(image, x, y) != BlackPixel;
+        EXPECT_EQ(white, 0) << c.Text;
+    }
+}
+
+// The heat sinks' kind and number stand 19 units apart, closer than an 8-point line: each is
+// whole on the sheet, every pixel of its ink as it is when drawn alone.
+TEST(QtCanvas, HeatSinkKindAndNumberAreBothWhole) {
+    const SheetPlacement place{0, 0, 2400 / 1700.0};
+    MechDesign d{};
+    NewDesign(d, TechIS, ForLoading::No); // ten heat sinks: the line at 827
+    ImageCanvas sheet(300, 2400, 1800);
+    DrawRecordSheet(d, SheetOptions{}, place, sheet.Canvas());
+    const QImage& page = sheet.Image();
+    const int base = static_cast<int>(827 * place.Scale);
+    struct Case {
+        const char* Text;
+        int X;        // sheet units
+        double Below; // from the line, sheet units
+    };
+    for (const Case& c : {Case{"Single", 1455, -13.5}, Case{"10", 1485, 5.5}}) {
+        ImageCanvas alone(300, 2400, 1800);
+        alone.Canvas().SetBrush(White);
+        alone.Canvas().SetFont(SheetFont{"HelmetCondensed", 8, true, Black});
+        const int x = static_cast<int>(c.X * place.Scale);
+        const int y = static_cast<int>(base + c.Below * place.Scale);
+        const int width = alone.Canvas().TextWidth(c.Text);
+        alone.Canvas().TextOut(x, y, c.Text);
+        const QImage& text = alone.Image();
+        int ink = 0, lost = 0;
+        for (int py = y; py < y + 60; ++py)
+            for (int px = x; px < x + width; ++px)
+                if (At(text, px, py) == BlackPixel) {
+                    ++ink;
+                    lost += At(page, px, py) != BlackPixel;
+                }
+        EXPECT_GT(ink, 100) << c.Text;
+        EXPECT_EQ(lost, 0) << c.Text;
+    }
 }
 
 TEST(QtCanvas, EllipseIsOutlinedWithThePenAndFilledWithTheBrush) {
