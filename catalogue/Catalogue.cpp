@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <iterator>
+#include <unordered_map>
 
 namespace kestrel {
 
@@ -48,11 +49,32 @@ const char* LocationCode(int32_t index) {
 }
 
 int32_t LocationIndex(const char* text) {
-    if (text == nullptr || text[0] == '\0' || text[1] == '\0') return -1;
-    for (int32_t i = 0; i < ArmourCount; ++i) {
-        if (text[0] == LocationCodes[i][0] && text[1] == LocationCodes[i][1]) return i;
+    if (text == nullptr || text[0] == '\0') return -1;
+    // Every token of a design file asks this; two switches instead of a walk through the codes.
+    switch (text[0]) {
+    case 'H':
+        return text[1] == 'D' ? ArmHD : -1;
+    case 'C':
+        return text[1] == 'T' ? ArmCT : text[1] == 'R' ? ArmCR : -1;
+    case 'L':
+    case 'R': {
+        const bool left = text[0] == 'L';
+        switch (text[1]) {
+        case 'A':
+            return left ? ArmLA : ArmRA;
+        case 'T':
+            return left ? ArmLT : ArmRT;
+        case 'L':
+            return left ? ArmLL : ArmRL;
+        case 'R':
+            return left ? ArmLR : ArmRR;
+        default:
+            return -1;
+        }
     }
-    return -1;
+    default:
+        return -1;
+    }
 }
 
 int32_t FrontRearPartner(int32_t armourIndex) {
@@ -110,6 +132,46 @@ GroupBounds FindGroupBounds(EquipmentTable table) {
     return ScanGroupBounds(table);
 }
 
+namespace {
+
+// The rows of a shipped table by name: every loaded item and every rule asks for a row by
+// name, and one hash beats a walk through sixty names.
+class RowIndex {
+  public:
+    explicit RowIndex(EquipmentTable table) {
+        // emplace keeps the first of equal names, as the walk finds it.
+        for (int32_t row = 0; !IsEnd(table[row]); ++row)
+            rows_.emplace(table[row].Name, row);
+    }
+    int32_t Find(std::string_view name) const {
+        const auto found = rows_.find(name);
+        return found != rows_.end() ? found->second : -1;
+    }
+
+  private:
+    std::unordered_map<std::string_view, int32_t> rows_;
+};
+
+const RowIndex* IndexOf(EquipmentTable table) {
+    static const RowIndex is(TableIS);
+    static const RowIndex clan(TableClan);
+    static const RowIndex old(Table3025);
+    if (table == TableIS) return &is;
+    if (table == TableClan) return &clan;
+    if (table == Table3025) return &old;
+    return nullptr;
+}
+
+} // namespace
+
+int32_t FindRowNamed(EquipmentTable table, std::string_view name) {
+    if (const RowIndex* index = IndexOf(table)) return index->Find(name);
+    for (int32_t row = 0; !IsEnd(table[row]); ++row) {
+        if (name == table[row].Name) return row;
+    }
+    return -1;
+}
+
 int32_t FindRow(EquipmentTable table, const char* name) {
     if (name == nullptr) return -1;
     const char* start = std::strchr(name, '(');
@@ -117,15 +179,7 @@ int32_t FindRow(EquipmentTable table, const char* name) {
     const char* close = std::strchr(start, ')');
     const size_t length =
         close != nullptr ? static_cast<size_t>(close - start) : std::strlen(start);
-    for (int32_t row = 0;; ++row) {
-        const EquipmentEntry& entry = table[row];
-        if (IsEnd(entry)) return -1;
-        // Equal in the first length characters and ending there: the same name, usually
-        // decided by the first character.
-        if (entry.Name[0] == (length > 0 ? start[0] : '\0') &&
-            std::strncmp(entry.Name, start, length) == 0 && entry.Name[length] == '\0')
-            return row;
-    }
+    return FindRowNamed(table, std::string_view(start, length));
 }
 
 } // namespace kestrel
