@@ -149,7 +149,16 @@ class RowIndex {
     }
 
   private:
-    std::unordered_map<std::string_view, int32_t> rows_;
+    // FNV-1a: names are a few letters long, where it costs less than the library's hash.
+    struct NameHash {
+        size_t operator()(std::string_view name) const {
+            uint64_t hash = 14695981039346656037u;
+            for (const char c : name)
+                hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211u;
+            return static_cast<size_t>(hash);
+        }
+    };
+    std::unordered_map<std::string_view, int32_t, NameHash> rows_;
 };
 
 const RowIndex* IndexOf(EquipmentTable table) {

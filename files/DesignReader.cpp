@@ -559,16 +559,23 @@ class LineSplitter {
         while (size > 0) {
             const auto* end = static_cast<const char*>(std::memchr(bytes, '\n', size));
             const size_t take = end != nullptr ? static_cast<size_t>(end - bytes) : size;
-            Keep(bytes, take);
-            if (end == nullptr) return;
-            Emit();
+            if (end != nullptr && length_ == 0) {
+                // The whole line lies in the bytes: no copy needed.
+                Emit(bytes, take, take > 0 ? bytes[take - 1] : '\0');
+            } else {
+                Keep(bytes, take);
+                if (end == nullptr) return;
+                Emit(kept_, length_, last_);
+                length_ = 0;
+                last_ = '\0';
+            }
             bytes += take + 1;
             size -= take + 1;
         }
     }
 
     void Finish() {
-        if (length_ > 0) Emit();
+        if (length_ > 0) Emit(kept_, length_, last_);
     }
 
   private:
@@ -580,15 +587,14 @@ class LineSplitter {
         last_ = bytes[size - 1];
     }
 
-    void Emit() {
-        size_t length = length_;
-        if (length > 0 && last_ == '\r') --length;
+    // text holds the line's first characters (all of them up to the limit), length counts
+    // every character the line had, last is its final one.
+    void Emit(const char* text, size_t length, char last) {
+        if (length > 0 && last == '\r') --length;
         const bool cut = length > MaxLineLength;
         length = std::min(length, MaxLineLength);
-        const auto* nul = static_cast<const char*>(std::memchr(kept_, '\0', length));
-        loader_.Line(std::string_view(kept_, nul != nullptr ? nul - kept_ : length), cut);
-        length_ = 0;
-        last_ = '\0';
+        const auto* nul = static_cast<const char*>(std::memchr(text, '\0', length));
+        loader_.Line(std::string_view(text, nul != nullptr ? nul - text : length), cut);
     }
 
     Loader& loader_;
