@@ -3,7 +3,6 @@
 
 #include <cstring>
 #include <iterator>
-#include <unordered_map>
 
 namespace kestrel {
 
@@ -135,31 +134,55 @@ GroupBounds FindGroupBounds(EquipmentTable table) {
 namespace {
 
 // The rows of a shipped table by name: every loaded item and every rule asks for a row by
-// name, and one hash beats a walk through sixty names.
+// name. An open-addressing table of hashes in one small block, so that a look-up is one hash
+// and, almost always, one comparison of names.
 class RowIndex {
   public:
-    explicit RowIndex(EquipmentTable table) {
-        // emplace keeps the first of equal names, as the walk finds it.
-        for (int32_t row = 0; !IsEnd(table[row]); ++row)
-            rows_.emplace(table[row].Name, row);
+    explicit RowIndex(EquipmentTable table) : table_(table) {
+        for (int32_t row = 0; !IsEnd(table[row]); ++row) {
+            const std::string_view name = table[row].Name;
+            // The first of equal names stays, as the walk through the table finds it.
+            if (Find(name) >= 0) continue;
+            size_t at = Hash(name) & (Capacity - 1);
+            while (slots_[at].Row >= 0)
+                at = (at + 1) & (Capacity - 1);
+            slots_[at] = {Hash(name), row};
+        }
     }
     int32_t Find(std::string_view name) const {
-        const auto found = rows_.find(name);
-        return found != rows_.end() ? found->second : -1;
+        const uint32_t hash = Hash(name);
+        for (size_t at = hash & (Capacity - 1);; at = (at + 1) & (Capacity - 1)) {
+            const Slot& slot = slots_[at];
+            if (slot.Row < 0) return -1;
+            if (slot.Hash == hash && name == table_[slot.Row].Name) return slot.Row;
+        }
     }
 
   private:
-    // FNV-1a: names are a few letters long, where it costs less than the library's hash.
-    struct NameHash {
-        size_t operator()(std::string_view name) const {
-            uint64_t hash = 14695981039346656037u;
-            for (const char c : name)
-                hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211u;
-            return static_cast<size_t>(hash);
-        }
+  public:
+    // A power of two, about twice the rows of the largest table: probes stay short, and end
+    // at a free slot.
+    static constexpr size_t Capacity = 128;
+
+  private:
+    struct Slot {
+        uint32_t Hash = 0;
+        int32_t Row = -1;
     };
-    std::unordered_map<std::string_view, int32_t, NameHash> rows_;
+    // FNV-1a: names are a few letters long.
+    static uint32_t Hash(std::string_view name) {
+        uint32_t hash = 2166136261u;
+        for (const char c : name)
+            hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+        return hash;
+    }
+
+    EquipmentTable table_;
+    std::array<Slot, Capacity> slots_{};
 };
+static_assert(std::size(TableIS) < RowIndex::Capacity &&
+              std::size(TableClan) < RowIndex::Capacity &&
+              std::size(Table3025) < RowIndex::Capacity);
 
 const RowIndex* IndexOf(EquipmentTable table) {
     static const RowIndex is(TableIS);
