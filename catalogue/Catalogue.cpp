@@ -48,11 +48,32 @@ const char* LocationCode(int32_t index) {
 }
 
 int32_t LocationIndex(const char* text) {
-    if (text == nullptr || text[0] == '\0' || text[1] == '\0') return -1;
-    for (int32_t i = 0; i < ArmourCount; ++i) {
-        if (text[0] == LocationCodes[i][0] && text[1] == LocationCodes[i][1]) return i;
+    if (text == nullptr || text[0] == '\0') return -1;
+    // Every token of a design file asks this; two switches instead of a walk through the codes.
+    switch (text[0]) {
+    case 'H':
+        return text[1] == 'D' ? ArmHD : -1;
+    case 'C':
+        return text[1] == 'T' ? ArmCT : text[1] == 'R' ? ArmCR : -1;
+    case 'L':
+    case 'R': {
+        const bool left = text[0] == 'L';
+        switch (text[1]) {
+        case 'A':
+            return left ? ArmLA : ArmRA;
+        case 'T':
+            return left ? ArmLT : ArmRT;
+        case 'L':
+            return left ? ArmLL : ArmRL;
+        case 'R':
+            return left ? ArmLR : ArmRR;
+        default:
+            return -1;
+        }
     }
-    return -1;
+    default:
+        return -1;
+    }
 }
 
 int32_t FrontRearPartner(int32_t armourIndex) {
@@ -110,6 +131,79 @@ GroupBounds FindGroupBounds(EquipmentTable table) {
     return ScanGroupBounds(table);
 }
 
+namespace {
+
+// The rows of a shipped table by name: every loaded item and every rule asks for a row by
+// name. An open-addressing table of hashes in one small block, so that a look-up is one hash
+// and, almost always, one comparison of names.
+class RowIndex {
+  public:
+    explicit RowIndex(EquipmentTable table) : table_(table) {
+        for (int32_t row = 0; !IsEnd(table[row]); ++row) {
+            const std::string_view name = table[row].Name;
+            // The first of equal names stays, as the walk through the table finds it.
+            if (Find(name) >= 0) continue;
+            size_t at = Hash(name) & (Capacity - 1);
+            while (slots_[at].Row >= 0)
+                at = (at + 1) & (Capacity - 1);
+            slots_[at] = {Hash(name), row};
+        }
+    }
+    int32_t Find(std::string_view name) const {
+        const uint32_t hash = Hash(name);
+        for (size_t at = hash & (Capacity - 1);; at = (at + 1) & (Capacity - 1)) {
+            const Slot& slot = slots_[at];
+            if (slot.Row < 0) return -1;
+            if (slot.Hash == hash && name == table_[slot.Row].Name) return slot.Row;
+        }
+    }
+
+  private:
+  public:
+    // A power of two, about twice the rows of the largest table: probes stay short, and end
+    // at a free slot.
+    static constexpr size_t Capacity = 128;
+
+  private:
+    struct Slot {
+        uint32_t Hash = 0;
+        int32_t Row = -1;
+    };
+    // FNV-1a: names are a few letters long.
+    static uint32_t Hash(std::string_view name) {
+        uint32_t hash = 2166136261u;
+        for (const char c : name)
+            hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+        return hash;
+    }
+
+    EquipmentTable table_;
+    std::array<Slot, Capacity> slots_{};
+};
+static_assert(std::size(TableIS) < RowIndex::Capacity &&
+              std::size(TableClan) < RowIndex::Capacity &&
+              std::size(Table3025) < RowIndex::Capacity);
+
+const RowIndex* IndexOf(EquipmentTable table) {
+    static const RowIndex is(TableIS);
+    static const RowIndex clan(TableClan);
+    static const RowIndex old(Table3025);
+    if (table == TableIS) return &is;
+    if (table == TableClan) return &clan;
+    if (table == Table3025) return &old;
+    return nullptr;
+}
+
+} // namespace
+
+int32_t FindRowNamed(EquipmentTable table, std::string_view name) {
+    if (const RowIndex* index = IndexOf(table)) return index->Find(name);
+    for (int32_t row = 0; !IsEnd(table[row]); ++row) {
+        if (name == table[row].Name) return row;
+    }
+    return -1;
+}
+
 int32_t FindRow(EquipmentTable table, const char* name) {
     if (name == nullptr) return -1;
     const char* start = std::strchr(name, '(');
@@ -117,15 +211,7 @@ int32_t FindRow(EquipmentTable table, const char* name) {
     const char* close = std::strchr(start, ')');
     const size_t length =
         close != nullptr ? static_cast<size_t>(close - start) : std::strlen(start);
-    for (int32_t row = 0;; ++row) {
-        const EquipmentEntry& entry = table[row];
-        if (IsEnd(entry)) return -1;
-        // Equal in the first length characters and ending there: the same name, usually
-        // decided by the first character.
-        if (entry.Name[0] == (length > 0 ? start[0] : '\0') &&
-            std::strncmp(entry.Name, start, length) == 0 && entry.Name[length] == '\0')
-            return row;
-    }
+    return FindRowNamed(table, std::string_view(start, length));
 }
 
 } // namespace kestrel

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 namespace kestrel {
 
@@ -125,5 +126,7 @@ GroupBounds FindGroupBounds(EquipmentTable table);
 
 // Index of the row named by text (optionally wrapped in parentheses), or -1.
 int32_t FindRow(EquipmentTable table, const char* name);
+// The row whose name is exactly name, or -1; the first such row when several share it.
+int32_t FindRowNamed(EquipmentTable table, std::string_view name);
 
 } // namespace kestrel

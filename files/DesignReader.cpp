@@ -8,6 +8,7 @@
 #include "model/Weight.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdarg>
 #include <cstdio>
@@ -86,7 +87,10 @@ template <class F> void ForEachToken(std::string_view text, F&& f) {
             ++i;
             continue;
         }
-        const size_t end = std::min(text.find(' ', i), text.size());
+        // Tokens are a few characters long: a plain loop beats a call to memchr.
+        size_t end = i;
+        while (end < text.size() && text[end] != ' ')
+            ++end;
         f(text.substr(i, end - i), i);
         i = end;
     }
@@ -122,6 +126,39 @@ class CText {
 
 bool Contains(std::string_view text, std::string_view part) {
     return text.find(part) != std::string_view::npos;
+}
+
+// Which of words (each starting with a space) text contains, bit i for words[i]: what Contains
+// answers for each of them, in one pass over the spaces of text.
+template <size_t N>
+uint32_t WordsIn(std::string_view text, const std::array<std::string_view, N>& words) {
+    static_assert(N <= 32);
+    uint32_t found = 0;
+    for (size_t at = text.find(' '); at != std::string_view::npos; at = text.find(' ', at + 1)) {
+        const std::string_view from = text.substr(at);
+        for (size_t i = 0; i < N; ++i) {
+            if (from.size() > 1 && from[1] == words[i][1] && from.starts_with(words[i]))
+                found |= uint32_t{1} << i;
+        }
+    }
+    return found;
+}
+
+// The flags of the option tokens that an F record's text contains anywhere, as Contains finds
+// them (" DSHSX" counts as " DSHS").
+uint32_t OptionFlagsIn(std::string_view rest) {
+    static const std::array<std::string_view, OptionTokens.size()> words = [] {
+        std::array<std::string_view, OptionTokens.size()> tokens;
+        for (size_t i = 0; i < tokens.size(); ++i)
+            tokens[i] = OptionTokens[i].Token;
+        return tokens;
+    }();
+    const uint32_t found = WordsIn(rest, words);
+    uint32_t flags = 0;
+    for (size_t i = 0; i < words.size(); ++i) {
+        if ((found >> i & 1u) != 0) flags |= OptionTokens[i].Flag;
+    }
+    return flags;
 }
 
 // Applies the lines of one file to a design.
@@ -242,17 +279,20 @@ void Loader::SettleArms() {
 void Loader::ApplyArms(std::string_view rest) {
     if (d_.Has(FlagQuad)) return;
     armsPending_ = false;
-    auto actuator = [rest](const char* plain, const char* pod, int32_t code) {
-        if (Contains(rest, plain)) return code;
-        return Contains(rest, pod) ? code | PodBit : SlotEmpty;
+    // Plain and pod-marked: Lower Arm and Hand of the left arm, then of the right arm.
+    static constexpr std::array<std::string_view, 8> words = {" LL", " *LL", " LH", " *LH",
+                                                              " RL", " *RL", " RH", " *RH"};
+    const uint32_t found = WordsIn(rest, words);
+    auto actuator = [found](int32_t word, int32_t code) {
+        if ((found >> word & 1u) != 0) return code;
+        return (found >> (word + 1) & 1u) != 0 ? code | PodBit : SlotEmpty;
     };
     struct Arm {
         int32_t Location;
-        const char* Lower[2];
-        const char* Hand[2];
+        int32_t Lower; // its plain word in words, the pod-marked one next
+        int32_t Hand;
     };
-    static constexpr Arm arms[] = {{LocLA, {" LL", " *LL"}, {" LH", " *LH"}},
-                                   {LocRA, {" RL", " *RL"}, {" RH", " *RH"}}};
+    static constexpr Arm arms[] = {{LocLA, 0, 2}, {LocRA, 4, 6}};
     for (const Arm& arm : arms) {
         int32_t* slots = d_.Slots[arm.Location];
         const int32_t capacity = SlotCapacity(d_, arm.Location);
@@ -268,8 +308,8 @@ void Loader::ApplyArms(std::string_view rest) {
             continue;
         }
         // A hand without lower arm keeps its own slot; the lower arm's slot stays free.
-        slots[2] = actuator(arm.Lower[0], arm.Lower[1], SlotLowerArm);
-        slots[3] = actuator(arm.Hand[0], arm.Hand[1], SlotHand);
+        slots[2] = actuator(arm.Lower, SlotLowerArm);
+        slots[3] = actuator(arm.Hand, SlotHand);
         d_.FreeSlots[arm.Location] =
             capacity - 2 - (slots[2] != SlotEmpty) - (slots[3] != SlotEmpty);
     }
@@ -290,20 +330,18 @@ void Loader::DropItems() {
 // Every F record is applied in turn: each may change the tech base, add options and lay the
 // design out as a quad.
 void Loader::ApplyOptions(std::string_view rest) {
+    const uint32_t options = OptionFlagsIn(rest);
     int32_t tech = DesignTechBase(d_);
-    if (Contains(rest, " 3025")) tech = Tech3025;
-    if (Contains(rest, " CLAN")) tech = TechClan;
-    const bool quad = Contains(rest, " QUAD");
-    const bool artemis = (Contains(rest, " ARTS") && !d_.Has(FlagArtemisS)) ||
-                         (Contains(rest, " ARTL") && !d_.Has(FlagArtemisL));
+    if ((options & Flag3025) != 0) tech = Tech3025;
+    if ((options & FlagClan) != 0) tech = TechClan;
+    const bool quad = (options & FlagQuad) != 0;
+    const bool artemis = ((options & FlagArtemisS) != 0 && !d_.Has(FlagArtemisS)) ||
+                         ((options & FlagArtemisL) != 0 && !d_.Has(FlagArtemisL));
     // Items read before were looked up in another table, without the quad layout or without
     // Artemis slots: keep them only where none of that changes.
     if (d_.ItemCount > 0 && (tech != DesignTechBase(d_) || quad || artemis)) DropItems();
     SetTechBase(d_, tech);
-    for (const OptionToken& option : OptionTokens) {
-        if (option.Flag != Flag3025 && option.Flag != FlagClan && Contains(rest, option.Token))
-            d_.Flags |= option.Flag;
-    }
+    d_.Flags |= options & ~(Flag3025 | FlagClan);
     if (quad) {
         if (placed_)
             Report("Skipped", "F record after equipment: the quad layout cleared its slots");
@@ -330,10 +368,11 @@ void Loader::ApplyOptions(std::string_view rest) {
 
 // A table without a CASE row (Clan, 3025) has no CASE slot to show or move.
 void Loader::DropCaseWithoutRow() {
+    if (FindRowNamed(d_.Table, "CASE") >= 0) return;
     int32_t held = 0;
     for (int32_t torso : {LocLT, LocCT, LocRT})
         held += CountEitherMark(d_, torso, SlotCase);
-    if (held == 0 || FindRow(d_, "CASE") >= 0) return;
+    if (held == 0) return;
     for (int32_t torso : {LocLT, LocCT, LocRT}) {
         ClearSlots(d_, torso, MaxSlots, SlotCase);
         ClearSlots(d_, torso, MaxSlots, SlotCase | PodBit);
@@ -371,7 +410,7 @@ void Loader::ApplyHeatSinks(std::string_view rest) {
 
 void Loader::ApplyCase(std::string_view rest) {
     SettleArms();
-    if (FindRow(d_, "CASE") < 0) {
+    if (FindRowNamed(d_.Table, "CASE") < 0) {
         Report("Skipped", "C record: the tech base has no CASE");
         return;
     }
@@ -424,8 +463,7 @@ void Loader::ApplyItem(std::string_view rest) {
     if (open == std::string_view::npos || close == std::string_view::npos) return;
     if (d_.ItemCount >= MaxItems) return;
     const std::string_view name = body.substr(open + 1, close - open - 1);
-    // The catalogue looks up the text between the parentheses itself.
-    const int32_t row = FindRow(d_, CText(body.substr(open, close - open + 1)).c_str());
+    const int32_t row = FindRowNamed(d_.Table, name);
     if (row < 0) return;
     const std::string_view tokens = body.substr(close + 1);
     const bool pod = Contains(body, "*");
@@ -521,16 +559,23 @@ class LineSplitter {
         while (size > 0) {
             const auto* end = static_cast<const char*>(std::memchr(bytes, '\n', size));
             const size_t take = end != nullptr ? static_cast<size_t>(end - bytes) : size;
-            Keep(bytes, take);
-            if (end == nullptr) return;
-            Emit();
+            if (end != nullptr && length_ == 0) {
+                // The whole line lies in the bytes: no copy needed.
+                Emit(bytes, take, take > 0 ? bytes[take - 1] : '\0');
+            } else {
+                Keep(bytes, take);
+                if (end == nullptr) return;
+                Emit(kept_, length_, last_);
+                length_ = 0;
+                last_ = '\0';
+            }
             bytes += take + 1;
             size -= take + 1;
         }
     }
 
     void Finish() {
-        if (length_ > 0) Emit();
+        if (length_ > 0) Emit(kept_, length_, last_);
     }
 
   private:
@@ -542,15 +587,14 @@ class LineSplitter {
         last_ = bytes[size - 1];
     }
 
-    void Emit() {
-        size_t length = length_;
-        if (length > 0 && last_ == '\r') --length;
+    // text holds the line's first characters (all of them up to the limit), length counts
+    // every character the line had, last is its final one.
+    void Emit(const char* text, size_t length, char last) {
+        if (length > 0 && last == '\r') --length;
         const bool cut = length > MaxLineLength;
         length = std::min(length, MaxLineLength);
-        const auto* nul = static_cast<const char*>(std::memchr(kept_, '\0', length));
-        loader_.Line(std::string_view(kept_, nul != nullptr ? nul - kept_ : length), cut);
-        length_ = 0;
-        last_ = '\0';
+        const auto* nul = static_cast<const char*>(std::memchr(text, '\0', length));
+        loader_.Line(std::string_view(text, nul != nullptr ? nul - text : length), cut);
     }
 
     Loader& loader_;

@@ -210,10 +210,4 @@ const char* ItemName(const MechDesign& d, int32_t entry) {
     return d.Table[plain].Name;
 }
 
-bool StartsWith(const char* text, const char* prefix) {
-    // The weight rules ask this many times per item; the first letter settles most of them.
-    if (prefix[0] == '\0') return true;
-    return text[0] == prefix[0] && std::strncmp(text, prefix, std::strlen(prefix)) == 0;
-}
-
 } // namespace kestrel

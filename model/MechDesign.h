@@ -4,6 +4,7 @@
 #include "catalogue/Catalogue.h"
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace kestrel {
@@ -109,6 +110,11 @@ bool EntryPodMounted(const MechDesign& d, int32_t entry);
 
 // Row name of an item entry (the weapon's row for ammunition); "" for a free or broken entry.
 const char* ItemName(const MechDesign& d, int32_t entry);
-bool StartsWith(const char* text, const char* prefix);
+// The weight and slot rules ask this many times per item, so it is inline: the first letter
+// settles most of them without a call.
+inline bool StartsWith(const char* text, const char* prefix) {
+    if (prefix[0] == '\0') return true;
+    return text[0] == prefix[0] && std::strncmp(text, prefix, std::strlen(prefix)) == 0;
+}
 
 } // namespace kestrel

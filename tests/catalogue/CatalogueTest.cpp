@@ -88,6 +88,29 @@ TEST(FindRowTest, NamesParenthesesAndMisses) {
     }
 }
 
+// The shipped tables are looked up through an index, any other table by a walk: both must
+// answer what a walk answers, the first of equal names ("NULL") included.
+TEST(FindRowTest, IndexAnswersAsTheWalk) {
+    static const EquipmentEntry own[] = {
+        {"", "Sword", 0, 0, 0, 0, 0, 0, 1.0, 1, 0, 0},
+        {"", "NULL", 0, 0, 0, 0, 0, 0, 0.0, 0, 0, 0},
+        {"", "Sword", 0, 0, 0, 0, 0, 0, 2.0, 2, 0, 0},
+        {"", "END", 0, 0, 0, 0, 0, 0, 0.0, 0, 0, 0},
+    };
+    for (EquipmentTable table : {TableIS, TableClan, Table3025, EquipmentTable{own}}) {
+        for (int32_t row = 0; std::strcmp(table[row].Name, "END") != 0; ++row) {
+            int32_t first = 0;
+            while (std::strcmp(table[first].Name, table[row].Name) != 0)
+                ++first;
+            EXPECT_EQ(FindRowNamed(table, table[row].Name), first) << table[row].Name;
+            EXPECT_EQ(FindRow(table, table[row].Name), first) << table[row].Name;
+        }
+        EXPECT_EQ(FindRowNamed(table, "END"), -1);
+        EXPECT_EQ(FindRowNamed(table, "Swor"), -1);
+        EXPECT_EQ(FindRowNamed(table, std::string_view("Sword\0", 6)), -1);
+    }
+}
+
 TEST(FindRowTest, SameNameDiffersByTable) {
     EXPECT_EQ(TableIS[4].Tons, 5.0);
     EXPECT_EQ(TableIS[4].Crits, 2);
