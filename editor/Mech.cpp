@@ -427,19 +427,8 @@ void TFormMech::RefreshAll() {
 
     // 13: the actuator boxes show the shape of their arm (a quad's legs count as full).
     const std::pair<QCheckBox*, int32_t> arms[] = {{CheckLAct, LocLA}, {CheckRAct, LocRA}};
-    for (const auto& [box, arm] : arms) {
-        switch (ArmActuators(Design, arm)) {
-        case ArmShape::NoLowerArm:
-            box->setCheckState(Qt::Unchecked);
-            break;
-        case ArmShape::NoHand:
-            box->setCheckState(Qt::PartiallyChecked);
-            break;
-        case ArmShape::Full:
-            box->setCheckState(Qt::Checked);
-            break;
-        }
-    }
+    for (const auto& [box, arm] : arms)
+        box->setCheckState(ActuatorState(ArmActuators(Design, arm)));
 }
 
 } // namespace kestrel

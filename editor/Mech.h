@@ -9,6 +9,7 @@
 #include "editor/widgets/Tag.h"
 #include "editor/widgets/UpDown.h"
 #include "model/MechDesign.h"
+#include "model/Options.h"
 #include "model/Placement.h"
 
 #include <QWidget>
@@ -226,6 +227,8 @@ class TFormMech : public QWidget {
     // the design's new state; a refusal is logged and the box shows the design again.
     void SwitchOption(QCheckBox* box, uint32_t flag);
     void SwitchArm(QCheckBox* box, int32_t arm);
+    // The state an actuator box shows for an arm of this shape.
+    static Qt::CheckState ActuatorState(ArmShape shape);
 
     QFileDialog* openDialog_ = nullptr;
     TFormPrint* formPrint_ = nullptr;

@@ -23,7 +23,9 @@ ArmShape ShapeOf(Qt::CheckState state) {
     return ArmShape::Full;
 }
 
-Qt::CheckState StateOf(ArmShape shape) {
+} // namespace
+
+Qt::CheckState TFormMech::ActuatorState(ArmShape shape) {
     switch (shape) {
     case ArmShape::NoLowerArm:
         return Qt::Unchecked;
@@ -35,13 +37,11 @@ Qt::CheckState StateOf(ArmShape shape) {
     return Qt::Checked;
 }
 
-} // namespace
-
 void TFormMech::SwitchArm(QCheckBox* box, int32_t arm) {
     const EditOutcome outcome = SetArmShape(Design, arm, ShapeOf(box->checkState()));
     if (!outcome.Changed && !outcome.Message.empty()) {
         Log.Add("%s", outcome.Message.c_str());
-        box->setCheckState(StateOf(ArmActuators(Design, arm)));
+        box->setCheckState(ActuatorState(ArmActuators(Design, arm)));
         return;
     }
     ShowOutcome(outcome);

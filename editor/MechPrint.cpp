@@ -13,19 +13,9 @@
 #include <QFileDialog>
 #include <QLabel>
 
-#include <algorithm>
-#include <string>
 #include <vector>
 
 namespace kestrel {
-
-namespace {
-
-QString DesignName(const MechDesign& d) {
-    return QString::fromLatin1(d.Name, std::find(d.Name, d.Name + NameLength, '\0') - d.Name);
-}
-
-} // namespace
 
 TFormPrint& TFormMech::FormPrint() {
     if (formPrint_ == nullptr) formPrint_ = new TFormPrint(Design, &Dialogs::OpenFile, this);
@@ -72,8 +62,9 @@ void TFormMech::ButtonPrintClick() {
     else
         page.Designs.push_back(Design);
 
-    const QString job = lance ? QStringLiteral("Lance sheet")
-                              : QStringLiteral("Record sheet: %1").arg(DesignName(Design));
+    const QString job =
+        lance ? QStringLiteral("Lance sheet")
+              : QStringLiteral("Record sheet: %1").arg(QString::fromLatin1(Design.Name));
     const QString problem = PrintPage ? PrintPage(page, job) : PrintOnDefaultPrinter(page, job);
     if (!problem.isEmpty()) OfferPdfInstead(page, problem);
 }
