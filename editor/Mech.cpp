@@ -4,6 +4,7 @@
 
 #include "editor/Appearance.h"
 #include "model/Armour.h"
+#include "model/Chassis.h"
 #include "model/Numbers.h"
 #include "model/Options.h"
 #include "model/Slots.h"
@@ -141,23 +142,23 @@ void TFormMech::BuildControls() {
     EditName->setFont(FaceFont("MS Sans Serif", 11));
     EditName->setMaxLength(NameLength); // what the design's name holds
     LabelWeight = label(288, 2, "Weight", Fit::ByRefresh);
-    SpinWeight = spin(403, 0, 20, 100, 5);
+    SpinWeight = spin(403, 0, TonnageRange.Low, TonnageRange.High, 5);
     // The stand-in face is wider than the one the 97 pixels were measured for: the label grows
     // towards its arrows until the widest weight fits, or "100.0/100" loses its last digit.
     const int widestWeight =
         QFontMetrics(labelFont).horizontalAdvance(Latin1("Weight: 100.0/100")) + 1;
     LabelWeight->setFixedSize(std::clamp(widestWeight, 97, SpinWeight->x() - LabelWeight->x()), 16);
     LabelMP = label(444, 2, "MP", Fit::ByRefresh);
-    SpinMP = spin(485, 0, 1, 30, 1);
+    SpinMP = spin(485, 0, WalkRange.Low, WalkRange.High, 1);
     LabelRun = label(524, 2, "(15 Run, 0 Jump)", Fit::ByRefresh);
     LabelArmour = label(444, 34, "Armour", Fit::ByRefresh);
-    SpinArmour = spin(517, 32, 0, 100, 1);
+    SpinArmour = spin(517, 32, 0, MaxArmourLots, 1);
     Label4 = label(552, 34, "half-ton lots");
     LabelPoints = label(444, 56, "0/0 points", Fit::ByRefresh);
     ButtonAMax = button(this, 540, 54, 33, 20, "Max");
     ButtonABal = button(this, 580, 54, 45, 20, "Balance");
     LabelSinks = label(444, 122, "Heatsinks", Fit::ByRefresh);
-    SpinSinks = spin(530, 120, 10, 50, 1);
+    SpinSinks = spin(530, 120, HeatSinkRange.Low, HeatSinkRange.High, 1);
 
     CheckLAct = check(this, 448, 152, 113, "Left Arm Actuators");
     CheckRAct = check(this, 448, 176, 113, "Right Arm Actuators");

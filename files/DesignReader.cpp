@@ -3,6 +3,8 @@
 // hands everything the player should hear about back as reports.
 #include "files/DesignFile.h"
 
+#include "model/Armour.h"
+#include "model/Chassis.h"
 #include "model/Numbers.h"
 #include "model/Slots.h"
 #include "model/Weight.h"
@@ -13,8 +15,6 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 #include <utility>
 
 #include <cerrno>
@@ -35,10 +35,10 @@ struct Range {
     int32_t Low;
     int32_t High;
 };
-constexpr Range TonnageRange = {"tonnage", 20, 100};
-constexpr Range WalkRange = {"walking MP", 1, 30};
-constexpr Range HeatSinkRange = {"heat sinks", 10, 50};
-constexpr Range ArmourTonsRange = {"armour tons", 0, 50};
+constexpr Range TonnageLimits = {"tonnage", TonnageRange.Low, TonnageRange.High};
+constexpr Range WalkLimits = {"walking MP", WalkRange.Low, WalkRange.High};
+constexpr Range HeatSinkLimits = {"heat sinks", HeatSinkRange.Low, HeatSinkRange.High};
+constexpr Range ArmourTonsLimits = {"armour tons", 0, MaxArmourLots / 2};
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
@@ -394,7 +394,7 @@ void Loader::ApplyJumpjets(std::string_view rest) {
 void Loader::ApplyHeatSinks(std::string_view rest) {
     SettleArms();
     const int32_t per = SlotsPerHeatSink(d_);
-    d_.HeatSinks = InRange("H", HeatSinkRange, LeadingInteger(rest));
+    d_.HeatSinks = InRange("H", HeatSinkLimits, LeadingInteger(rest));
     const std::string_view tokens = AfterFirstSpace(rest);
     ForEachToken(tokens, [this, per, tokens](std::string_view token, size_t at) {
         const bool pod = token[0] == '*';
@@ -426,11 +426,11 @@ void Loader::ApplyCase(std::string_view rest) {
 
 void Loader::ApplyArmour(std::string_view rest) {
     const double tons = LeadingDecimal(rest);
-    d_.ArmourTons = std::min(tons, double{ArmourTonsRange.High});
+    d_.ArmourTons = std::min(tons, double{ArmourTonsLimits.High});
     if (d_.ArmourTons != tons)
-        Report("Range", "A record: %s %s outside %d to %d, read as %d", ArmourTonsRange.What,
-               FixedText(tons, 1).c_str(), ArmourTonsRange.Low, ArmourTonsRange.High,
-               ArmourTonsRange.High);
+        Report("Range", "A record: %s %s outside %d to %d, read as %d", ArmourTonsLimits.What,
+               FixedText(tons, 1).c_str(), ArmourTonsLimits.Low, ArmourTonsLimits.High,
+               ArmourTonsLimits.High);
     ForEachToken(AfterFirstSpace(rest), [this](std::string_view token, size_t) {
         if (token.size() < 2) return;
         const char code[3] = {token[0], token[1], '\0'};
@@ -510,11 +510,11 @@ void Loader::Line(std::string_view line, bool cut) {
         SetName(d_, CText(rest).c_str());
         break;
     case 'W':
-        d_.Tonnage = InRange("W", TonnageRange, LeadingDigits(rest));
+        d_.Tonnage = InRange("W", TonnageLimits, LeadingDigits(rest));
         ResetInternal(d_);
         break;
     case 'M':
-        d_.WalkMP = InRange("M", WalkRange, LeadingInteger(rest));
+        d_.WalkMP = InRange("M", WalkLimits, LeadingInteger(rest));
         d_.RunMP = RunMPFor(d_.WalkMP);
         break;
     case 'X':
@@ -624,8 +624,9 @@ ssize_t ReadSome(int fd, char* buffer, size_t size) {
 }
 
 Validation LoadDesign(MechDesign& d, const std::string& path, std::vector<LoadReport>& reports) {
-    reports.clear();
+    // A refusal is the only report, whatever the reader met before it.
     auto refuse = [&reports](const std::string& reason) {
+        reports.clear();
         reports.push_back({"Refused", reason});
         return Validation::CannotOpen;
     };
@@ -646,8 +647,7 @@ Validation LoadDesign(MechDesign& d, const std::string& path, std::vector<LoadRe
 
     // The design is read into a copy, so that a file refused part way leaves d as it was.
     MechDesign loaded{};
-    std::vector<LoadReport> met;
-    Loader loader(loaded, met);
+    Loader loader(loaded, reports);
     LineSplitter lines(loader);
     char buffer[16384];
     size_t total = 0;
@@ -664,7 +664,6 @@ Validation LoadDesign(MechDesign& d, const std::string& path, std::vector<LoadRe
     lines.Finish();
     loader.Finish();
     d = loaded;
-    reports = std::move(met);
     return ValidateDesign(d);
 }
 

@@ -157,7 +157,8 @@ ChassisOutcome EngineChange(MechDesign& d, const MechDesign& before) {
 } // namespace
 
 ChassisOutcome SetTonnage(MechDesign& d, int32_t tons) {
-    if (tons < 20 || tons > 100 || tons % 5 != 0) return Refusal(ChassisResult::OutOfRange);
+    if (tons < TonnageRange.Low || tons > TonnageRange.High || tons % 5 != 0)
+        return Refusal(ChassisResult::OutOfRange);
     if (tons == static_cast<int32_t>(d.Tonnage)) return {};
     if (int64_t{tons} * d.WalkMP > MaxEngineRating) return Refusal(ChassisResult::NoSuchEngine);
     const MechDesign before = d;
@@ -170,7 +171,8 @@ ChassisOutcome SetTonnage(MechDesign& d, int32_t tons) {
 }
 
 ChassisOutcome SetWalkMP(MechDesign& d, int32_t walkMP) {
-    if (walkMP < 1 || walkMP > 30) return Refusal(ChassisResult::OutOfRange);
+    if (walkMP < WalkRange.Low || walkMP > WalkRange.High)
+        return Refusal(ChassisResult::OutOfRange);
     if (walkMP == d.WalkMP) return {};
     if (walkMP * d.Tonnage > MaxEngineRating) return Refusal(ChassisResult::NoSuchEngine);
     if (walkMP < d.JumpMP) return Refusal(ChassisResult::JumpAboveWalk);
@@ -183,7 +185,8 @@ ChassisOutcome SetWalkMP(MechDesign& d, int32_t walkMP) {
 }
 
 ChassisOutcome SetHeatSinks(MechDesign& d, int32_t heatSinks) {
-    if (heatSinks < 10 || heatSinks > 50) return Refusal(ChassisResult::OutOfRange);
+    if (heatSinks < HeatSinkRange.Low || heatSinks > HeatSinkRange.High)
+        return Refusal(ChassisResult::OutOfRange);
     if (heatSinks == d.HeatSinks) return {};
     // Each heat sink weighs a ton.
     if (d.Weight - d.HeatSinks + heatSinks > d.Tonnage) return Refusal(ChassisResult::TooHeavy);

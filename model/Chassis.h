@@ -14,6 +14,15 @@ namespace kestrel {
 // The largest engine rating (walking MP x tonnage) a design may have.
 constexpr int32_t MaxEngineRating = 400;
 
+// The values the chassis controls reach; a design holds nothing outside them.
+struct ChassisRange {
+    int32_t Low;
+    int32_t High;
+};
+constexpr ChassisRange TonnageRange = {20, 100};
+constexpr ChassisRange WalkRange = {1, 30};
+constexpr ChassisRange HeatSinkRange = {10, 50};
+
 // Answers of the chassis edits. The first four are the answers of ApplyEngineChange.
 enum class ChassisResult : int32_t {
     Ok = 0,
