@@ -85,8 +85,8 @@ struct ItemSlots {
             const int32_t capacity = SlotCapacity(d, loc);
             for (int32_t i = 0; i < capacity; ++i) {
                 const int32_t code = d.Slots[loc][i];
-                const int32_t entry = (code & ~PodBit) - ItemBit;
-                if (entry < 0 || entry >= MaxItems) continue;
+                const int32_t entry = EntryOfSlot(d, code);
+                if (entry < 0) continue;
                 ++Count[entry][loc];
                 Pod[entry] = Pod[entry] || (code & PodBit) != 0;
             }

@@ -107,6 +107,20 @@ int32_t CountEitherMark(const MechDesign& d, int32_t location, int32_t code);
 int32_t FindLocation(const MechDesign& d, int32_t code);
 // True when any slot of the item entry is pod-marked.
 bool EntryPodMounted(const MechDesign& d, int32_t entry);
+// The Items entry an item slot code (one with ItemBit) stands for, pod mark or not.
+constexpr int32_t SlotEntry(int32_t code) {
+    return code & ~(ItemBit | PodBit);
+}
+// The entry behind a slot code, or -1 for a fixed slot or an entry past the list.
+inline int32_t EntryOfSlot(const MechDesign& d, int32_t code) {
+    if ((code & ItemBit) == 0) return -1;
+    const int32_t entry = SlotEntry(code);
+    return entry < d.ItemCount && entry < MaxItems ? entry : -1;
+}
+// True for the Row of an ammunition entry.
+constexpr bool IsAmmoRow(int32_t row) {
+    return row != FreeItem && (row & AmmoBit) != 0;
+}
 
 // Row name of an item entry (the weapon's row for ammunition); "" for a free or broken entry.
 const char* ItemName(const MechDesign& d, int32_t entry);

@@ -14,21 +14,10 @@ bool IsSlotLine(const MechDesign& d, int32_t location, int32_t line) {
     return ValidLocation(location) && line >= 0 && line < SlotCapacity(d, location);
 }
 
-// The Items entry a slot code with ItemBit stands for, pod mark or not.
-int32_t EntryOf(int32_t code) {
-    return code & ~(ItemBit | PodBit);
-}
-
 // The Row of the entry a slot code stands for, or FreeItem when it stands for none.
 int32_t EntryRow(const MechDesign& d, int32_t code) {
-    if ((code & ItemBit) == 0) return FreeItem;
-    const int32_t entry = EntryOf(code);
-    if (entry >= d.ItemCount || entry >= MaxItems) return FreeItem;
-    return d.Items[entry].Row;
-}
-
-bool IsAmmoRow(int32_t row) {
-    return row != FreeItem && (row & AmmoBit) != 0;
+    const int32_t entry = EntryOfSlot(d, code);
+    return entry < 0 ? FreeItem : d.Items[entry].Row;
 }
 
 // Catalogue name of the fixed items that may be moved between lists, else nullptr.
@@ -63,7 +52,7 @@ const char* PlacedName(const MechDesign& d, const DragItem& drag) {
     else if (const char* fixed = MovableFixedName(drag.Code))
         row = FindRow(d, fixed);
     else if ((drag.Code & ItemBit) != 0)
-        return ItemName(d, EntryOf(drag.Code));
+        return ItemName(d, SlotEntry(drag.Code));
     return ValidRow(d, row) ? d.Table[row].Name : "";
 }
 
@@ -107,7 +96,7 @@ EditOutcome ToggleRear(MechDesign& d, int32_t location, int32_t code, int32_t ot
     const int32_t row = EntryRow(d, code);
     // Only weapons face rear.
     if (row == FreeItem || IsAmmoRow(row) || row >= d.EquipmentStart) return EditOutcome::None();
-    d.Items[EntryOf(code)].Extra ^= RearBit;
+    d.Items[SlotEntry(code)].Extra ^= RearBit;
     return EditOutcome::Lists(true, {location, other});
 }
 
@@ -192,7 +181,7 @@ std::optional<DragItem> BoxDragItem(const MechDesign& d, int32_t location, int32
     drag.Code = code;
     if ((code & ItemBit) != 0) {
         const bool ammo = IsAmmoRow(EntryRow(d, code));
-        const char* name = ammo ? "" : ItemName(d, EntryOf(code));
+        const char* name = ammo ? "" : ItemName(d, SlotEntry(code));
         drag.SlotCount = ammo ? 1 : CountSlots(d, location, code);
         // Below the first slot, only the clicked slot and those after it go.
         const int32_t first = FirstRowOf(d, location, code);
@@ -212,7 +201,7 @@ std::optional<DragItem> BoxDragItem(const MechDesign& d, int32_t location, int32
 bool IsSpreadWeapon(const MechDesign& d, int32_t code) {
     if ((code & ItemBit) != 0) {
         const int32_t row = EntryRow(d, code);
-        return row != FreeItem && !IsAmmoRow(row) && IsSpreadName(ItemName(d, EntryOf(code)));
+        return row != FreeItem && !IsAmmoRow(row) && IsSpreadName(ItemName(d, SlotEntry(code)));
     }
     return ValidRow(d, code) && IsSpreadName(d.Table[code].Name);
 }

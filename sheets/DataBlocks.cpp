@@ -41,18 +41,14 @@ void Distribute(const MechDesign& d, int32_t needed, const int32_t (&order)[Loca
     }
 }
 
-constexpr int32_t EntryMask = 0xFFF;
-
 // The item entry behind a slot code, or -1 for a fixed slot or an entry not in use.
 int32_t EntryOf(const MechDesign& d, int32_t code) {
-    if ((code & ItemBit) == 0) return -1;
-    const int32_t entry = code & EntryMask;
-    if (entry >= std::min(d.ItemCount, MaxItems) || *ItemName(d, entry) == '\0') return -1;
-    return entry;
+    const int32_t entry = EntryOfSlot(d, code);
+    return entry >= 0 && *ItemName(d, entry) != '\0' ? entry : -1;
 }
 
 bool IsAmmo(const MechDesign& d, int32_t entry) {
-    return (d.Items[entry].Row & AmmoBit) != 0;
+    return IsAmmoRow(d.Items[entry].Row);
 }
 
 // The other location of a spread weapon's line, else -1.
@@ -157,9 +153,9 @@ void DrawInventory(const SheetContext& sheet) {
             int32_t quantity = 0;
             std::string where;
             if (!InventoryLine(d, loc, i, quantity, where)) continue;
-            const int32_t entry = d.Slots[loc][i] & EntryMask;
+            const int32_t entry = SlotEntry(d.Slots[loc][i]);
             page.TextOut(sheet.X(1260), y, SheetText("%d", quantity));
-            page.TextOut(sheet.X(1320), y, SheetText("%s", ItemName(d, entry)));
+            page.TextOut(sheet.X(1320), y, ItemName(d, entry));
             page.TextOut(sheet.X(1490), y, where);
             y = sheet.Step(y, 25);
         }

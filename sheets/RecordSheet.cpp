@@ -229,7 +229,7 @@ void DrawHeatScale(const SheetContext& s) {
         const int32_t level = 30 - k;
         const int32_t top = 1256 + 27 * k;
         s.Page.TextOut(s.X(1205), s.Y(top), SheetText("%02d", level));
-        s.Page.TextOut(s.X(1282), s.Y(top), SheetText("%s", HeatEffects[level]));
+        s.Page.TextOut(s.X(1282), s.Y(top), HeatEffects[level]);
         s.Page.MoveTo(s.X(1200), s.Y(top + 26));
         s.Page.LineTo(s.X(1200), s.Y(top));
         s.Page.LineTo(s.X(1240), s.Y(top));
