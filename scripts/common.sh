@@ -1,5 +1,8 @@
 # Helpers for the scripts that build Kestrel and start it on a virtual X server; source it.
 
+# The editor's window title, whatever the version (the title is "Kestrel v" and the version).
+KESTREL_TITLE='^Kestrel v[0-9][0-9.]*[a-z]*$'
+
 # kestrel_build DIR TARGET...: configures DIR once, then builds the targets quietly, showing
 # the build's output only when it fails.
 kestrel_build() {
@@ -47,7 +50,7 @@ kestrel_display() {
 kestrel_editor_window() {
     (cd "$2" && QT_QPA_PLATFORM=xcb exec "$1") &
     KESTREL_PID=$!
-    KESTREL_WINDOW=$(timeout 20 xdotool search --sync --onlyvisible --name '^Kestrel v0\.9a$' |
+    KESTREL_WINDOW=$(timeout 20 xdotool search --sync --onlyvisible --name "$KESTREL_TITLE" |
         head -n 1) || return 1
     [ -n "$KESTREL_WINDOW" ] || return 1
     sleep 1

@@ -54,7 +54,7 @@ sleep 0.5
 
 (cd "$work" && exec "$build/app/kestrel") &
 pids+=($!)
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Kestrel v0\.9a$' | head -n 1)
+window=$(timeout 20 xdotool search --sync --onlyvisible --name "$KESTREL_TITLE" | head -n 1)
 sleep 1
 
 # The outermost window below the root is the frame the window manager drew around ours.
@@ -68,7 +68,7 @@ done
 geometry() { xwininfo -id "$1" | awk -F: '/Absolute upper-left X/ {x=$2} /Absolute upper-left Y/ {y=$2}
     /Width/ {w=$2} /Height/ {h=$2} /Border width/ {b=$2}
     END {printf "%dx%d at (%d, %d)", w + 2 * b, h + 2 * b, x, y}'; }
-echo "windows titled \"Kestrel v0.9a\": $(xdotool search --onlyvisible --name '^Kestrel v0\.9a$' | wc -l)"
+echo "windows titled like the editor: $(xdotool search --onlyvisible --name "$KESTREL_TITLE" | wc -l)"
 echo "client area: $(geometry "$window")"
 echo "outer window: $(geometry "$frame")"
 

@@ -87,6 +87,8 @@ TEST(SheetCommand, FailedWriteKeepsTheOldFile) {
 }
 
 TEST(SheetCommand, UsageErrors) {
+    // A folder of the test's own, so that no earlier run's file can stand in for this one's.
+    QTemporaryDir dir;
     const QString scout = Fixture("Scout.mch");
     for (const QStringList& args :
          {QStringList{"sheet", scout}, QStringList{"sheet", "-o", "x.pdf"},
@@ -95,9 +97,9 @@ TEST(SheetCommand, UsageErrors) {
           QStringList{"sheet", scout, "-o", "x.pdf", "--dpi", "0"},
           QStringList{"sheet", scout, "-o", "x.pdf", "--dpi", "ten"},
           QStringList{"sheet", scout, "-o", "x.pdf", "--paper", "legal"}}) {
-        const CliRun run = RunCli(args);
+        const CliRun run = RunCli(args, dir.path());
         EXPECT_EQ(run.Status, 64) << args.join(' ').toStdString();
-        EXPECT_FALSE(QFile::exists("x.pdf"));
+        EXPECT_FALSE(QFile::exists(dir.filePath("x.pdf")));
     }
 }
 
