@@ -17,17 +17,33 @@ namespace kestrel {
 
 namespace {
 
+// A face the program asks for, its stand-in, and how the stand-in's text cell differs from the
+// face's own.
 struct Substitution {
     const char* Face;
     const char* Family;
+    double ExtraLeading; // ems above the glyphs
+    double CellHeight;   // ems of the whole cell where it is taller than the stand-in's, else 0
+    bool CellInEm;       // the whole cell fits in the em of the nominal size
 };
 
 constexpr Substitution Substitutions[] = {
-    {"MS Sans Serif", StandInFamily},
-    {"Arial", StandInFamily},
-    {"BTTall", TallFamily},
-    {"HelmetCondensed", CondensedFamily},
+    {"MS Sans Serif", StandInFamily, 0.0, 0.0, false},
+    {"Arial", StandInFamily, 0.0, 0.0, false},
+    // The heading tabs close 69 units below a 12-point heading's top: 1.94 of its ems.
+    {"BTTall", TallFamily, 0.25, 1.94, false},
+    // The sheet steps its lists 25 units apart, room for the em of an 8-point line but not for
+    // the stand-in's taller cell: the next line's opaque background would cut the descenders.
+    {"HelmetCondensed", CondensedFamily, 0.0, 0.0, true},
 };
+
+constexpr Substitution NoSubstitution = {"", "", 0.0, 0.0, false};
+
+const Substitution& SubstitutionFor(const QString& face) {
+    for (const Substitution& s : Substitutions)
+        if (face == QLatin1String(s.Face)) return s;
+    return NoSubstitution;
+}
 
 constexpr const char* FormFiles[] = {
     ":/fonts/LiberationSans-Regular.ttf",
@@ -73,18 +89,20 @@ bool SetUpSheetFonts() {
 }
 
 QString StandInFor(const QString& face) {
-    for (const Substitution& s : Substitutions)
-        if (face == QLatin1String(s.Face)) return QString::fromLatin1(s.Family);
-    return face;
+    const Substitution& s = SubstitutionFor(face);
+    return *s.Face != '\0' ? QString::fromLatin1(s.Family) : face;
 }
 
 double ExtraLeading(const QString& face) {
-    return face == QLatin1String("BTTall") ? 0.25 : 0.0;
+    return SubstitutionFor(face).ExtraLeading;
 }
 
 double CellHeight(const QString& face) {
-    // The heading tabs close 69 units below a 12-point heading's top: 1.94 of its ems.
-    return face == QLatin1String("BTTall") ? 1.94 : 0.0;
+    return SubstitutionFor(face).CellHeight;
+}
+
+bool CellInEm(const QString& face) {
+    return SubstitutionFor(face).CellInEm;
 }
 
 QFont FaceFont(const char* face, int pixelHeight, bool bold) {

@@ -37,6 +37,10 @@ double ExtraLeading(const QString& face);
 // sheet's heading tabs, which its opaque background fills.
 double CellHeight(const QString& face);
 
+// True for a face whose stand-in is drawn with its whole text cell in the em of the nominal
+// size: the condensed face's lists leave no room for a taller cell.
+bool CellInEm(const QString& face);
+
 // A font of the face by its pixel height (the forms give heights in pixels at 96 dpi).
 QFont FaceFont(const char* face, int pixelHeight, bool bold = false);
 

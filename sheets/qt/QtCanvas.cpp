@@ -51,6 +51,11 @@ void QtCanvas::SetBrush(Colour colour) {
 }
 
 void QtCanvas::SetFont(const SheetFont& font) {
+    ink_ = ToQColor(font.Ink);
+    // Lines that change only their colour (grey empty slots) keep the font already set.
+    if (font.Face == face_.Face && font.PointSize == face_.PointSize && font.Bold == face_.Bold)
+        return;
+    face_ = font;
     // The face's stand-in among the fonts the program carries.
     const QString face = QString::fromStdString(font.Face);
     QFont qfont(StandInFor(face));
@@ -60,10 +65,7 @@ void QtCanvas::SetFont(const SheetFont& font) {
     qfont.setHintingPreference(QFont::PreferNoHinting);
     qfont.setKerning(false);
     painter_.setFont(qfont);
-    if (face == QLatin1String("HelmetCondensed")) {
-        // The sheet steps its lists 25 units apart, room for the em of an 8-point line but not
-        // for the stand-in's taller cell: the next line's opaque background would cut the
-        // descenders. The stand-in is drawn with its whole cell in the em of the nominal size.
+    if (CellInEm(face)) {
         const double cell = painter_.fontMetrics().height();
         const double em = painter_.fontInfo().pixelSize();
         if (cell > em && em > 0) {
@@ -71,7 +73,6 @@ void QtCanvas::SetFont(const SheetFont& font) {
             painter_.setFont(qfont);
         }
     }
-    ink_ = ToQColor(font.Ink);
     leading_ = static_cast<int>(std::lround(ExtraLeading(face) * painter_.fontInfo().pixelSize()));
     cell_ = static_cast<int>(std::ceil(CellHeight(face) * painter_.fontInfo().pixelSize()));
 }

@@ -30,6 +30,7 @@ class QtCanvas : public Canvas {
     QPainter& painter_;
     QColor brush_ = Qt::white;
     QColor ink_ = Qt::black;
+    SheetFont face_{"", 0, false, Black}; // the face, size and weight the painter has now
     QPoint pen_;
     int leading_ = 0; // device pixels above the glyphs in a text cell (ExtraLeading)
     int cell_ = 0;    // least height of a text cell in device pixels (CellHeight)
