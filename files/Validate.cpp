@@ -2,6 +2,7 @@
 #include "files/DesignFile.h"
 
 #include "model/Armour.h"
+#include "model/Chassis.h"
 #include "model/Weight.h"
 
 #include <algorithm>
@@ -47,9 +48,9 @@ Validation ValidateDesign(MechDesign& d) {
         }
     }
 
-    // Tonnage lies in 20..100 here, so the truncation is defined.
-    const int64_t rating = int64_t{static_cast<int32_t>(d.Tonnage)} * d.WalkMP;
-    const int64_t outside = std::max<int64_t>(d.HeatSinks - rating / 25, 0);
+    // Tonnage lies in 20..100 and the rating at most 400 here, so the product fits.
+    const int32_t rating = static_cast<int32_t>(d.Tonnage) * d.WalkMP;
+    const int64_t outside = OutsideHeatSinks(d, rating);
     if (heatSinkSlots / SlotsPerHeatSink(d) != outside) return Validation::HeatSinkMismatch;
     if (d.JumpMP != jumpjetSlots) return Validation::JumpjetMismatch;
     return Validation::Valid;
