@@ -238,7 +238,11 @@ FontsRegistered SetUpFontsFrom(const QStringList& folders) {
     InitFontResources();
     FontsRegistered registered = FontsRegistered::No;
 #if KESTREL_HAVE_FONTCONFIG
-    if (List(FormFiles, folders)) registered = FontsRegistered::FromFiles;
+    // Qt reads Fontconfig's list once, when it first needs a font, and only where its platform's
+    // font database is Fontconfig's; where it did not find the faces there, they come from memory.
+    if (List(FormFiles, folders) &&
+        QFontDatabase::families().contains(QLatin1String(StandInFamily)))
+        registered = FontsRegistered::FromFiles;
 #else
     Q_UNUSED(folders);
 #endif
