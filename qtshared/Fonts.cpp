@@ -217,6 +217,26 @@ template <size_t N> bool List(const char* const (&resources)[N], const QStringLi
     }
     return ok;
 }
+
+// Qt reads Fontconfig's list once, when it first needs a font, and only where its platform's
+// font database is Fontconfig's. The listed faces count where Qt's stand-in family has exactly
+// their styles: where Qt read the list before (the system's, with a Liberation Sans of its own
+// perhaps) or elsewhere, the faces must come from memory.
+template <size_t N> bool QtTookListed(const char* const (&resources)[N]) {
+    QStringList listed;
+    for (const char* resource : resources) {
+        const shipped::Face* face = ShippedFace(resource);
+        for (size_t i = face->First; i < face->First + face->Count; ++i)
+            if (std::strcmp(shipped::Values[i].Object, FC_STYLE) == 0) {
+                listed << QString::fromUtf8(shipped::Values[i].Text);
+                break;
+            }
+    }
+    QStringList styles = QFontDatabase::styles(QString::fromLatin1(StandInFamily));
+    listed.sort();
+    styles.sort();
+    return styles == listed;
+}
 #endif
 
 } // namespace
@@ -238,10 +258,7 @@ FontsRegistered SetUpFontsFrom(const QStringList& folders) {
     InitFontResources();
     FontsRegistered registered = FontsRegistered::No;
 #if KESTREL_HAVE_FONTCONFIG
-    // Qt reads Fontconfig's list once, when it first needs a font, and only where its platform's
-    // font database is Fontconfig's; where it did not find the faces there, they come from memory.
-    if (List(FormFiles, folders) &&
-        QFontDatabase::families().contains(QLatin1String(StandInFamily)))
+    if (List(FormFiles, folders) && QtTookListed(FormFiles))
         registered = FontsRegistered::FromFiles;
 #else
     Q_UNUSED(folders);

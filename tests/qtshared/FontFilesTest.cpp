@@ -145,9 +145,16 @@ TEST(ShippedFonts, ListedFilesDrawAsTheFacesFromMemory) {
     EXPECT_TRUE(files.Description.startsWith("Liberation Sans:")) << files.Description.constData();
 }
 
-// The child's side of Describe: "files" looks in the usual folders, "memory" in none.
+TEST(ShippedFonts, FacesComeFromMemoryWhereQtHasReadTheFontListAlready) {
+    // Qt never looks at a list made after it read one, here the system's.
+    EXPECT_EQ(Describe("late").Registered, "memory");
+}
+
+// The child's side of Describe: "files" looks in the usual folders, "memory" in none, "late"
+// in the usual ones after something has asked Qt for its fonts.
 int DescribeFonts(const char* mode) {
-    const QStringList folders = std::strcmp(mode, "files") == 0
+    if (std::strcmp(mode, "late") == 0) QFontDatabase::families();
+    const QStringList folders = std::strcmp(mode, "memory") != 0
                                     ? ShippedFontFolders()
                                     : QStringList{QStringLiteral("/nonexistent/fonts")};
     const FontsRegistered registered = SetUpFontsFrom(folders);
