@@ -4,7 +4,7 @@
 #include "qtshared/FontFiles.h"
 
 #include <QCoreApplication>
-#include <QDir>
+#include <QFile>
 #include <QFontDatabase>
 #include <QResource>
 
@@ -196,7 +196,9 @@ QByteArray FileOf(const shipped::Face& face, const QStringList& folders) {
 // the file (mapped, not copied); Fontconfig reads nothing. False, with nothing listed, where a
 // file or a pattern is missing.
 template <size_t N> bool List(const char* const (&resources)[N], const QStringList& folders) {
-    // The current configuration is the program's own (SetUpFonts), with its list made empty.
+    // The current configuration is the program's own (SetUpFonts); Fontconfig made its list of
+    // fonts, empty, as it became current. Qt reads that list as well as the application fonts'
+    // (where the faces from memory go), whose list Fontconfig makes only by adding a file.
     FcFontSet* set = FcConfigGetFonts(nullptr, FcSetSystem);
     if (set == nullptr) return false;
     SharedSets sets;
@@ -226,6 +228,7 @@ template <size_t N> bool QtTookListed(const char* const (&resources)[N]) {
     QStringList listed;
     for (const char* resource : resources) {
         const shipped::Face* face = ShippedFace(resource);
+        if (face == nullptr) return false;
         for (size_t i = face->First; i < face->First + face->Count; ++i)
             if (std::strcmp(shipped::Values[i].Object, FC_STYLE) == 0) {
                 listed << QString::fromUtf8(shipped::Values[i].Text);
