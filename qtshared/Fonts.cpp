@@ -256,7 +256,12 @@ FontsRegistered SetUpFontsFrom(const QStringList& folders) {
 #if KESTREL_HAVE_FONTCONFIG
     // The program sees only the fonts it carries, so it looks the same on every machine; this
     // also spares it reading the system's whole font configuration at every start.
-    FcConfigSetCurrent(FcConfigCreate());
+    // From Fontconfig 2.13.91 on, the current configuration holds a reference of its own, so
+    // ours is given up and the configuration, with the fonts listed in it, goes when Fontconfig
+    // lets it go.
+    FcConfig* config = FcConfigCreate();
+    if (config != nullptr && FcConfigSetCurrent(config) && FcGetVersion() >= 21391)
+        FcConfigDestroy(config);
 #endif
     InitFontResources();
     FontsRegistered registered = FontsRegistered::No;
