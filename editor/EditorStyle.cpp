@@ -1,6 +1,8 @@
 // The editor's widget style.
 #include "editor/EditorStyle.h"
 
+#include "editor/widgets/TextCache.h"
+
 #include <QFrame>
 #include <QPainter>
 #include <QStyleOption>
@@ -162,6 +164,31 @@ void EditorStyle::drawControl(ControlElement element, const QStyleOption* option
         DrawScrollBarPart(element, *option, *painter, widget))
         return;
     QProxyStyle::drawControl(element, option, painter, widget);
+}
+
+// The stock style's way with the pen and with disabled texts, around drawText.
+void EditorStyle::drawItemText(QPainter* painter, const QRect& rect, int flags,
+                               const QPalette& palette, bool enabled, const QString& text,
+                               QPalette::ColorRole textRole) const {
+    if (painter == nullptr || text.isEmpty() ||
+        (!enabled && proxy()->styleHint(SH_DitherDisabledText))) {
+        QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, text, textRole);
+        return;
+    }
+    const QPen savedPen = painter->pen();
+    if (textRole != QPalette::NoRole)
+        painter->setPen(QPen(palette.brush(textRole), savedPen.widthF()));
+    bool drawn = true;
+    if (!enabled && proxy()->styleHint(SH_EtchDisabledText)) {
+        const QPen pen = painter->pen();
+        painter->setPen(palette.light().color());
+        drawn = DrawPlainText(*painter, rect.adjusted(1, 1, 1, 1), flags, text);
+        painter->setPen(pen);
+    }
+    if (drawn) drawn = DrawPlainText(*painter, rect, flags, text);
+    // Nothing has been drawn where the plain way declines: both take the same texts.
+    if (textRole != QPalette::NoRole) painter->setPen(savedPen);
+    if (!drawn) QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, text, textRole);
 }
 
 bool EditorStyle::DrawScrollBarPart(ControlElement element, const QStyleOption& option,

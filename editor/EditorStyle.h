@@ -20,6 +20,12 @@ class EditorStyle : public QProxyStyle {
                        const QWidget* widget) const override;
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget) const override;
+    // The texts of labels, buttons, check boxes and group boxes: plain one-line texts in the
+    // shipped faces are drawn without the shaper (editor/widgets/TextCache.h), with the same
+    // pixels; anything else the stock style draws.
+    void drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette,
+                      bool enabled, const QString& text,
+                      QPalette::ColorRole textRole = QPalette::NoRole) const override;
 
   private:
     bool DrawCheckBox(const QStyleOption& option, QPainter& painter) const;
