@@ -1,9 +1,10 @@
 // One cache for every font; it starts afresh once it holds more lines than the editor shows.
 //
 // The shaper sets a Latin line of the shipped faces as the face's character map and kerned
-// advances say: the faces substitute no pair of Latin-1 letters (no "fi" or "ff" ligatures) and
-// their GPOS kerning is their kern table's, which is what QRawFont's kerned advances read. What is
-// left of drawText is where it puts the line in its rectangle, which PlacePlainText follows.
+// advances say: the faces substitute no pair of Latin-1 letters (no "fi" or "ff" ligatures), the
+// advances are FreeType's unhinted ones from the hmtx table, and the GPOS kerning is the kern
+// table's, scaled as the font engine scales it. What is left of drawText is where it puts the line
+// in its rectangle, which PlacePlainText follows.
 #include "editor/widgets/TextCache.h"
 
 #include <QCoreApplication>
@@ -17,6 +18,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace kestrel {
 
@@ -27,10 +32,31 @@ constexpr qsizetype MaxLines = 512;
 // Longer texts are rare and cheap to shape next to their drawing.
 constexpr qsizetype MaxPlainLength = 200;
 
-// A line the plain setting declines is remembered too, so that it is not tried again.
+// A line the plain setting declines is remembered too, so that it is not tried again. Its natural
+// width is worked out on the first drawing into a rectangle, the only use that needs it.
 struct CachedLine {
     PlainLine Line;
     bool Plain = false;
+    bool Measured = false;
+    bool Placeable = false;
+};
+
+// What the plain setting reads of a face, in the face's units: each glyph's advance and the kerning
+// pairs. The font engines would read and sort the pairs again for every size, and load each glyph
+// to learn its advance; the tables serve every size of the face, read where they stand.
+struct FaceTables {
+    QString Family;
+    QString Style;
+    qint64 UnitsPerEm = 0;
+    QByteArray Hmtx;
+    int Metrics = 0; // the glyphs with an advance of their own; the rest take the last one
+    int Glyphs = 0;
+    // The kern table's pairs, 6 bytes each from PairsAt, by the two glyphs (the left one in the
+    // high half) as the font engine orders them: its one format-0 subtable for horizontal
+    // kerning, in order as the format asks.
+    QByteArray Pairs;
+    qsizetype PairsAt = 0;
+    qsizetype PairCount = 0;
 };
 
 // By font: the editor uses a handful, and comparing fonts is much cheaper than naming them.
@@ -38,18 +64,128 @@ struct FontLines {
     QFont Font;
     QRawFont Raw;
     bool ShippedFace = false;
+    const FaceTables* Face = nullptr;
+    qint64 XScale = 0;    // the face's units to 16.16 pixels, as FreeType scales them
+    qint64 KernScale = 0; // the face's units per pixel in 64ths, as the font engine divides
     QHash<QString, CachedLine> Lines;
     QHash<QString, QStaticText> Laid;
 };
 
 QList<FontLines> cache;
 qsizetype count = 0;
+std::vector<std::unique_ptr<FaceTables>> faces;
 
 // The lines hold the application's font engines, so they go with the application rather than
 // after it, when the fonts are gone.
 void ClearCache() {
     cache.clear();
+    faces.clear();
     count = 0;
+}
+
+quint16 Word(const QByteArray& table, qsizetype at) {
+    return quint16((uchar(table[at]) << 8) | uchar(table[at + 1]));
+}
+
+quint32 PairKey(const QByteArray& pairs, qsizetype at) {
+    return (quint32(Word(pairs, at)) << 16) | Word(pairs, at + 2);
+}
+
+// The horizontal metrics and the kern table's format-0 subtables for horizontal kerning (the ones
+// the font engine reads); null for a face whose tables are not as expected.
+std::unique_ptr<FaceTables> ReadTables(const QRawFont& raw) {
+    auto face = std::make_unique<FaceTables>();
+    face->Family = raw.familyName();
+    face->Style = raw.styleName();
+    const QByteArray head = raw.fontTable("head");
+    const QByteArray hhea = raw.fontTable("hhea");
+    const QByteArray maxp = raw.fontTable("maxp");
+    face->Hmtx = raw.fontTable("hmtx");
+    if (head.size() < 54 || hhea.size() < 36 || maxp.size() < 6) return nullptr;
+    face->UnitsPerEm = Word(head, 18);
+    face->Metrics = Word(hhea, 34);
+    face->Glyphs = Word(maxp, 4);
+    if (face->UnitsPerEm <= 0 || face->Metrics <= 0 ||
+        face->Hmtx.size() < 4 * qsizetype(face->Metrics))
+        return nullptr;
+
+    const QByteArray kern = raw.fontTable("kern");
+    if (kern.size() < 4 || Word(kern, 0) != 0) return nullptr;
+    std::vector<std::pair<qsizetype, qsizetype>> subtables; // where their pairs start, how many
+    qsizetype offset = 4;
+    for (int t = 0, tables = Word(kern, 2); t < tables && offset + 6 <= kern.size(); ++t) {
+        const int length = Word(kern, offset + 2);
+        if (Word(kern, offset) == 0 && Word(kern, offset + 4) == 0x0001) {
+            if (offset + length > kern.size() || offset + 8 > kern.size()) break;
+            const int pairs = Word(kern, offset + 6);
+            if (pairs * 6 + 8 > length - 6) break;
+            subtables.emplace_back(offset + 14, pairs);
+        }
+        offset += length;
+    }
+    // A face without the table may kern by its GPOS table alone; one with several subtables, or
+    // with pairs out of order, the engine merges and sorts: those are left to the shaper.
+    if (subtables.size() != 1) return nullptr;
+    face->Pairs = kern;
+    face->PairsAt = subtables[0].first;
+    face->PairCount = subtables[0].second;
+    for (qsizetype i = 1; i < face->PairCount; ++i)
+        if (PairKey(kern, face->PairsAt + 6 * (i - 1)) >= PairKey(kern, face->PairsAt + 6 * i))
+            return nullptr;
+    return face;
+}
+
+const FaceTables* TablesOf(const QRawFont& raw) {
+    const QString family = raw.familyName();
+    const QString style = raw.styleName();
+    for (const auto& face : faces)
+        if (face->Family == family && face->Style == style) return face.get();
+    std::unique_ptr<FaceTables> face = ReadTables(raw);
+    if (face == nullptr) return nullptr;
+    faces.push_back(std::move(face));
+    return faces.back().get();
+}
+
+// FreeType's FT_DivFix and FT_MulDiv for positive numbers, and the font engine's division of
+// QFixed numbers, which rounds the magnitude.
+qint64 DivFix(qint64 a, qint64 b) {
+    return ((a << 16) + (b >> 1)) / b;
+}
+qint64 MulDiv(qint64 a, qint64 b, qint64 c) {
+    return (a * b + (c >> 1)) / c;
+}
+qint64 FixedDivide(qint64 a, qint64 b) {
+    const bool negative = a < 0;
+    const qint64 magnitude = ((std::abs(a) << 6) + (b >> 1)) / b;
+    return negative ? -magnitude : magnitude;
+}
+
+// The glyph's advance in 64ths of a pixel: FreeType's unhinted linear advance, cut to 64ths as
+// the font engine cuts it.
+qint64 Advance64(const FontLines& entry, quint32 glyph) {
+    const FaceTables& face = *entry.Face;
+    const qint64 units = Word(face.Hmtx, 4 * qsizetype(std::min<quint32>(glyph, face.Metrics - 1)));
+    return MulDiv(units, entry.XScale, 64) >> 10;
+}
+
+// The font engine's kerning: the first pair its binary search meets, scaled as it scales them.
+qint64 Kerning64(const FontLines& entry, quint32 left, quint32 right) {
+    const FaceTables& face = *entry.Face;
+    const quint32 key = (left << 16) | right;
+    qsizetype low = 0;
+    qsizetype high = face.PairCount - 1;
+    while (low <= high) {
+        const qsizetype middle = low + ((high - low) >> 1);
+        const qsizetype at = face.PairsAt + 6 * middle;
+        const quint32 found = PairKey(face.Pairs, at);
+        if (found == key)
+            return FixedDivide(qint64(qint16(Word(face.Pairs, at + 4))) * 64, entry.KernScale);
+        if (found < key)
+            low = middle + 1;
+        else
+            high = middle - 1;
+    }
+    return 0;
 }
 
 // The attributes of a font that the shaper or the painter would act on beyond the face's own
@@ -86,7 +222,8 @@ FontLines& LinesOf(const QFont& font) {
     auto found = std::find_if(cache.begin(), cache.end(),
                               [&](const FontLines& entry) { return entry.Font == font; });
     if (found != cache.end()) return *found;
-    FontLines entry{font, {}, false, {}, {}};
+    FontLines entry;
+    entry.Font = font;
     if (PlainAttributes(font)) {
         entry.Raw = QRawFont::fromFont(font);
         const bool bold = font.weight() == QFont::Bold;
@@ -96,6 +233,13 @@ FontLines& LinesOf(const QFont& font) {
                             entry.Raw.styleName() == QLatin1String(bold ? "Bold" : "Regular") &&
                             entry.Raw.pixelSize() == font.pixelSize() &&
                             InWhole64ths(entry.Raw.ascent());
+        if (entry.ShippedFace) entry.Face = TablesOf(entry.Raw);
+        entry.ShippedFace = entry.Face != nullptr;
+        if (entry.ShippedFace) {
+            const qint64 ppem64 = qint64(font.pixelSize()) * 64;
+            entry.XScale = DivFix(ppem64, entry.Face->UnitsPerEm);
+            entry.KernScale = FixedDivide(entry.Face->UnitsPerEm * 64, ppem64);
+        }
     }
     return *cache.insert(cache.end(), std::move(entry));
 }
@@ -116,21 +260,15 @@ bool SetPlain(const FontLines& entry, const QString& text, PlainLine& line) {
     const QList<quint32> glyphs = entry.Raw.glyphIndexesForString(text);
     if (glyphs.size() != text.size() || std::find(glyphs.begin(), glyphs.end(), 0u) != glyphs.end())
         return false;
-    const QList<QPointF> advances =
-        entry.Raw.advancesForGlyphIndexes(glyphs, QRawFont::KernedAdvances);
-    if (advances.size() != glyphs.size()) return false;
     QList<QPointF> positions;
     positions.reserve(glyphs.size());
     qint64 x64 = 0;
-    for (const QPointF& advance : advances) {
-        if (!InWhole64ths(advance.x()) || advance.y() != 0) return false;
+    for (qsizetype i = 0; i < glyphs.size(); ++i) {
+        if (glyphs[i] >= quint32(entry.Face->Glyphs)) return false;
         positions.append(QPointF(qreal(x64) / 64, 0));
-        x64 += std::llround(advance.x() * 64);
+        x64 += Advance64(entry, glyphs[i]);
+        if (i + 1 < glyphs.size()) x64 += Kerning64(entry, glyphs[i], glyphs[i + 1]);
     }
-    // The layout adds the last glyph's negative right bearing to the width of the line.
-    const qreal rightBearing = QFontMetricsF(entry.Font).rightBearing(text.back());
-    if (!InWhole64ths(rightBearing)) return false;
-    line.NaturalWidth64 = x64 + std::max<qint64>(0, -std::llround(rightBearing * 64));
     line.Glyphs.setRawFont(entry.Raw);
     line.Glyphs.setGlyphIndexes(glyphs);
     line.Glyphs.setPositions(positions);
@@ -155,23 +293,46 @@ qreal Fixed(qreal value) {
 
 } // namespace
 
-const PlainLine* PlainLineFor(const QFont& font, const QString& text) {
+namespace {
+
+CachedLine* Lookup(const QFont& font, const QString& text) {
     if (!PlainAttributes(font)) return nullptr;
     FontLines& entry = LinesOf(font);
     if (!entry.ShippedFace) return nullptr;
-    auto found = entry.Lines.constFind(text);
-    if (found == entry.Lines.constEnd()) {
+    auto found = entry.Lines.find(text);
+    if (found == entry.Lines.end()) {
         MakeRoom();
         CachedLine cached;
         cached.Plain = SetPlain(entry, text, cached.Line);
         found = entry.Lines.insert(text, cached);
         ++count;
     }
-    return found->Plain ? &found->Line : nullptr;
+    return found->Plain ? &found.value() : nullptr;
+}
+
+const PlainLine* LineFor(const QFont& font, const QString& text) {
+    const CachedLine* cached = Lookup(font, text);
+    return cached != nullptr ? &cached->Line : nullptr;
+}
+
+} // namespace
+
+const PlainLine* PlainLineFor(const QFont& font, const QString& text) {
+    CachedLine* cached = Lookup(font, text);
+    if (cached == nullptr) return nullptr;
+    if (!cached->Measured) {
+        // The layout adds the last glyph's negative right bearing to the width of the line.
+        const qreal rightBearing = QFontMetricsF(font).rightBearing(text.back());
+        cached->Measured = true;
+        cached->Placeable = InWhole64ths(rightBearing);
+        cached->Line.NaturalWidth64 =
+            cached->Line.Advance64 + std::max<qint64>(0, -std::llround(rightBearing * 64));
+    }
+    return cached->Placeable ? &cached->Line : nullptr;
 }
 
 int TextAdvance(const QFont& font, const QString& text) {
-    if (const PlainLine* line = PlainLineFor(font, text)) return int((line->Advance64 + 32) >> 6);
+    if (const PlainLine* line = LineFor(font, text)) return int((line->Advance64 + 32) >> 6);
     return QFontMetrics(font).horizontalAdvance(text);
 }
 
@@ -238,7 +399,7 @@ void DrawLine(QPainter& painter, QPointF topLeft, const QString& text) {
     const QFont& font = painter.font();
     if (PlainPainter(painter) && InWhole64ths(topLeft.x()) && InWhole64ths(topLeft.y()) &&
         painter.pen().style() != Qt::NoPen) {
-        if (const PlainLine* line = PlainLineFor(font, text)) {
+        if (const PlainLine* line = LineFor(font, text)) {
             painter.drawGlyphRun(topLeft + QPointF(0, line->Glyphs.rawFont().ascent()),
                                  line->Glyphs);
             return;
