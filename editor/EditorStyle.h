@@ -26,6 +26,11 @@ class EditorStyle : public QProxyStyle {
     void drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette,
                       bool enabled, const QString& text,
                       QPalette::ColorRole textRole = QPalette::NoRole) const override;
+    // The catalogue tree's items: a plain text alone (no icon, check box, selection, focus or
+    // elision) is measured and drawn without the shaper, where the stock style would lay it out
+    // three times for each paint.
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                           const QWidget* widget) const override;
 
   private:
     bool DrawCheckBox(const QStyleOption& option, QPainter& painter) const;
@@ -33,6 +38,7 @@ class EditorStyle : public QProxyStyle {
                          QPainter& painter) const;
     bool DrawScrollBarPart(ControlElement element, const QStyleOption& option, QPainter& painter,
                            const QWidget* widget) const;
+    bool DrawPlainItem(const QStyleOption& option, QPainter& painter, const QWidget* widget) const;
 };
 
 } // namespace kestrel

@@ -276,9 +276,10 @@ bool SetPlain(const FontLines& entry, const QString& text, PlainLine& line) {
     return true;
 }
 
-// A painter whose glyphs land where the text layout's would: the raster engine, moved by whole
-// 64ths of a pixel at most, so that adding the moves to each glyph's position is exact.
-bool PlainPainter(const QPainter& painter) {
+} // namespace
+
+// Adding the painter's moves to each glyph's position is exact where they are whole 64ths.
+bool PlainPainting(const QPainter& painter) {
     const QPaintEngine* engine = painter.paintEngine();
     if (engine == nullptr || engine->type() != QPaintEngine::Raster) return false;
     const QTransform& device = painter.deviceTransform();
@@ -286,14 +287,12 @@ bool PlainPainter(const QPainter& painter) {
            InWhole64ths(device.dy()) && painter.worldTransform().type() <= QTransform::TxTranslate;
 }
 
+namespace {
+
 // The text layout's own conversion of a position to 64ths, which cuts towards zero.
 qreal Fixed(qreal value) {
     return qreal(static_cast<int>(value * 64)) / 64;
 }
-
-} // namespace
-
-namespace {
 
 CachedLine* Lookup(const QFont& font, const QString& text) {
     if (!PlainAttributes(font)) return nullptr;
@@ -380,7 +379,7 @@ bool DrawPlainText(QPainter& painter, const QRect& rect, int flags, const QStrin
         return false;
     if (painter.backgroundMode() != Qt::TransparentMode ||
         (!(flags & Qt::TextForceLeftToRight) && painter.layoutDirection() == Qt::RightToLeft) ||
-        !PlainPainter(painter))
+        !PlainPainting(painter))
         return false;
     const PlainLine* line = PlainLineFor(painter.font(), text);
     if (line == nullptr) return false;
@@ -397,15 +396,18 @@ bool DrawPlainText(QPainter& painter, const QRect& rect, int flags, const QStrin
 
 void DrawLine(QPainter& painter, QPointF topLeft, const QString& text) {
     const QFont& font = painter.font();
-    if (PlainPainter(painter) && InWhole64ths(topLeft.x()) && InWhole64ths(topLeft.y()) &&
+    if (PlainPainting(painter) && InWhole64ths(topLeft.x()) && InWhole64ths(topLeft.y()) &&
         painter.pen().style() != Qt::NoPen) {
         if (const PlainLine* line = LineFor(font, text)) {
-            painter.drawGlyphRun(topLeft + QPointF(0, line->Glyphs.rawFont().ascent()),
-                                 line->Glyphs);
+            DrawPlainLine(painter, topLeft, *line);
             return;
         }
     }
     painter.drawStaticText(topLeft, LaidOutLine(font, text));
+}
+
+void DrawPlainLine(QPainter& painter, QPointF topLeft, const PlainLine& line) {
+    painter.drawGlyphRun(topLeft + QPointF(0, line.Glyphs.rawFont().ascent()), line.Glyphs);
 }
 
 QStaticText LaidOutLine(const QFont& font, const QString& text) {

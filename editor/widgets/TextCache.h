@@ -55,6 +55,13 @@ PlainPlacement PlacePlainText(const QRect& rect, int flags, const PlainLine& lin
 // drawStaticText of a plain QStaticText does.
 void DrawLine(QPainter& painter, QPointF topLeft, const QString& text);
 
+// Whether the painter draws a plain line's glyphs where a text layout would put them: the raster
+// engine, moved by whole 64ths of a pixel at most.
+bool PlainPainting(const QPainter& painter);
+// Draws the line with the top of its line at a point in whole 64ths of a pixel, as a text layout
+// drawn there would, on a painter that PlainPainting takes.
+void DrawPlainLine(QPainter& painter, QPointF topLeft, const PlainLine& line);
+
 // The text as one plain line in the font, laid out for an untransformed painter; DrawLine's way
 // for texts the plain setting declines.
 QStaticText LaidOutLine(const QFont& font, const QString& text);

@@ -255,6 +255,17 @@ class StockTextStyle : public EditorStyle {
                       QPalette::ColorRole textRole) const override {
         QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, text, textRole);
     }
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        if (element == CE_ItemViewItem)
+            QProxyStyle::drawControl(element, option, painter, widget);
+        else
+            EditorStyle::drawControl(element, option, painter, widget);
+    }
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                           const QWidget* widget) const override {
+        return QProxyStyle::sizeFromContents(type, option, size, widget);
+    }
 };
 
 QImage RenderWith(QWidget* widget, QStyle* style, QPoint offset) {
@@ -296,6 +307,52 @@ TEST_F(PlainTextForm, ControlsDrawTheStockPixels) {
         }
     });
     EXPECT_GT(compared, 200);
+}
+
+// The catalogue tree, opened and scrolled through, with no item current, one current, and one
+// selected with the focus on it, measures its items as the stock style does and draws the same
+// pixels.
+TEST_F(PlainTextForm, TreeDrawsTheStockPixels) {
+    EditorStyle editorStyle;
+    StockTextStyle stockStyle;
+    QTreeWidget* tree = form->Tree;
+    QStyle* own = tree->style();
+    int items = 0;
+    ForEachDesign([&](const char* design) {
+        tree->expandAll();
+        for (QTreeWidgetItemIterator it(tree); *it != nullptr; ++it) {
+            QStyleOptionViewItem option;
+            option.initFrom(tree);
+            option.font = tree->font();
+            option.text = (*it)->text(0);
+            option.features = QStyleOptionViewItem::HasDisplay;
+            option.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+            option.decorationPosition = QStyleOptionViewItem::Left;
+            option.rect = QRect(19, 0, 97, 16);
+            EXPECT_EQ(editorStyle.sizeFromContents(QStyle::CT_ItemViewItem, &option, {}, tree),
+                      stockStyle.sizeFromContents(QStyle::CT_ItemViewItem, &option, {}, tree))
+                << design << ": " << option.text.toStdString();
+            ++items;
+        }
+        const auto compare = [&](const char* state) {
+            for (int top = 0; top < tree->topLevelItemCount(); top += 2) {
+                tree->scrollToItem(tree->topLevelItem(top), QAbstractItemView::PositionAtTop);
+                const QImage plain = RenderWith(tree, &editorStyle, {});
+                const QImage stock = RenderWith(tree, &stockStyle, {});
+                EXPECT_EQ(Differing(plain, stock), "")
+                    << design << ", " << state << ", from group " << top;
+            }
+        };
+        tree->setCurrentItem(nullptr);
+        compare("nothing current");
+        tree->setCurrentItem(tree->topLevelItem(1)->child(0), 0, QItemSelectionModel::NoUpdate);
+        compare("an item current");
+        tree->setFocus();
+        tree->setCurrentItem(tree->topLevelItem(0)->child(1));
+        compare("an item selected");
+        tree->setStyle(own);
+    });
+    EXPECT_GT(items, 150);
 }
 
 // A paint engine that keeps where drawText starts each line of text, and whether it clips.
