@@ -12,10 +12,12 @@
 #include "model/Chassis.h"
 #include "model/Placement.h"
 #include "qtshared/Fonts.h"
+#include "sheets/qt/Print.h"
 
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QImage>
+#include <QMessageBox>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QRawFont>
@@ -353,6 +355,62 @@ TEST_F(PlainTextForm, TreeDrawsTheStockPixels) {
         tree->setStyle(own);
     });
     EXPECT_GT(items, 150);
+}
+
+void SetStyleOfAll(QWidget* window, QStyle* style) {
+    window->setStyle(style);
+    for (QWidget* child : window->findChildren<QWidget*>())
+        child->setStyle(style);
+}
+
+QImage RenderWindowWith(QWidget* window, QStyle* style) {
+    SetStyleOfAll(window, style);
+    QImage image(window->size(), QImage::Format_RGB32);
+    image.fill(QColor(10, 200, 30));
+    window->render(&image);
+    return image;
+}
+
+// The boxes the editor asks and tells with, and its print form, draw the same pixels through the
+// editor's style as through the stock style, before and after the form's slots are filled.
+TEST_F(PlainTextForm, DialogsDrawTheStockPixels) {
+    EditorStyle editorStyle;
+    StockTextStyle stockStyle;
+    struct Box {
+        const char* Caption;
+        const char* Text;
+        QMessageBox::StandardButtons Buttons;
+        QMessageBox::Icon Icon;
+    };
+    const Box boxes[] = {
+        {BadMascFlagCaption, BadMascFlagText, QMessageBox::Ok, QMessageBox::NoIcon},
+        {"Warning", "Design not saved: the name is empty", QMessageBox::Ok, QMessageBox::Warning},
+        {"Warning", "Heavy.mch exists. Overwrite?", QMessageBox::Yes | QMessageBox::No,
+         QMessageBox::Question},
+        {"Print", "Print failed. Write a PDF file instead?",
+         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Question},
+        {"Error", "Cannot open /tmp/none/Heavy.mch:\nNo such file or directory", QMessageBox::Ok,
+         QMessageBox::Critical},
+    };
+    for (const Box& box : boxes) {
+        QMessageBox message(box.Icon, QString::fromLatin1(box.Caption),
+                            QString::fromLatin1(box.Text), box.Buttons, form.get());
+        message.ensurePolished();
+        message.adjustSize();
+        const QImage plain = RenderWindowWith(&message, &editorStyle);
+        const QImage stock = RenderWindowWith(&message, &stockStyle);
+        EXPECT_EQ(Differing(plain, stock), "") << box.Text;
+    }
+    TFormPrint print(
+        form->Design, [](QFileDialog&) { return QString(); }, form.get());
+    print.FormShow();
+    print.ensurePolished();
+    for (bool lance : {false, true}) {
+        print.CheckLance->setChecked(lance);
+        const QImage plain = RenderWindowWith(&print, &editorStyle);
+        const QImage stock = RenderWindowWith(&print, &stockStyle);
+        EXPECT_EQ(Differing(plain, stock), "") << (lance ? "with the lance" : "alone");
+    }
 }
 
 // A paint engine that keeps where drawText starts each line of text, and whether it clips.
