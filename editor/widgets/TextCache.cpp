@@ -1,10 +1,10 @@
 // One cache for every font; it starts afresh once it holds more lines than the editor shows.
 //
-// The shaper sets a Latin line of the shipped faces as the face's character map and kerned
-// advances say: the faces substitute no pair of Latin-1 letters (no "fi" or "ff" ligatures), the
-// advances are FreeType's unhinted ones from the hmtx table, and the GPOS kerning is the kern
-// table's, scaled as the font engine scales it. What is left of drawText is where it puts the line
-// in its rectangle, which PlacePlainText follows.
+// The shaper sets a Latin-1 line of the shipped faces as the face's character map and kerned
+// advances say: the faces substitute no pair of printable Latin-1 characters (no "fi" or "ff"
+// ligatures), the advances are FreeType's unhinted ones from the hmtx table, and the GPOS kerning
+// is the kern table's, scaled as the font engine scales it. What is left of drawText is where it
+// puts the line in its rectangle, which PlacePlainText follows.
 #include "editor/widgets/TextCache.h"
 
 #include <QCoreApplication>

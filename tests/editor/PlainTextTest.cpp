@@ -603,6 +603,25 @@ TEST_F(PlainTextForm, ListLinesDrawTheStaticTextsPixels) {
     }
 }
 
+// The cache starts afresh once it is full; the lines it sets after that are as right as before,
+// in each font, and their widths stay the shaper's.
+TEST(PlainText, LinesStayRightWhenTheCacheStartsAfresh) {
+    const QFont list = FaceFont("Arial", 9, true);
+    const QFont label = FaceFont("MS Sans Serif", 13);
+    const QString text = QString::fromLatin1("Heat Sink");
+    const qint64 listWidth = PlainLineFor(list, text)->Advance64;
+    const qint64 labelWidth = PlainLineFor(label, text)->Advance64;
+    EXPECT_LT(listWidth, labelWidth);
+    for (int i = 0; i < 1500; ++i) {
+        const QString number = QString::number(i);
+        ASSERT_EQ(Difference(i % 2 ? list : label, number), "") << i;
+    }
+    EXPECT_EQ(PlainLineFor(list, text)->Advance64, listWidth);
+    EXPECT_EQ(PlainLineFor(label, text)->Advance64, labelWidth);
+    EXPECT_EQ(Difference(list, text), "");
+    EXPECT_EQ(Difference(label, text), "");
+}
+
 // What the plain setting cannot promise goes to the shaper and drawText, which still draw it.
 TEST(PlainText, DeclinesWhatItCannotProve) {
     const QFont font = FaceFont("MS Sans Serif", 11);
