@@ -188,6 +188,19 @@ qint64 Kerning64(const FontLines& entry, quint32 left, quint32 right) {
     return 0;
 }
 
+// A few glyphs' advances against the font engine's own, in case the engine were set up otherwise
+// (hinted, say): the setting then goes to the shaper rather than place glyphs where it does not.
+bool AdvancesAsTheEngines(const FontLines& entry) {
+    const QList<quint32> glyphs = entry.Raw.glyphIndexesForString(QStringLiteral("Wa1."));
+    const QList<QPointF> advances = entry.Raw.advancesForGlyphIndexes(glyphs);
+    if (glyphs.size() != 4 || advances.size() != 4) return false;
+    for (qsizetype i = 0; i < glyphs.size(); ++i)
+        if (glyphs[i] == 0 || glyphs[i] >= quint32(entry.Face->Glyphs) ||
+            qreal(Advance64(entry, glyphs[i])) != advances[i].x() * 64)
+            return false;
+    return true;
+}
+
 // The attributes of a font that the shaper or the painter would act on beyond the face's own
 // glyphs and kerning; pixel-sized fonts only, whose engine does not depend on the device.
 bool PlainAttributes(const QFont& font) {
@@ -239,6 +252,7 @@ FontLines& LinesOf(const QFont& font) {
             const qint64 ppem64 = qint64(font.pixelSize()) * 64;
             entry.XScale = DivFix(ppem64, entry.Face->UnitsPerEm);
             entry.KernScale = FixedDivide(entry.Face->UnitsPerEm * 64, ppem64);
+            entry.ShippedFace = AdvancesAsTheEngines(entry);
         }
     }
     return *cache.insert(cache.end(), std::move(entry));
