@@ -3,6 +3,7 @@
 #include "editor/Mech.h"
 
 #include "editor/Appearance.h"
+#include "editor/widgets/TextCache.h"
 #include "model/Armour.h"
 #include "model/Chassis.h"
 #include "model/Numbers.h"
@@ -96,8 +97,8 @@ TFormMech::~TFormMech() = default;
 
 // An auto-sized label: as wide as its one line of text and as high as its font.
 void TFormMech::FitLabel(QLabel* label) {
-    const QFontMetrics metrics(label->font());
-    label->resize(metrics.horizontalAdvance(label->text()) + 1, metrics.height());
+    const QFont& font = label->font();
+    label->resize(TextAdvance(font, label->text()) + 1, QFontMetrics(font).height());
 }
 
 void TFormMech::BuildControls() {
@@ -145,8 +146,7 @@ void TFormMech::BuildControls() {
     SpinWeight = spin(403, 0, TonnageRange.Low, TonnageRange.High, 5);
     // The stand-in face is wider than the one the 97 pixels were measured for: the label grows
     // towards its arrows until the widest weight fits, or "100.0/100" loses its last digit.
-    const int widestWeight =
-        QFontMetrics(labelFont).horizontalAdvance(Latin1("Weight: 100.0/100")) + 1;
+    const int widestWeight = TextAdvance(labelFont, Latin1("Weight: 100.0/100")) + 1;
     LabelWeight->setFixedSize(std::clamp(widestWeight, 97, SpinWeight->x() - LabelWeight->x()), 16);
     LabelMP = label(444, 2, "MP", Fit::ByRefresh);
     SpinMP = spin(485, 0, WalkRange.Low, WalkRange.High, 1);

@@ -226,8 +226,7 @@ void LineList::paintEvent(QPaintEvent* event) {
                          palette.brush(group, selected ? QPalette::Highlight : QPalette::Base));
         painter.setPen(palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
         painter.setClipRect(rect & area);
-        painter.drawStaticText(QPointF(rect.left() + 2, rect.top() + textTop),
-                               LaidOutLine(font, lines_.at(line)));
+        DrawLine(painter, QPointF(rect.left() + 2, rect.top() + textTop), lines_.at(line));
         painter.setClipping(false);
     }
 }

@@ -1,6 +1,8 @@
 // The editor's style draws its cheap bevels with exactly the stock style's pixels.
 #include "editor/EditorStyle.h"
 
+#include "Pictures.h"
+
 #include <QFrame>
 #include <QImage>
 #include <QPainter>
@@ -27,19 +29,6 @@ QImage Render(QStyle& style, const Draw& draw, const QTransform& transform) {
     draw(style, painter);
     painter.end();
     return image;
-}
-
-// The first pixel in which two pictures differ, or nothing.
-std::string Differing(const QImage& a, const QImage& b) {
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            if (a.pixel(x, y) != b.pixel(x, y)) {
-                char text[80];
-                std::snprintf(text, sizeof text, "(%d,%d): %08x against %08x", x, y, a.pixel(x, y),
-                              b.pixel(x, y));
-                return text;
-            }
-    return {};
 }
 
 struct Case {
