@@ -268,11 +268,16 @@ QFileDialog& TFormMech::OpenDialog() {
 
 void TFormMech::FillTree() {
     Tree->clear();
+    // The groups are built outside the tree and go in at once: an item added to an item the
+    // tree already holds tells the tree's model, its view and its selection, one entry at a time.
+    QList<QTreeWidgetItem*> groups;
     for (const CatalogueGroup& group : CatalogueGroups(Design.Table)) {
-        auto* top = new QTreeWidgetItem(Tree, QStringList(Latin1(group.Title)));
+        auto* top = new QTreeWidgetItem(QStringList(Latin1(group.Title)));
         for (int32_t row = group.First; row < group.End; ++row)
             new QTreeWidgetItem(top, QStringList(Latin1(Design.Table[row].Name)));
+        groups.append(top);
     }
+    Tree->addTopLevelItems(groups);
     SetGroupBounds(Design);
 }
 
