@@ -268,16 +268,29 @@ QFileDialog& TFormMech::OpenDialog() {
 
 void TFormMech::FillTree() {
     Tree->clear();
-    // The groups are built outside the tree and go in at once: an item added to an item the
-    // tree already holds tells the tree's model, its view and its selection, one entry at a time.
-    QList<QTreeWidgetItem*> groups;
-    for (const CatalogueGroup& group : CatalogueGroups(Design.Table)) {
+    // The groups go in now, closed; their entries once the tree has been drawn or something
+    // looks at them (CatalogueTree::Defer). Items built outside the tree go in at once: an item
+    // added to an item the tree holds tells the model, the view and the selection one by one.
+    const EquipmentTable table = Design.Table;
+    const std::array<CatalogueGroup, 5> groups = CatalogueGroups(table);
+    QList<QTreeWidgetItem*> tops;
+    for (const CatalogueGroup& group : groups) {
         auto* top = new QTreeWidgetItem(QStringList(Latin1(group.Title)));
-        for (int32_t row = group.First; row < group.End; ++row)
-            new QTreeWidgetItem(top, QStringList(Latin1(Design.Table[row].Name)));
-        groups.append(top);
+        if (group.First < group.End) top->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+        tops.append(top);
     }
-    Tree->addTopLevelItems(groups);
+    Tree->addTopLevelItems(tops);
+    QTreeWidget* tree = Tree; // the look-ups of the tree itself, which do not wait for this
+    Tree->Defer([tree, table, groups] {
+        for (int g = 0; g < static_cast<int>(groups.size()); ++g) {
+            QTreeWidgetItem* top = tree->topLevelItem(g);
+            QList<QTreeWidgetItem*> entries;
+            for (int32_t row = groups[g].First; row < groups[g].End; ++row)
+                entries.append(new QTreeWidgetItem(QStringList(Latin1(table[row].Name))));
+            top->addChildren(entries);
+            top->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
+        }
+    });
     SetGroupBounds(Design);
 }
 
