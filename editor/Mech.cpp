@@ -267,6 +267,7 @@ QFileDialog& TFormMech::OpenDialog() {
 }
 
 void TFormMech::FillTree() {
+    Tree->Defer({}); // entries still waiting belong to the old groups
     Tree->clear();
     // The groups go in now, closed; their entries once the tree has been drawn or something
     // looks at them (CatalogueTree::Defer). Items built outside the tree go in at once: an item
