@@ -248,14 +248,14 @@ bool EditorStyle::DrawScrollBarPart(ControlElement element, const QStyleOption& 
     const QStyle::State state = option.state;
     if (element == CE_ScrollBarSlider ? !(state & State_Enabled) : bool(state & State_Sunken))
         return false;
-    // The scroll bar's buttons swap the button and light colours of the bevel.
-    QPalette pal(option.palette);
-    pal.setColor(QPalette::Button, option.palette.light().color());
-    pal.setColor(QPalette::Light, option.palette.button().color());
+    // The scroll bar's buttons swap the button and light colours of the push button's bevel.
+    const QPalette& pal = option.palette;
     const bool pressed = element != CE_ScrollBarSlider && (state & State_On);
-    if (!TryBevel(painter, option.rect, ButtonShades(pal, pressed),
-                  &option.palette.brush(QPalette::Button)))
-        return false;
+    const Shades shades = pressed ? Shades{pal.shadow().color(), pal.button().color(),
+                                           pal.dark().color(), pal.light().color()}
+                                  : Shades{pal.button().color(), pal.shadow().color(),
+                                           pal.light().color(), pal.dark().color()};
+    if (!TryBevel(painter, option.rect, shades, &pal.brush(QPalette::Button))) return false;
     if (element == CE_ScrollBarSlider) return true;
 
     PrimitiveElement arrow;

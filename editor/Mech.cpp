@@ -137,7 +137,8 @@ void TFormMech::BuildControls() {
     ListBox->setGeometry(0, 384, FormWidth, 69); // five lines of 13 pixels in a 2-pixel frame
 
     LabelName = label(124, 2, "Name");
-    EditName = new QLineEdit(Latin1("Name"), this);
+    // Empty until the refresh shows the design's name: each text it holds is laid out anew.
+    EditName = new QLineEdit(this);
     EditName->setGeometry(172, 0, 105, 21);
     EditName->setFont(FaceFont("MS Sans Serif", 11));
     EditName->setMaxLength(NameLength); // what the design's name holds
