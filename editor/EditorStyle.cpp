@@ -40,6 +40,17 @@ bool Opaque(const Shades& s) {
 void FillBevel(QPainter& p, const QRect& r, const Shades& s, const QBrush* fill) {
     const int x = r.x(), y = r.y(), w = r.width(), h = r.height();
     if (w < 2 || h < 2) return;
+    if (fill != nullptr && fill->style() == Qt::SolidPattern && fill->color().alpha() == 255 &&
+        w > 4 && h > 4) {
+        // Filled with an opaque colour, the bevel is five nested rectangles, each covering the
+        // last but for its own edges: fewer, larger fills than eight lines and the inside.
+        p.fillRect(x, y, w, h, s.Outer2);
+        p.fillRect(x, y, w - 1, h - 1, s.Outer1);
+        p.fillRect(x + 1, y + 1, w - 2, h - 2, s.Inner2);
+        p.fillRect(x + 1, y + 1, w - 3, h - 3, s.Inner1);
+        p.fillRect(x + 2, y + 2, w - 4, h - 4, fill->color());
+        return;
+    }
     p.fillRect(x, y, 1, h - 1, s.Outer1);
     p.fillRect(x + 1, y, w - 2, 1, s.Outer1);
     p.fillRect(x, y + h - 1, w, 1, s.Outer2);
