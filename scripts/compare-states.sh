@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Compares the editor's window of two builds, pixel for pixel, in three states: as it starts,
-# after a double click has opened the catalogue tree's first group, and after "Load" has read a
+# Compares the editor's window of two builds, pixel for pixel, in four states: as it starts,
+# after a double click has opened the catalogue tree's first group, after the keyboard has opened
+# two more groups and gone to the last entry (the tree scrolls), and after "Load" has read a
 # design (tests/fixtures/Heavy.mch, typed into the file dialog), which fills the tree anew. Each
 # build runs on a virtual X server of its own, without a window manager; the pictures are of the
 # client area only. Exits 1 unless all are the same.
@@ -24,7 +25,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# run NAME BUILD: the three pictures of one build, NAME-start.png, NAME-open.png, NAME-load.png.
+# run NAME BUILD: the pictures of one build, NAME-start.png, NAME-open.png and so on.
 run() {
     local name=$1 build=$2
     mkdir -p "$work/$name/designs/IS"
@@ -43,6 +44,11 @@ run() {
     xdotool mousemove $((ox + 36)) $((oy + 8)) sleep 0.3 click --repeat 2 --delay 100 1
     xdotool mousemove $((ox + 600)) $((oy + 440))
     shot open
+    # The keyboard: the last group opened, then the second by typing ahead, and the last entry
+    # chosen, which scrolls the tree.
+    xdotool key End sleep 0.2 key Right sleep 0.2 key Home sleep 0.6 key b sleep 0.2 key Right \
+        sleep 0.6 key End
+    shot scrolled
     # "Load" (124, 131, 72 x 20), the file's name typed into the dialog's name box.
     xdotool mousemove $((ox + 160)) $((oy + 141)) sleep 0.3 click 1
     sleep 1.5
@@ -55,7 +61,7 @@ run() {
 run before "$before"
 run after "$after"
 status=0
-for state in start open load; do
+for state in start open scrolled load; do
     pixels=$(compare -metric AE "$out/before-$state.png" "$out/after-$state.png" \
         "$out/diff-$state.png" 2>&1 || true)
     echo "$state: pixels that differ: $pixels"

@@ -4,6 +4,7 @@
 #include "editor/widgets/Drag.h"
 
 #include <QMouseEvent>
+#include <QPainter>
 #include <QTimer>
 
 namespace kestrel {
@@ -43,6 +44,11 @@ CatalogueTree::CatalogueTree(QWidget* parent) : QTreeWidget(parent) {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setDragEnabled(true);
     setDragDropMode(QAbstractItemView::DragOnly);
+    // The view fills its own background (viewportEvent) instead of having Qt fill it, and is
+    // marked opaque only after the first paint: an opaque view is cut out of what the frame and
+    // the window behind it paint, whose fills then go row by row through a clip of several
+    // rectangles. From then on it is opaque, so that scrolling moves its pixels as before.
+    viewport()->setAutoFillBackground(false);
 }
 
 void CatalogueTree::Defer(std::function<void()> fill) {
@@ -63,17 +69,26 @@ bool CatalogueTree::event(QEvent* event) {
 }
 
 bool CatalogueTree::viewportEvent(QEvent* event) {
-    if (fill_ && ReachesEntries(event->type())) EnsureFilled();
+    if (event->type() == QEvent::Paint) {
+        QWidget* view = viewport();
+        QPainter painter(view);
+        painter.fillRect(static_cast<QPaintEvent*>(event)->rect(),
+                         view->palette().brush(view->backgroundRole()));
+    } else if (fill_ && ReachesEntries(event->type())) {
+        EnsureFilled();
+    }
     return QTreeWidget::viewportEvent(event);
 }
 
 void CatalogueTree::paintEvent(QPaintEvent* event) {
     QTreeWidget::paintEvent(event);
-    if (!fill_ || fillQueued_) return;
+    const bool opaque = viewport()->testAttribute(Qt::WA_OpaquePaintEvent);
+    if ((!fill_ && opaque) || idleQueued_) return;
     // After the frame is out, when the event loop has nothing else to do.
-    fillQueued_ = true;
+    idleQueued_ = true;
     QTimer::singleShot(0, this, [this] {
-        fillQueued_ = false;
+        idleQueued_ = false;
+        viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
         EnsureFilled();
     });
 }

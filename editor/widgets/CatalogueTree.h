@@ -11,6 +11,7 @@ namespace kestrel {
 // The entries of the closed groups may be put in later than the groups (Defer): they arrive in
 // the first idle moment after the tree's first paint, or before whatever comes first to look at
 // them: an input event, or a caller of the look-ups below, which hide QTreeWidget's own.
+// Until the first paint is out, the view is not opaque and fills its background itself.
 class CatalogueTree : public QTreeWidget {
     Q_OBJECT
   public:
@@ -53,7 +54,7 @@ class CatalogueTree : public QTreeWidget {
   private:
     bool dragArmed_ = false;
     std::function<void()> fill_;
-    bool fillQueued_ = false;
+    bool idleQueued_ = false;
 };
 
 } // namespace kestrel
