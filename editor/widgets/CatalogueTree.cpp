@@ -11,7 +11,8 @@ namespace kestrel {
 
 namespace {
 
-// The events through which a user or an assistive tool reaches the entries.
+// The events through which a user or an assistive tool reaches the entries. Taking the focus
+// is not one: the window takes it as it first shows, and the keys that follow are.
 bool ReachesEntries(QEvent::Type type) {
     switch (type) {
     case QEvent::MouseButtonPress:
@@ -22,7 +23,6 @@ bool ReachesEntries(QEvent::Type type) {
     case QEvent::KeyRelease:
     case QEvent::ShortcutOverride:
     case QEvent::Wheel:
-    case QEvent::FocusIn:
     case QEvent::InputMethod:
     case QEvent::DragEnter:
     case QEvent::ContextMenu:
