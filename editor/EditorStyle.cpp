@@ -17,6 +17,7 @@ namespace {
 // rectangle fills there.
 bool AtWholePixels(const QPainter& painter) {
     if (painter.testRenderHint(QPainter::Antialiasing)) return false;
+    if (painter.device() == nullptr || painter.device()->devicePixelRatio() != 1) return false;
     const QTransform& t = painter.worldTransform();
     return t.type() <= QTransform::TxTranslate && std::floor(t.dx()) == t.dx() &&
            std::floor(t.dy()) == t.dy();
@@ -41,6 +42,17 @@ bool Opaque(const Shades& s) {
 void FillBevel(QPainter& p, const QRect& r, const Shades& s, const QBrush* fill) {
     const int x = r.x(), y = r.y(), w = r.width(), h = r.height();
     if (w < 2 || h < 2) return;
+    if (fill != nullptr && fill->style() == Qt::SolidPattern && fill->color().alpha() == 255 &&
+        w > 4 && h > 4) {
+        // Filled with an opaque colour, the bevel is five nested rectangles, each covering the
+        // last but for its own edges: fewer, larger fills than eight lines and the inside.
+        p.fillRect(x, y, w, h, s.Outer2);
+        p.fillRect(x, y, w - 1, h - 1, s.Outer1);
+        p.fillRect(x + 1, y + 1, w - 2, h - 2, s.Inner2);
+        p.fillRect(x + 1, y + 1, w - 3, h - 3, s.Inner1);
+        p.fillRect(x + 2, y + 2, w - 4, h - 4, fill->color());
+        return;
+    }
     p.fillRect(x, y, 1, h - 1, s.Outer1);
     p.fillRect(x + 1, y, w - 2, 1, s.Outer1);
     p.fillRect(x, y + h - 1, w, 1, s.Outer2);
@@ -74,6 +86,23 @@ bool TryBevel(QPainter& p, const QRect& r, const Shades& s, const QBrush* fill) 
     return true;
 }
 
+// The one-pixel sunken rectangle of a group box: a dark ring one pixel short of the bottom and
+// right, and a light one inside it that reaches the bottom and right edges.
+bool TryShadeRect(QPainter& p, const QRect& r, const QColor& dark, const QColor& light) {
+    if (!AtWholePixels(p) || dark.alpha() != 255 || light.alpha() != 255) return false;
+    const int x = r.x(), y = r.y(), w = r.width(), h = r.height();
+    if (w < 5 || h < 5) return false; // smaller, the stock lines run backwards
+    p.fillRect(x, y, w - 1, 1, dark);
+    p.fillRect(x, y + h - 2, w - 1, 1, dark);
+    p.fillRect(x, y + 1, 1, h - 3, dark);
+    p.fillRect(x + w - 2, y + 1, 1, h - 3, dark);
+    p.fillRect(x + 1, y + 1, w - 3, 1, light);
+    p.fillRect(x + 1, y + 2, 1, h - 4, light);
+    p.fillRect(x, y + h - 1, w, 1, light);
+    p.fillRect(x + w - 1, y, 1, h - 1, light);
+    return true;
+}
+
 } // namespace
 
 EditorStyle::EditorStyle() : QProxyStyle(QString::fromLatin1("Windows")) {}
@@ -93,8 +122,6 @@ int EditorStyle::pixelMetric(PixelMetric metric, const QStyleOption* option,
 
 bool EditorStyle::DrawCheckBox(const QStyleOption& option, QPainter& painter) const {
     const QStyle::State state = option.state;
-    // The tick is the stock style's, scaled to the box: a ticked box goes to it whole.
-    if (!(state & State_Off)) return false;
     QBrush fill;
     if (state & State_NoChange)
         fill = QBrush(option.palette.base().color(), Qt::Dense4Pattern);
@@ -104,7 +131,61 @@ bool EditorStyle::DrawCheckBox(const QStyleOption& option, QPainter& painter) co
         fill = option.palette.base();
     else
         fill = option.palette.window();
-    return TryBevel(painter, option.rect, PanelShades(option.palette, true), &fill);
+    if (!TryBevel(painter, option.rect, PanelShades(option.palette, true), &fill)) return false;
+    if (state & State_Off) return true;
+    // The tick is the stock style's polygon, scaled to the box.
+    const QRectF r = option.rect;
+    const qreal h = r.width() / 12.0;
+    const qreal v = r.height() / 12.0;
+    QPointF points[6];
+    points[0] = {r.x() + 3.5 * h, r.y() + 5.5 * v};
+    points[1] = {points[0].x(), points[0].y() + 2 * v};
+    points[2] = {points[1].x() + 2 * h, points[1].y() + 2 * v};
+    points[3] = {points[2].x() + 4 * h, points[2].y() - 4 * v};
+    points[4] = {points[3].x(), points[3].y() - 2 * v};
+    points[5] = {points[4].x() - 4 * h, points[4].y() + 4 * v};
+    painter.save();
+    painter.setPen(QPen(option.palette.text().color(), 0));
+    painter.setBrush(option.palette.text().color());
+    painter.drawPolygon(points, 6);
+    painter.restore();
+    return true;
+}
+
+bool EditorStyle::DrawToolButtonPanel(const QStyleOption& option, QPainter& painter,
+                                      const QWidget* widget) const {
+    const QStyle::State state = option.state;
+    // A raised tool button has the push button's bevel; the flat and dock title kinds differ.
+    if ((state & State_AutoRaise) || !(state & (State_Raised | State_Sunken | State_On)))
+        return false;
+    if (widget != nullptr && widget->inherits("QDockWidgetTitleButton")) return false;
+    const QPalette& pal = option.palette;
+    const QBrush fill = !(state & State_Sunken) && (state & State_On)
+                            ? QBrush(pal.light().color(), Qt::Dense4Pattern)
+                            : pal.brush(QPalette::Button);
+    return TryBevel(painter, option.rect, ButtonShades(pal, state & (State_Sunken | State_On)),
+                    &fill);
+}
+
+bool EditorStyle::DrawFrame(const QStyleOption& option, QPainter& painter) const {
+    if (qstyleoption_cast<const QStyleOptionFrame*>(&option) == nullptr) return false;
+    const QStyle::State state = option.state;
+    const QPalette& pal = option.palette;
+    if (state & State_Raised)
+        return TryBevel(painter, option.rect, ButtonShades(pal, state & State_Sunken), nullptr);
+    Shades shades = PanelShades(pal, state & State_Sunken);
+    // A sunken frame's inner light edge is the window's colour, so that it melts into the form.
+    if (state & State_Sunken) shades.Inner2 = pal.window().color();
+    return TryBevel(painter, option.rect, shades, nullptr);
+}
+
+bool EditorStyle::DrawGroupBoxFrame(const QStyleOption& option, QPainter& painter) const {
+    const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(&option);
+    if (frame == nullptr || (frame->features & QStyleOptionFrame::Flat) || frame->lineWidth != 1 ||
+        frame->midLineWidth != 0)
+        return false;
+    return TryShadeRect(painter, frame->rect, frame->palette.dark().color(),
+                        frame->palette.light().color());
 }
 
 bool EditorStyle::DrawButtonPanel(PrimitiveElement element, const QStyleOption& option,
@@ -135,6 +216,15 @@ void EditorStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* op
         switch (element) {
         case PE_IndicatorCheckBox:
             if (DrawCheckBox(*option, *painter)) return;
+            break;
+        case PE_PanelButtonTool:
+            if (DrawToolButtonPanel(*option, *painter, widget)) return;
+            break;
+        case PE_Frame:
+            if (DrawFrame(*option, *painter)) return;
+            break;
+        case PE_FrameGroupBox:
+            if (DrawGroupBoxFrame(*option, *painter)) return;
             break;
         case PE_PanelButtonCommand:
         case PE_PanelButtonBevel:
@@ -277,14 +367,14 @@ bool EditorStyle::DrawScrollBarPart(ControlElement element, const QStyleOption& 
     const QStyle::State state = option.state;
     if (element == CE_ScrollBarSlider ? !(state & State_Enabled) : bool(state & State_Sunken))
         return false;
-    // The scroll bar's buttons swap the button and light colours of the bevel.
-    QPalette pal(option.palette);
-    pal.setColor(QPalette::Button, option.palette.light().color());
-    pal.setColor(QPalette::Light, option.palette.button().color());
+    // The scroll bar's buttons swap the button and light colours of the push button's bevel.
+    const QPalette& pal = option.palette;
     const bool pressed = element != CE_ScrollBarSlider && (state & State_On);
-    if (!TryBevel(painter, option.rect, ButtonShades(pal, pressed),
-                  &option.palette.brush(QPalette::Button)))
-        return false;
+    const Shades shades = pressed ? Shades{pal.shadow().color(), pal.button().color(),
+                                           pal.dark().color(), pal.light().color()}
+                                  : Shades{pal.button().color(), pal.shadow().color(),
+                                           pal.light().color(), pal.dark().color()};
+    if (!TryBevel(painter, option.rect, shades, &pal.brush(QPalette::Button))) return false;
     if (element == CE_ScrollBarSlider) return true;
 
     PrimitiveElement arrow;

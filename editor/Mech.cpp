@@ -138,7 +138,8 @@ void TFormMech::BuildControls() {
     ListBox->setGeometry(0, 384, FormWidth, 69); // five lines of 13 pixels in a 2-pixel frame
 
     LabelName = label(124, 2, "Name");
-    EditName = new QLineEdit(Latin1("Name"), this);
+    // Empty until the refresh shows the design's name: each text it holds is laid out anew.
+    EditName = new QLineEdit(this);
     EditName->setGeometry(172, 0, 105, 21);
     EditName->setFont(FaceFont("MS Sans Serif", 11));
     EditName->setMaxLength(NameLength); // what the design's name holds
@@ -267,12 +268,31 @@ QFileDialog& TFormMech::OpenDialog() {
 }
 
 void TFormMech::FillTree() {
+    Tree->Defer({}); // entries still waiting belong to the old groups
     Tree->clear();
-    for (const CatalogueGroup& group : CatalogueGroups(Design.Table)) {
-        auto* top = new QTreeWidgetItem(Tree, QStringList(Latin1(group.Title)));
-        for (int32_t row = group.First; row < group.End; ++row)
-            new QTreeWidgetItem(top, QStringList(Latin1(Design.Table[row].Name)));
+    // The groups go in now, closed; their entries once the tree has been drawn or something
+    // looks at them (CatalogueTree::Defer). Items built outside the tree go in at once: an item
+    // added to an item the tree holds tells the model, the view and the selection one by one.
+    const EquipmentTable table = Design.Table;
+    const std::array<CatalogueGroup, 5> groups = CatalogueGroups(table);
+    QList<QTreeWidgetItem*> tops;
+    for (const CatalogueGroup& group : groups) {
+        auto* top = new QTreeWidgetItem(QStringList(Latin1(group.Title)));
+        if (group.First < group.End) top->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+        tops.append(top);
     }
+    Tree->addTopLevelItems(tops);
+    QTreeWidget* tree = Tree; // the look-ups of the tree itself, which do not wait for this
+    Tree->Defer([tree, table, groups] {
+        for (int g = 0; g < static_cast<int>(groups.size()); ++g) {
+            QTreeWidgetItem* top = tree->topLevelItem(g);
+            QList<QTreeWidgetItem*> entries;
+            for (int32_t row = groups[g].First; row < groups[g].End; ++row)
+                entries.append(new QTreeWidgetItem(QStringList(Latin1(table[row].Name))));
+            top->addChildren(entries);
+            top->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
+        }
+    });
     SetGroupBounds(Design);
 }
 

@@ -12,7 +12,7 @@ namespace kestrel {
 namespace {
 
 // The text of the tree's selected entry, or an empty text when none is selected.
-QByteArray SelectedEntry(const QTreeWidget* tree) {
+QByteArray SelectedEntry(CatalogueTree* tree) {
     const QList<QTreeWidgetItem*> selected = tree->selectedItems();
     return selected.isEmpty() ? QByteArray() : selected.front()->text(0).toLatin1();
 }

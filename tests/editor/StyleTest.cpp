@@ -63,7 +63,7 @@ std::vector<Case> Cases() {
             const std::string at = " rect " + std::to_string(r) + " state " + std::to_string(k);
             for (QStyle::PrimitiveElement element :
                  {QStyle::PE_IndicatorCheckBox, QStyle::PE_PanelButtonBevel,
-                  QStyle::PE_FrameButtonBevel})
+                  QStyle::PE_FrameButtonBevel, QStyle::PE_PanelButtonTool})
                 cases.push_back({"primitive " + std::to_string(element) + at,
                                  [=](QStyle& style, QPainter& painter) {
                                      QStyleOption option;
@@ -99,6 +99,36 @@ std::vector<Case> Cases() {
                                  option.direction = direction;
                                  style.drawControl(element, &option, &painter);
                              }});
+            for (QStyle::State extra :
+                 {QStyle::State(QStyle::State_None), QStyle::State(QStyle::State_AutoRaise),
+                  QStyle::State_AutoRaise | QStyle::State_MouseOver})
+                cases.push_back({"tool button " + std::to_string(extra) + at,
+                                 [=](QStyle& style, QPainter& painter) {
+                                     QStyleOptionToolButton option;
+                                     option.rect = rect;
+                                     option.state = state | extra;
+                                     style.drawPrimitive(QStyle::PE_PanelButtonTool, &option,
+                                                         &painter);
+                                 }});
+            // The frames of the tree and the name box, and the group box's, also under the clip
+            // that leaves its title out.
+            for (QStyle::PrimitiveElement element :
+                 {QStyle::PE_Frame, QStyle::PE_PanelLineEdit, QStyle::PE_FrameGroupBox})
+                for (int lineWidth : {1, 2})
+                    for (bool clipped : {false, true})
+                        cases.push_back({"frame primitive " + std::to_string(element) + " line " +
+                                             std::to_string(lineWidth) +
+                                             (clipped ? " clipped" : "") + at,
+                                         [=](QStyle& style, QPainter& painter) {
+                                             QStyleOptionFrame option;
+                                             option.rect = rect;
+                                             option.state = state;
+                                             option.lineWidth = lineWidth;
+                                             if (clipped)
+                                                 painter.setClipRegion(QRegion(0, 0, 40, 30) -
+                                                                       QRegion(4, 0, 9, 6));
+                                             style.drawPrimitive(element, &option, &painter);
+                                         }});
             for (int shape : {int{QFrame::WinPanel}, int{QFrame::Panel}})
                 cases.push_back(
                     {"frame " + std::to_string(shape) + at, [=](QStyle& style, QPainter& painter) {
