@@ -228,6 +228,8 @@ class PlainTextForm : public EditorTest {
                     add(list->Line(i));
             if (const auto* edit = qobject_cast<const QLineEdit*>(widget)) add(edit->text());
         }
+        // The entries of the closed groups arrive after the first paint; here they are read now.
+        form->Tree->EnsureFilled();
         for (QTreeWidgetItemIterator item(form->Tree); *item != nullptr; ++item)
             add((*item)->text(0));
         return texts;
@@ -321,6 +323,8 @@ TEST_F(PlainTextForm, TreeDrawsTheStockPixels) {
     QStyle* own = tree->style();
     int items = 0;
     ForEachDesign([&](const char* design) {
+        // Each design's tree fills its closed groups after the first paint; here, now.
+        form->Tree->EnsureFilled();
         tree->expandAll();
         for (QTreeWidgetItemIterator it(tree); *it != nullptr; ++it) {
             QStyleOptionViewItem option;
