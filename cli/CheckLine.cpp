@@ -38,6 +38,7 @@ CheckLine ReadCheckLine(int argc, const char* const* argv) {
     for (int i = 2; i < argc; ++i)
         if (TakenByQt(argv[i])) return line;
 
+    line.Files.reserve(static_cast<size_t>(argc));
     bool jobsGiven = false;
     int jobs = 0; // 0: a value the parser refuses
     bool filesOnly = false;

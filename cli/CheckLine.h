@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kestrel::cli {
@@ -21,7 +22,7 @@ struct CheckLine {
     };
     Kind What = Kind::Other;
     int Jobs = 0;
-    std::vector<std::string> Files; // in the order given, as bytes
+    std::vector<std::string_view> Files; // argv's words, in the order given
     std::string Problem;
 };
 

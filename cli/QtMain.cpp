@@ -177,7 +177,7 @@ extern "C" [[gnu::visibility("default")]] int KestrelCliQtMain(int argc, char** 
                 return Usage(QString("-j needs a number of files from 1 to %1").arg(MaxJobs));
         }
         if (words.Files.empty()) return Usage("check needs at least one FILE");
-        return kestrel::cli::RunCheck(words.Files, stdout, jobs);
+        return kestrel::cli::RunCheck({words.Files.begin(), words.Files.end()}, stdout, jobs);
     }
 
     if (sheet) return Sheet(parser, app);

@@ -16,6 +16,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kestrel::cli {
@@ -287,7 +288,7 @@ struct ReadCase {
     std::vector<const char*> Words; // after the program's name
     CheckLine::Kind What;
     int Jobs; // for a check; -1: the default
-    std::vector<std::string> Files;
+    std::vector<std::string_view> Files;
 };
 
 // What the program reads itself, and what it leaves to the Qt side.
