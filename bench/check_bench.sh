@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Command-line timing: kestrel-cli check over many design files, against the floor of reading
 # the same files with cat, and against kestrel-cli built from an earlier revision, all in one
-# run and in alternation; then the scaling of -j N on N cores; then load_bench of both
+# run and in alternation; the start-up, a check of one file against cat of it; then the scaling
+# of -j N on N cores beside what the machine gives N processes; then load_bench of both
 # revisions. Every figure is a median.
 #   bench/check_bench.sh [--build DIR] [--before REV] [--files N] [--runs N] [--cores LIST]
+#                        [--startup-runs N]
 # --cores names the cores to pin to (taskset -c syntax, at least 8 for the scaling table); the
 # single-core runs use the first of them.
 set -euo pipefail
@@ -14,8 +16,9 @@ build="$repo/build"
 before=
 files=10000
 runs=11
+startup_runs=201
 cores=8-15
-usage="usage: bench/check_bench.sh [--build DIR] [--before REV] [--files N] [--runs N] [--cores LIST]"
+usage="usage: bench/check_bench.sh [--build DIR] [--before REV] [--files N] [--runs N] [--cores LIST] [--startup-runs N]"
 while [ $# -gt 0 ]; do
     case "$1" in
     --build) build=$(realpath -m "$2"); shift 2 ;;
@@ -23,13 +26,15 @@ while [ $# -gt 0 ]; do
     --files) files=$2; shift 2 ;;
     --runs) runs=$2; shift 2 ;;
     --cores) cores=$2; shift 2 ;;
+    --startup-runs) startup_runs=$2; shift 2 ;;
     *) echo "$usage" >&2; exit 2 ;;
     esac
 done
 
 # Others may build on this machine too.
 export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-6}
-kestrel_build "$build" kestrel-cli load_bench
+kestrel_build "$build" kestrel-cli load_bench busy_loop
+busy="$build/bench/busy_loop"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -61,13 +66,14 @@ done
 cd "$work/designs"
 mapfile -t names < <(ls)
 
-# seconds CMD...: wall time of one run, output thrown away.
+# seconds CMD...: wall time of one run, output thrown away. The shell's own clock, so that no
+# process of the measuring lands inside the time.
 seconds() {
     local start end
-    start=$(date +%s%N)
+    start=$EPOCHREALTIME
     "$@" >/dev/null
-    end=$(date +%s%N)
-    echo "scale=4; ($end - $start) / 1000000000" | bc
+    end=$EPOCHREALTIME
+    echo "scale=6; $end - $start" | bc
 }
 median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 rate() { echo "scale=0; $files / $1" | bc; }
@@ -102,6 +108,26 @@ printf '| %-24s | %10s | %12s | %14s |\n' "check -j 1 (this tree)" "$a" "$(rate 
 [ -n "$before_cli" ] && echo "files per second, this tree against $before: $(ratio "$b" "$a")×"
 
 echo
+# The start-up: everything a check of one file does before and after its file, against cat.
+one_file=${names[0]}
+for ((r = 0; r < startup_runs; ++r)); do
+    seconds one cat "$one_file" >>"$work/start-floor.t"
+    [ -n "$before_cli" ] && seconds one "$before_cli" check "$one_file" >>"$work/start-before.t"
+    seconds one "$after_cli" check "$one_file" >>"$work/start-after.t"
+done
+ms() { echo "scale=2; $1 * 1000 / 1" | bc; }
+echo "kestrel-cli check of one file, one core ($first_core), median of $startup_runs:"
+printf '| %-24s | %10s | %14s |\n' run ms "× cat"
+sf=$(median <"$work/start-floor.t")
+printf '| %-24s | %10s | %14s |\n' "cat (floor)" "$(ms "$sf")" 1.00
+if [ -n "$before_cli" ]; then
+    sb=$(median <"$work/start-before.t")
+    printf '| %-24s | %10s | %14s |\n' "check ($before)" "$(ms "$sb")" "$(ratio "$sb" "$sf")"
+fi
+sa=$(median <"$work/start-after.t")
+printf '| %-24s | %10s | %14s |\n' "check (this tree)" "$(ms "$sa")" "$(ratio "$sa" "$sf")"
+
+echo
 # split N: the same files in N shares, one process per share on a core of its own, all at once;
 # what the machine gives N independent checks, the reference for -j N. The shares are listed
 # beforehand and handed over by xargs, so that the shell's own work stays out of the timing.
@@ -110,32 +136,52 @@ for n in 1 2 4 8; do
         for ((i = k; i < files; i += n)); do echo "${names[i]}"; done >"$work/share$n-$k"
     done
 done
-split() {
+# together N CMD...: N copies of CMD at once, copy k on the k-th core; CMD may use $k, the
+# copy's number.
+together() {
     local n=$1 k pids=()
+    shift
     for ((k = 0; k < n; ++k)); do
-        taskset -c "${core_list[k]}" xargs -d '\n' -a "$work/share$n-$k" "$after_cli" check -j 1 >/dev/null &
+        eval "taskset -c ${core_list[k]} $*" >/dev/null &
         pids+=($!)
     done
     for pid in "${pids[@]}"; do wait "$pid" || true; done
 }
+split() { together "$1" "xargs -d '\n' -a \"$work/share$1-\$k\" \"$after_cli\" check -j 1"; }
+# The machine's own ceiling: N copies of a busy loop (the same fixed work each, no memory, no
+# system call), and N cats of a share each of the files, beside one of them alone.
+busy_copies() { together "$1" "\"$busy\""; }
+cat_split() { together "$1" "xargs -d '\n' -a \"$work/share$1-\$k\" cat"; }
 
 echo "kestrel-cli check -j N on the first N of cores $cores, against N processes checking a"
-echo "share each at the same time (split), in alternation, median of $runs:"
-printf '| %3s | %10s | %12s | %10s | %8s | %10s |\n' N "-j N s" "files/s" "split s" speedup "split/-j N"
+echo "share each at the same time (split); beside them what the machine gives N processes on"
+echo "those cores: N busy loops (busy ×N: their work per second against one loop alone) and N"
+echo "cats of a share each (cat ×N, against one cat of all). In alternation, median of $runs:"
+printf '| %3s | %9s | %9s | %8s | %9s | %10s | %7s | %7s | %15s |\n' N "-j N s" "files/s" speedup \
+    "split s" "split/-j N" "busy ×N" "cat ×N" "speedup/busy ×N"
 t1=
+b1=
+c1=
 for n in 1 2 4 8; do
     [ "$n" -le "${#core_list[@]}" ] || break
     set_n=$(IFS=,; echo "${core_list[*]:0:n}")
-    rm -f "$work/j$n" "$work/split$n"
+    rm -f "$work/j$n" "$work/split$n" "$work/busy$n" "$work/cat$n"
     for ((r = 0; r < runs; ++r)); do
         seconds taskset -c "$set_n" "$after_cli" check -j "$n" "${names[@]}" >>"$work/j$n"
         seconds split "$n" >>"$work/split$n"
+        seconds busy_copies "$n" >>"$work/busy$n"
+        seconds cat_split "$n" >>"$work/cat$n"
     done
     t=$(median <"$work/j$n")
     sp=$(median <"$work/split$n")
-    [ -z "$t1" ] && t1=$t
-    printf '| %3s | %10s | %12s | %10s | %8s | %10s |\n' "$n" "$t" "$(rate "$t")" "$sp" \
-        "$(ratio "$t1" "$t")" "$(ratio "$sp" "$t")"
+    bn=$(median <"$work/busy$n")
+    cn=$(median <"$work/cat$n")
+    [ -z "$t1" ] && t1=$t b1=$bn c1=$cn
+    speedup=$(ratio "$t1" "$t")
+    busy_n=$(echo "scale=2; $n * $b1 / $bn" | bc)
+    printf '| %3s | %9s | %9s | %8s | %9s | %10s | %7s | %7s | %15s |\n' "$n" "$t" "$(rate "$t")" \
+        "$speedup" "$sp" "$(ratio "$sp" "$t")" "$busy_n" "$(ratio "$c1" "$cn")" \
+        "$(ratio "$speedup" "$busy_n")"
 done
 
 echo
