@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Command-line timing: kestrel-cli check over many design files, against the floor of reading
 # the same files with cat, and against kestrel-cli built from an earlier revision, all in one
-# run and in alternation; then the scaling of -j N on N cores; then load_bench of both
+# run and in alternation; the start-up, a check of one file against cat of it; then the scaling
+# of -j N on N cores beside what the machine gives N processes; then load_bench of both
 # revisions. Every figure is a median.
 #   bench/check_bench.sh [--build DIR] [--before REV] [--files N] [--runs N] [--cores LIST]
+#                        [--startup-runs N]
 # --cores names the cores to pin to (taskset -c syntax, at least 8 for the scaling table); the
 # single-core runs use the first of them.
 set -euo pipefail
@@ -14,8 +16,9 @@ build="$repo/build"
 before=
 files=10000
 runs=11
+startup_runs=201
 cores=8-15
-usage="usage: bench/check_bench.sh [--build DIR] [--before REV] [--files N] [--runs N] [--cores LIST]"
+usage="usage: bench/check_bench.sh [--build DIR] [--before REV] [--files N] [--runs N] [--cores LIST] [--startup-runs N]"
 while [ $# -gt 0 ]; do
     case "$1" in
     --build) build=$(realpath -m "$2"); shift 2 ;;
@@ -23,13 +26,16 @@ while [ $# -gt 0 ]; do
     --files) files=$2; shift 2 ;;
     --runs) runs=$2; shift 2 ;;
     --cores) cores=$2; shift 2 ;;
+    --startup-runs) startup_runs=$2; shift 2 ;;
     *) echo "$usage" >&2; exit 2 ;;
     esac
 done
 
 # Others may build on this machine too.
 export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-6}
-kestrel_build "$build" kestrel-cli load_bench
+kestrel_build "$build" kestrel-cli load_bench busy_loop timed_run
+busy="$build/bench/busy_loop"
+timer="$build/bench/timed_run"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -60,15 +66,13 @@ for ((i = 0; i < files; ++i)); do
 done
 cd "$work/designs"
 mapfile -t names < <(ls)
+printf '%s\n' "${names[@]}" >"$work/all"
 
-# seconds CMD...: wall time of one run, output thrown away.
-seconds() {
-    local start end
-    start=$(date +%s%N)
-    "$@" >/dev/null
-    end=$(date +%s%N)
-    echo "scale=4; ($end - $start) / 1000000000" | bc
-}
+# timed CORES PROGRAM [ARG...] [--and CORES PROGRAM [ARG...]]...: the wall time of the programs,
+# started at once, each pinned to its cores (bench/TimedRun.cpp). The file names go as @FILE,
+# read by the timer before it starts the clock: a shell passing 10,000 names on a command line
+# would spend longer on that than kestrel-cli -j 8 on the files.
+timed() { "$timer" "$@" || true; }
 median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 rate() { echo "scale=0; $files / $1" | bc; }
 ratio() { echo "scale=2; $1 / $2" | bc; }
@@ -82,11 +86,10 @@ if [ -n "$before_cli" ]; then
     cmp -s "$work/before.jsonl" "$work/after.jsonl" || { echo "output differs from $before" >&2; exit 1; }
 fi
 
-one() { taskset -c "$first_core" "$@"; }
 for ((r = 0; r < runs; ++r)); do
-    seconds one cat "${names[@]}" >>"$work/floor.t"
-    [ -n "$before_cli" ] && seconds one "$before_cli" check "${names[@]}" >>"$work/before.t"
-    seconds one "$after_cli" check -j 1 "${names[@]}" >>"$work/after.t"
+    timed "$first_core" cat @"$work/all" >>"$work/floor.t"
+    [ -n "$before_cli" ] && timed "$first_core" "$before_cli" check @"$work/all" >>"$work/before.t"
+    timed "$first_core" "$after_cli" check -j 1 @"$work/all" >>"$work/after.t"
 done
 
 echo "kestrel-cli check, $files files, one core ($first_core), median of $runs:"
@@ -102,40 +105,90 @@ printf '| %-24s | %10s | %12s | %14s |\n' "check -j 1 (this tree)" "$a" "$(rate 
 [ -n "$before_cli" ] && echo "files per second, this tree against $before: $(ratio "$b" "$a")×"
 
 echo
+# The start-up: everything a check of one file does before and after its file, against cat.
+one_file=${names[0]}
+for ((r = 0; r < startup_runs; ++r)); do
+    timed "$first_core" cat "$one_file" >>"$work/start-floor.t"
+    [ -n "$before_cli" ] && timed "$first_core" "$before_cli" check "$one_file" >>"$work/start-before.t"
+    timed "$first_core" "$after_cli" check "$one_file" >>"$work/start-after.t"
+done
+ms() { echo "scale=2; $1 * 1000 / 1" | bc; }
+echo "kestrel-cli check of one file, one core ($first_core), median of $startup_runs:"
+printf '| %-24s | %10s | %14s |\n' run ms "× cat"
+sf=$(median <"$work/start-floor.t")
+printf '| %-24s | %10s | %14s |\n' "cat (floor)" "$(ms "$sf")" 1.00
+if [ -n "$before_cli" ]; then
+    sb=$(median <"$work/start-before.t")
+    printf '| %-24s | %10s | %14s |\n' "check ($before)" "$(ms "$sb")" "$(ratio "$sb" "$sf")"
+fi
+sa=$(median <"$work/start-after.t")
+printf '| %-24s | %10s | %14s |\n' "check (this tree)" "$(ms "$sa")" "$(ratio "$sa" "$sf")"
+
+echo
 # split N: the same files in N shares, one process per share on a core of its own, all at once;
-# what the machine gives N independent checks, the reference for -j N. The shares are listed
-# beforehand and handed over by xargs, so that the shell's own work stays out of the timing.
+# what the machine gives N independent checks, the reference for -j N.
 for n in 1 2 4 8; do
     for ((k = 0; k < n; ++k)); do
         for ((i = k; i < files; i += n)); do echo "${names[i]}"; done >"$work/share$n-$k"
     done
 done
-split() {
-    local n=$1 k pids=()
+# together N PROGRAM [ARG...]: N copies at once, copy k on the k-th core; {k} in an argument
+# stands for k.
+together() {
+    local n=$1 k words=()
+    shift
     for ((k = 0; k < n; ++k)); do
-        taskset -c "${core_list[k]}" xargs -d '\n' -a "$work/share$n-$k" "$after_cli" check -j 1 >/dev/null &
-        pids+=($!)
+        [ "$k" -gt 0 ] && words+=(--and)
+        words+=("${core_list[k]}" "${@//\{k\}/$k}")
     done
-    for pid in "${pids[@]}"; do wait "$pid" || true; done
+    timed "${words[@]}"
 }
+split() { together "$1" "$after_cli" check -j 1 @"$work/share$1-{k}"; }
+# The machine's own ceiling: N copies of a busy loop (the same fixed work each, no memory, no
+# system call), and N cats of a share each of the files, beside one of them alone.
+busy_copies() { together "$1" "$busy"; }
+cat_split() { together "$1" cat @"$work/share$1-{k}"; }
 
 echo "kestrel-cli check -j N on the first N of cores $cores, against N processes checking a"
-echo "share each at the same time (split), in alternation, median of $runs:"
-printf '| %3s | %10s | %12s | %10s | %8s | %10s |\n' N "-j N s" "files/s" "split s" speedup "split/-j N"
+echo "share each at the same time (split); beside them what the machine gives N processes on"
+echo "those cores: N busy loops (busy ×N: their work per second against one loop alone) and N"
+echo "cats of a share each (cat ×N, against one cat of all). With --before, that revision's"
+echo "-j N and its speedup too. In alternation, median of $runs:"
+printf '| %3s | %9s | %9s | %8s | %9s | %10s | %7s | %7s | %15s |' N "-j N s" "files/s" speedup \
+    "split s" "split/-j N" "busy ×N" "cat ×N" "speedup/busy ×N"
+[ -n "$before_cli" ] && printf ' %12s | %14s |' "before -j N s" "before speedup"
+echo
 t1=
+b1=
+c1=
+tb1=
 for n in 1 2 4 8; do
     [ "$n" -le "${#core_list[@]}" ] || break
     set_n=$(IFS=,; echo "${core_list[*]:0:n}")
-    rm -f "$work/j$n" "$work/split$n"
+    rm -f "$work/j$n" "$work/split$n" "$work/busy$n" "$work/cat$n" "$work/before-j$n"
     for ((r = 0; r < runs; ++r)); do
-        seconds taskset -c "$set_n" "$after_cli" check -j "$n" "${names[@]}" >>"$work/j$n"
-        seconds split "$n" >>"$work/split$n"
+        timed "$set_n" "$after_cli" check -j "$n" @"$work/all" >>"$work/j$n"
+        [ -n "$before_cli" ] && timed "$set_n" "$before_cli" check -j "$n" @"$work/all" >>"$work/before-j$n"
+        split "$n" >>"$work/split$n"
+        busy_copies "$n" >>"$work/busy$n"
+        cat_split "$n" >>"$work/cat$n"
     done
     t=$(median <"$work/j$n")
     sp=$(median <"$work/split$n")
-    [ -z "$t1" ] && t1=$t
-    printf '| %3s | %10s | %12s | %10s | %8s | %10s |\n' "$n" "$t" "$(rate "$t")" "$sp" \
-        "$(ratio "$t1" "$t")" "$(ratio "$sp" "$t")"
+    bn=$(median <"$work/busy$n")
+    cn=$(median <"$work/cat$n")
+    [ -z "$t1" ] && t1=$t b1=$bn c1=$cn
+    speedup=$(ratio "$t1" "$t")
+    busy_n=$(echo "scale=2; $n * $b1 / $bn" | bc)
+    printf '| %3s | %9s | %9s | %8s | %9s | %10s | %7s | %7s | %15s |' "$n" "$t" "$(rate "$t")" \
+        "$speedup" "$sp" "$(ratio "$sp" "$t")" "$busy_n" "$(ratio "$c1" "$cn")" \
+        "$(ratio "$speedup" "$busy_n")"
+    if [ -n "$before_cli" ]; then
+        tb=$(median <"$work/before-j$n")
+        [ -z "$tb1" ] && tb1=$tb
+        printf ' %12s | %14s |' "$tb" "$(ratio "$tb1" "$tb")"
+    fi
+    echo
 done
 
 echo

@@ -168,8 +168,9 @@ void WriteDesignFields(JsonWriter& w, const MechDesign& d, const std::vector<Loa
 class Checker {
   public:
     // The line of path, without its line end, valid until the next call.
-    std::string_view Check(const std::string& path, Validation& result) {
-        result = LoadDesign(d_, path, reports_);
+    std::string_view Check(std::string_view path, Validation& result) {
+        path_.assign(path);
+        result = LoadDesign(d_, path_, reports_);
         const bool opened = result != Validation::CannotOpen;
         w_.Clear();
         w_.BeginObject();
@@ -185,6 +186,7 @@ class Checker {
     }
 
   private:
+    std::string path_;
     MechDesign d_{};
     std::vector<LoadReport> reports_;
     JsonWriter w_;
@@ -213,7 +215,7 @@ struct alignas(64) Slot {
 
 // With jobs threads in all: jobs - 1 workers, and this thread, which writes the batches in
 // order and checks batches of its own while the next one to write is not ready.
-int RunParallel(const std::vector<std::string>& paths, std::FILE* out, size_t jobs) {
+int RunParallel(const std::vector<std::string_view>& paths, std::FILE* out, size_t jobs) {
     const size_t batches = (paths.size() + Batch - 1) / Batch;
     std::vector<Slot> ring(std::min(RingSlots, batches));
     std::atomic<size_t> nextBatch{0};
@@ -244,6 +246,11 @@ int RunParallel(const std::vector<std::string>& paths, std::FILE* out, size_t jo
         batchReady.notify_one();
     };
     auto work = [&] {
+        // A file table of its own: the threads open and close a file each at a high rate, and
+        // on a shared table every open and close takes the same kernel lock, and every read
+        // counts references on it. Only this thread uses the files it opens; should the call
+        // fail, the shared table serves as before.
+        unshare(CLONE_FILES);
         Checker checker;
         for (;;) {
             const size_t b = nextBatch.fetch_add(1);
@@ -349,7 +356,7 @@ int DefaultJobs() {
     return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
-int RunCheck(const std::vector<std::string>& paths, std::FILE* out, int jobs) {
+int RunCheck(const std::vector<std::string_view>& paths, std::FILE* out, int jobs) {
     const size_t workers =
         std::min(static_cast<size_t>(std::max(jobs, 1)), (paths.size() + Batch - 1) / Batch);
     int status = 0;
@@ -357,7 +364,7 @@ int RunCheck(const std::vector<std::string>& paths, std::FILE* out, int jobs) {
         status = RunParallel(paths, out, workers);
     } else {
         Checker checker;
-        for (const std::string& path : paths) {
+        for (const std::string_view path : paths) {
             Validation result{};
             const std::string_view line = checker.Check(path, result);
             std::fwrite(line.data(), 1, line.size(), out);

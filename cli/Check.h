@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kestrel::cli {
@@ -36,7 +37,9 @@ CheckWords SplitCheckWords(int argc, const char* const* argv, int first);
 int DefaultJobs();
 // Writes one line per file to out, in the order of paths, checking up to jobs files at once.
 // Exit status: 0 all valid, 1 one invalid, 2 one unreadable, OutputError when out could not
-// be written (a message on stderr says so).
-int RunCheck(const std::vector<std::string>& paths, std::FILE* out, int jobs = 1);
+// be written (a message on stderr says so). The paths are views, of the command line's own
+// words for instance: copying many thousands of names first would be work that no thread
+// shares.
+int RunCheck(const std::vector<std::string_view>& paths, std::FILE* out, int jobs = 1);
 
 } // namespace kestrel::cli

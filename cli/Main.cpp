@@ -1,186 +1,98 @@
-// kestrel-cli: Kestrel's command-line tool.
+// kestrel-cli: Kestrel's command-line tool. This program links no Qt: a check it can read
+// runs at once, and every other command line goes to the Qt side (QtMain.h), a module loaded
+// only then. A check that starts Qt spends several milliseconds loading and relocating its
+// libraries before the first file, on every run and ahead of every thread.
 #include "Check.h"
-#include "Sheet.h"
-#include "Version.h"
-#include "qtshared/Fonts.h"
+#include "CheckLine.h"
+#include "QtMain.h"
 
-#include <QCommandLineParser>
-#include <QCoreApplication>
-#include <QFile>
-#include <QGuiApplication>
+#include <dlfcn.h>
+#include <langinfo.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <string>
-#include <vector>
+#include <string_view>
 
 namespace {
 
-// Exit status for a command line that names no command, or one that does not exist.
-constexpr int UsageError = 64;
-// More threads than this would only wait on one another and on the disk.
-constexpr int MaxJobs = 1024;
+// Exit status when the Qt side cannot be loaded.
+constexpr int ModuleMissing = 69;
 
-const char* const Description =
-    "Kestrel's command-line tool for 'Mech design files.\n"
-    "\n"
-    "Commands:\n"
-    "  check FILE...   Load each design file as the editor does and print one JSON\n"
-    "                  object per file on its own line: \"file\", \"result\" (0 valid,\n"
-    "                  1..7 the rule the design breaks, -1 the file cannot be\n"
-    "                  opened), \"message\", the design's values (\"name\", \"tech\",\n"
-    "                  \"tonnage\", \"weight\", \"walk\", \"run\", \"jump\", \"heatSinks\",\n"
-    "                  \"armourTons\", \"armour\", \"freeSlots\", \"flags\"), its \"items\"\n"
-    "                  and \"slots\", and the reader's \"warnings\" (for a file\n"
-    "                  that cannot be opened, the reason).\n"
-    "                  Exit status: 0 when every file is valid, 1 when one is\n"
-    "                  invalid, 2 when one cannot be opened, 74 when the output\n"
-    "                  cannot be written.\n"
-    "  check -j N FILE...\n"
-    "                  The same, checking N files at once (default: one per\n"
-    "                  core); the lines still come in the order of the files.\n"
-    "  sheet FILE [FILE FILE FILE] -o OUT\n"
-    "                  Draw the record sheet of one design file, or a lance sheet of\n"
-    "                  four (file k in slot k, at half size in the top-left, top-right,\n"
-    "                  bottom-left and bottom-right quarters), to OUT as PDF, PNG or\n"
-    "                  SVG by its extension. The page has a 0.25 inch margin on every\n"
-    "                  side; the sheet fills the width that remains (8 inches on\n"
-    "                  Letter). Options:\n"
-    "                    --ink-saver      silver frames, no solid fills\n"
-    "                    --dpi N          pixels per inch of a PNG and of the page's\n"
-    "                                     device coordinates, 50 to 1200 (default 300)\n"
-    "                    --paper letter|a4  (default letter)\n"
-    "                  Each slot's problems go to standard error. Exit status as\n"
-    "                  check; a single sheet whose file is unreadable or invalid\n"
-    "                  writes nothing, a lance sheet is always written (an unreadable\n"
-    "                  slot repeats the slot before it, an invalid one is the blank\n"
-    "                  3025 design). 3 when OUT could not be written; OUT is replaced\n"
-    "                  only once the whole page is written.\n"
-    "\n"
-    "A command line kestrel-cli does not understand exits with status 64.\n"
-    "\n"
-    "Examples:\n"
-    "  kestrel-cli check IS/020-Scout.mch\n"
-    "  kestrel-cli sheet IS/020-Scout.mch -o scout.pdf\n"
-    "  kestrel-cli sheet --ink-saver --dpi 150 a.mch b.mch c.mch d.mch -o lance.png";
-
-int Usage(const QString& problem) {
-    std::fprintf(stderr, "kestrel-cli: %s\nTry 'kestrel-cli --help'.\n", qPrintable(problem));
-    return UsageError;
-}
-
-void QuietRuntimeFolder(QtMsgType type, const QMessageLogContext&, const QString& message) {
-    if (type == QtWarningMsg && message.contains(QLatin1String("XDG_RUNTIME_DIR"))) return;
-    std::fprintf(stderr, "%s\n", qPrintable(message));
-}
-
-// The command word: the first argument that is neither an option nor an option's value.
-const char* CommandWord(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        const char* a = argv[i];
-        if (a[0] != '-') return a;
-        for (const char* valued : {"-o", "--output", "--dpi", "--paper"})
-            if (std::strcmp(a, valued) == 0) ++i;
+// QCoreApplication warns about a locale whose characters are not UTF-8, unless it is the plain
+// C locale; such a run goes to the Qt side so that the warning still comes.
+bool LocaleQtWarnsAbout() {
+    const char* name = nullptr;
+    for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        name = std::getenv(variable);
+        if (name != nullptr && name[0] != '\0') break;
     }
-    return "";
+    if (name == nullptr || name[0] == '\0') return false;
+    std::string lower;
+    for (const char* c = name; *c != '\0'; ++c)
+        lower += static_cast<char>(*c >= 'A' && *c <= 'Z' ? *c - 'A' + 'a' : *c);
+    if (lower == "c" || lower == "posix" || lower.find("utf-8") != std::string::npos ||
+        lower.find("utf8") != std::string::npos)
+        return false;
+    // A name that says nothing of its characters: ask the C library.
+    const char* set = std::setlocale(LC_CTYPE, "");
+    const std::string_view codeset = nl_langinfo(CODESET);
+    const bool plain =
+        set == nullptr || std::strcmp(set, "C") == 0 || std::strcmp(set, "POSIX") == 0;
+    std::setlocale(LC_CTYPE, "C");
+    return !plain && codeset != "UTF-8" && codeset != "utf8";
 }
 
-int Sheet(QCommandLineParser& parser, const QCoreApplication& app) {
-    const QCommandLineOption output(QStringList{"o", "output"}, "Write the page to OUT.", "OUT");
-    const QCommandLineOption inkSaver("ink-saver", "Ink-saver rendering.");
-    const QCommandLineOption dpi("dpi", "Device pixels per inch (default 300).", "N", "300");
-    const QCommandLineOption paper("paper", "letter or a4 (default letter).", "PAPER", "letter");
-    parser.addOptions({output, inkSaver, dpi, paper});
-    parser.clearPositionalArguments();
-    parser.addPositionalArgument("sheet", "Draw a record sheet.", "sheet");
-    parser.addPositionalArgument("files", "One design file, or four for a lance sheet.",
-                                 "FILE [FILE FILE FILE]");
-    parser.process(app);
+std::string ProgramFolder() {
+    char path[4096];
+    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0) return {};
+    const std::string_view program(path, static_cast<size_t>(n));
+    const size_t slash = program.rfind('/');
+    return slash == std::string_view::npos ? std::string() : std::string(program.substr(0, slash));
+}
 
-    kestrel::cli::SheetRequest request;
-    request.Files = parser.positionalArguments().mid(1);
-    if (request.Files.size() != 1 && request.Files.size() != 4)
-        return Usage("sheet needs one FILE, or four for a lance sheet");
-    request.Output = parser.value(output);
-    if (request.Output.isEmpty()) return Usage("sheet needs -o OUT");
-    const QString suffix = request.Output.section('.', -1).toLower();
-    if (!request.Output.contains('.') || (suffix != "pdf" && suffix != "png" && suffix != "svg"))
-        return Usage("OUT must end in .pdf, .png or .svg");
-    bool number = false;
-    request.Dpi = parser.value(dpi).toInt(&number);
-    if (!number || request.Dpi < 50 || request.Dpi > 1200)
-        return Usage("--dpi takes a whole number from 50 to 1200");
-    const QString paperName = parser.value(paper).toLower();
-    if (paperName != "letter" && paperName != "a4") return Usage("--paper takes letter or a4");
-    request.A4 = paperName == "a4";
-    request.InkSaver = parser.isSet(inkSaver);
-    return kestrel::cli::RunSheet(request, stderr);
+// The module next to the program comes first; the one the build made is where the program runs
+// from the build folder. As the editor finds its printing module.
+int RunQtSide(int argc, char** argv) {
+    const std::string built = KESTREL_CLI_MODULE;
+    const std::string name = built.substr(built.rfind('/') + 1);
+    std::string failure;
+    void* module = nullptr;
+    const std::string folder = ProgramFolder();
+    for (const std::string& path : {folder.empty() ? std::string() : folder + "/" + name, built}) {
+        struct stat info {};
+        if (path.empty() || stat(path.c_str(), &info) != 0) continue;
+        module = dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
+        if (module != nullptr) break;
+        const char* error = dlerror();
+        failure = error != nullptr ? error : path + " could not be loaded";
+    }
+    if (module == nullptr && failure.empty()) failure = name + " is missing";
+    auto* run = module != nullptr ? reinterpret_cast<kestrel::cli::QtMainFunction*>(
+                                        dlsym(module, kestrel::cli::QtMainSymbol))
+                                  : nullptr;
+    if (module != nullptr && run == nullptr)
+        failure = name + " has no " + kestrel::cli::QtMainSymbol;
+    if (run == nullptr) {
+        std::fprintf(stderr, "kestrel-cli: the program's Qt part could not be loaded (%s)\n",
+                     failure.c_str());
+        return ModuleMissing;
+    }
+    // Never unloaded: Qt's own clean-up runs at exit.
+    return run(argc, argv);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    // Drawing a sheet needs fonts and so a GUI application, which never shows a window; the
-    // other commands make do with the core.
-    std::unique_ptr<QCoreApplication> application;
-    const bool sheet = std::strcmp(CommandWord(argc, argv), "sheet") == 0;
-    if (sheet) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        // The offscreen platform asks for a runtime folder that a command line need not have.
-        qInstallMessageHandler(QuietRuntimeFolder);
-        application = std::make_unique<QGuiApplication>(argc, argv);
-        if (!kestrel::SetUpFonts())
-            std::fprintf(stderr, "kestrel-cli: the shipped fonts could not be loaded; the "
-                                 "system's fonts stand in for them\n");
-    } else {
-        application = std::make_unique<QCoreApplication>(argc, argv);
-    }
-    const QCoreApplication& app = *application;
-    // Qt takes the user's locale for the C library too; numbers keep the C locale's format.
-    std::setlocale(LC_NUMERIC, "C");
-    QCoreApplication::setApplicationName("kestrel-cli");
-    QCoreApplication::setApplicationVersion(kestrel::KestrelVersion);
-
-    QCommandLineParser parser;
-    parser.setApplicationDescription(Description);
-    parser.addHelpOption();
-    parser.addVersionOption();
-    parser.addPositionalArgument("command", "The command to run: check or sheet.");
-    QStringList head;
-    for (const std::string& word : kestrel::cli::WordsToCommand(argc, argv))
-        head << QString::fromLocal8Bit(word);
-    parser.parse(head);
-    const QStringList commandWords = parser.positionalArguments();
-    const QString command = commandWords.isEmpty() ? QString() : commandWords.first();
-
-    if (command == "check") {
-        parser.clearPositionalArguments();
-        parser.addPositionalArgument("check", "Check design files.", "check");
-        parser.addPositionalArgument("files", "The design files (.mch) to check.", "FILE...");
-        const QCommandLineOption jobsOption({"j", "jobs"}, "Check N files at once.", "N");
-        parser.addOption(jobsOption);
-        const kestrel::cli::CheckWords words =
-            kestrel::cli::SplitCheckWords(argc, argv, static_cast<int>(head.size()));
-        QStringList options = head;
-        for (const std::string& word : words.Options)
-            options << QString::fromLocal8Bit(word);
-        parser.process(options);
-        int jobs = kestrel::cli::DefaultJobs();
-        if (parser.isSet(jobsOption)) {
-            bool ok = false;
-            jobs = parser.value(jobsOption).toInt(&ok);
-            if (!ok || jobs < 1 || jobs > MaxJobs)
-                return Usage(QString("-j needs a number of files from 1 to %1").arg(MaxJobs));
-        }
-        if (words.Files.empty()) return Usage("check needs at least one FILE");
-        return kestrel::cli::RunCheck(words.Files, stdout, jobs);
-    }
-
-    if (sheet) return Sheet(parser, app);
-
-    parser.process(app);
-    if (command.isEmpty()) return Usage("no command given");
-    return Usage(QString("unknown command '%1'").arg(command));
+    using kestrel::cli::CheckLine;
+    const CheckLine line = kestrel::cli::ReadCheckLine(argc, argv);
+    if (line.What == CheckLine::Kind::Other || LocaleQtWarnsAbout()) return RunQtSide(argc, argv);
+    if (line.What == CheckLine::Kind::Usage) return kestrel::cli::PrintUsage(line.Problem.c_str());
+    return kestrel::cli::RunCheck(line.Files, stdout, line.Jobs);
 }

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
@@ -20,13 +21,21 @@ struct CliRun {
     QByteArray Err;
 };
 
-// Runs kestrel-cli in folder, or in the test's own working folder when it is empty.
-inline CliRun RunCli(const QStringList& arguments, const QString& folder = QString()) {
+// Runs program in folder, or in the test's own working folder when it is empty, with the
+// test's environment or the one given.
+inline CliRun RunProgram(const QString& program, const QStringList& arguments,
+                         const QString& folder = QString(),
+                         const QProcessEnvironment& environment = QProcessEnvironment()) {
     QProcess process;
     if (!folder.isEmpty()) process.setWorkingDirectory(folder);
-    process.start(KESTREL_CLI, arguments);
+    if (!environment.isEmpty()) process.setProcessEnvironment(environment);
+    process.start(program, arguments);
     EXPECT_TRUE(process.waitForFinished(60000));
     return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+}
+
+inline CliRun RunCli(const QStringList& arguments, const QString& folder = QString()) {
+    return RunProgram(KESTREL_CLI, arguments, folder);
 }
 
 } // namespace kestrel::cli::test
