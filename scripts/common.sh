@@ -23,24 +23,40 @@ kestrel_build() {
     return 1
 }
 
-# kestrel_display WORK: starts Xvfb on a free display, exports DISPLAY and a private
-# XDG_RUNTIME_DIR below WORK, and leaves the server's process id in XVFB_PID.
+# kestrel_display WORK: starts Xvfb on a free display (one that does not reset, and so refuse
+# connections, each time its last client goes), exports DISPLAY and a private
+# XDG_RUNTIME_DIR below WORK, and leaves the server's process id in XVFB_PID. A server that
+# ends or never answers (another program on the machine took its display, or removed its
+# socket) is replaced by a new one, up to three times; returns 1 when none answers.
 kestrel_display() {
-    local work=$1
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-    XVFB_PID=$!
-    for _ in $(seq 50); do
-        [ -s "$work/display" ] && break
-        sleep 0.1
+    local work=$1 attempt
+    for attempt in 1 2 3; do
+        rm -f "$work/display"
+        Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
+        XVFB_PID=$!
+        for _ in $(seq 50); do
+            [ -s "$work/display" ] && break
+            kill -0 "$XVFB_PID" 2>/dev/null || break
+            sleep 0.1
+        done
+        if [ -s "$work/display" ]; then
+            export DISPLAY=":$(cat "$work/display")"
+            # The number is written once the server listens; still, wait until it answers.
+            for _ in $(seq 50); do
+                kill -0 "$XVFB_PID" 2>/dev/null || break
+                if xdpyinfo >/dev/null 2>&1; then
+                    export XDG_RUNTIME_DIR="$work/runtime"
+                    mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+                    return 0
+                fi
+                sleep 0.1
+            done
+        fi
+        kill "$XVFB_PID" 2>/dev/null || true
+        wait "$XVFB_PID" 2>/dev/null || true
     done
-    export DISPLAY=":$(cat "$work/display")"
-    # The number is written once the server listens; still, wait until it answers.
-    for _ in $(seq 50); do
-        xdpyinfo >/dev/null 2>&1 && break
-        sleep 0.1
-    done
-    export XDG_RUNTIME_DIR="$work/runtime"
-    mkdir -m 700 "$XDG_RUNTIME_DIR"
+    echo "kestrel_display: no virtual X server answered" >&2
+    return 1
 }
 
 # kestrel_editor_window KESTREL FOLDER: starts the kestrel program in FOLDER on $DISPLAY and waits
