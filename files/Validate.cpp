@@ -33,16 +33,18 @@ Validation ValidateDesign(MechDesign& d) {
     if (d.Weight > d.Tonnage) return Validation::TooHeavy;
     if (d.WalkMP * d.Tonnage > 400.0) return Validation::BadEngineRating;
 
-    int64_t heatSinkSlots = 0;
-    int64_t jumpjetSlots = 0;
+    int32_t heatSinkSlots = 0;
+    int32_t jumpjetSlots = 0;
     for (int32_t loc = 0; loc < LocationCount; ++loc) {
         const int32_t rear = FrontRearPartner(loc);
         const int64_t armour = int64_t{d.Armour[loc]} + (rear >= 0 ? d.Armour[rear] : 0);
         if (armour > ArmourMaximum(d, loc)) return Validation::OverArmoured;
-        // One look at each slot for both counts, either mark.
+        // One look at each slot for both counts, either mark. All twelve slots are looked at
+        // and those past the capacity left out, a loop the compiler can do four slots at a time.
         const int32_t capacity = SlotCapacity(d, loc);
-        for (int32_t i = 0; i < capacity; ++i) {
-            const int32_t code = d.Slots[loc][i] & ~PodBit;
+        const int32_t* slots = d.Slots[loc];
+        for (int32_t i = 0; i < MaxSlots; ++i) {
+            const int32_t code = (slots[i] & ~PodBit) | (i < capacity ? 0 : PodBit);
             heatSinkSlots += code == SlotHeatSink;
             jumpjetSlots += code == SlotJumpjet;
         }

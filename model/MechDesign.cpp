@@ -53,30 +53,15 @@ bool ValidRow(const MechDesign& d, int32_t row) {
     return row >= 0 && row < TableRowCount(d.Table);
 }
 
-int32_t SlotCapacity(const MechDesign& d, int32_t location) {
-    switch (location) {
-    case LocHD:
-    case LocLL:
-    case LocRL:
-        return 6;
-    case LocLA:
-    case LocRA:
-        return d.Has(FlagQuad) ? 6 : 12;
-    case LocLT:
-    case LocCT:
-    case LocRT:
-        return 12;
-    default:
-        return 0;
-    }
-}
-
 void SetName(MechDesign& d, const char* name) {
     std::memset(d.Name, 0, sizeof d.Name);
     if (name != nullptr) std::strncpy(d.Name, name, NameLength);
 }
 
-void NewDesign(MechDesign& d, int32_t tech, ForLoading forLoading) {
+namespace {
+
+MechDesign BlankDesign(int32_t tech, ForLoading forLoading) {
+    MechDesign d{};
     d.Flags = 0;
     SetTechBase(d, tech);
     d.ArmourTons = 0.0;
@@ -104,6 +89,40 @@ void NewDesign(MechDesign& d, int32_t tech, ForLoading forLoading) {
     SetGroupBounds(d);
     d.Weight = ComputeWeight(d);
     SetName(d, "Skeleton");
+    return d;
+}
+
+} // namespace
+
+void NewDesign(MechDesign& d, int32_t tech, ForLoading forLoading) {
+    // Every load starts here, so the six blanks are made once. Every tech code but Clan and
+    // 3025 makes the IS design.
+    static const MechDesign blanks[3][2] = {
+        {BlankDesign(TechIS, ForLoading::No), BlankDesign(TechIS, ForLoading::Yes)},
+        {BlankDesign(Tech3025, ForLoading::No), BlankDesign(Tech3025, ForLoading::Yes)},
+        {BlankDesign(TechClan, ForLoading::No), BlankDesign(TechClan, ForLoading::Yes)},
+    };
+    const int32_t base = tech == TechClan ? 2 : tech == Tech3025 ? 1 : 0;
+    const MechDesign& blank = blanks[base][forLoading == ForLoading::Yes ? 1 : 0];
+    // Everything but the item list, whose entries past ItemCount keep what they held.
+    std::copy(std::begin(blank.Name), std::end(blank.Name), d.Name);
+    std::memcpy(d.Slots, blank.Slots, sizeof d.Slots);
+    std::copy(std::begin(blank.FreeSlots), std::end(blank.FreeSlots), d.FreeSlots);
+    std::copy(std::begin(blank.Internal), std::end(blank.Internal), d.Internal);
+    std::copy(std::begin(blank.Armour), std::end(blank.Armour), d.Armour);
+    d.Weight = blank.Weight;
+    d.Tonnage = blank.Tonnage;
+    d.ArmourTons = blank.ArmourTons;
+    d.Flags = blank.Flags;
+    d.WalkMP = blank.WalkMP;
+    d.JumpMP = blank.JumpMP;
+    d.RunMP = blank.RunMP;
+    d.HeatSinks = blank.HeatSinks;
+    d.ItemCount = blank.ItemCount;
+    d.EnergyEnd = blank.EnergyEnd;
+    d.BallisticEnd = blank.BallisticEnd;
+    d.EquipmentStart = blank.EquipmentStart;
+    d.Table = blank.Table;
 }
 
 void ResetSlots(MechDesign& d) {
