@@ -148,11 +148,19 @@ class RowIndex {
         uint32_t Length = 0; // of the row's name, so that a look-up measures no name
         int32_t Row = -1;
     };
-    // FNV-1a: names are a few letters long.
+    // FNV-1a over four letters at a time, then the rest one by one: names are a dozen
+    // letters long, and every loaded item asks.
     static uint32_t Hash(std::string_view name) {
         uint32_t hash = 2166136261u;
-        for (const char c : name)
-            hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+        size_t at = 0;
+        for (; at + 4 <= name.size(); at += 4) {
+            uint32_t four = 0;
+            std::memcpy(&four, name.data() + at, sizeof four);
+            hash = (hash ^ four) * 16777619u;
+            hash ^= hash >> 15;
+        }
+        for (; at < name.size(); ++at)
+            hash = (hash ^ static_cast<unsigned char>(name[at])) * 16777619u;
         return hash;
     }
 
@@ -164,12 +172,10 @@ static_assert(std::size(TableIS) < RowIndex::Capacity &&
               std::size(Table3025) < RowIndex::Capacity);
 
 const RowIndex* IndexOf(EquipmentTable table) {
-    static const RowIndex is(TableIS);
-    static const RowIndex clan(TableClan);
-    static const RowIndex old(Table3025);
-    if (table == TableIS) return &is;
-    if (table == TableClan) return &clan;
-    if (table == Table3025) return &old;
+    static const RowIndex indexes[] = {RowIndex(TableIS), RowIndex(TableClan), RowIndex(Table3025)};
+    if (table == TableIS) return &indexes[0];
+    if (table == TableClan) return &indexes[1];
+    if (table == Table3025) return &indexes[2];
     return nullptr;
 }
 

@@ -128,6 +128,12 @@ template <class F> void ForEachToken(std::string_view text, F&& f) {
     }
 }
 
+// text from its character at on, at most its size: substr without the check for a position
+// past the end, which every caller here rules out.
+inline std::string_view From(std::string_view text, size_t at) {
+    return std::string_view(text.data() + at, text.size() - at);
+}
+
 // Where c first stands in text, or the end of text: a plain loop, as the characters looked
 // for stand within the first few of a record.
 inline size_t FindChar(std::string_view text, char c, size_t from = 0) {
@@ -139,7 +145,7 @@ inline size_t FindChar(std::string_view text, char c, size_t from = 0) {
 // The text after the first space, or nothing when there is none.
 std::string_view AfterFirstSpace(std::string_view text) {
     const size_t space = FindChar(text, ' ');
-    return space == text.size() ? std::string_view() : text.substr(space + 1);
+    return space == text.size() ? std::string_view() : From(text, space + 1);
 }
 
 // LocationIndex of every pair of capital letters, the only characters a code holds: one look
@@ -183,27 +189,31 @@ template <size_t N> class WordSet {
   public:
     explicit constexpr WordSet(const std::array<std::string_view, N>& words) : words_(words) {
         static_assert(N <= 32);
-        for (size_t i = 0; i < N; ++i)
+        for (size_t i = 0; i < N; ++i) {
+            assert(words[i].size() >= 2 && words[i][0] == ' ');
             byLetter_[static_cast<unsigned char>(words[i][1])] |= uint32_t{1} << i;
+        }
     }
 
     uint32_t In(std::string_view text) const {
         uint32_t found = 0;
-        for (size_t at = FindChar(text, ' '); at + 1 < text.size();
-             at = FindChar(text, ' ', at + 1)) {
+        for (size_t at = 0; at + 1 < text.size(); ++at) {
+            if (text[at] != ' ') continue;
+            // The space and the letter after it are those of every candidate.
             for (uint32_t candidates = byLetter_[static_cast<unsigned char>(text[at + 1])];
                  candidates != 0; candidates &= candidates - 1) {
                 const int i = std::countr_zero(candidates);
-                if (StartsWithWord(text.substr(at), words_[i])) found |= uint32_t{1} << i;
+                if (EndsLike(From(text, at), words_[i])) found |= uint32_t{1} << i;
             }
         }
         return found;
     }
 
   private:
-    static constexpr bool StartsWithWord(std::string_view text, std::string_view word) {
+    // Whether text starts with word, its first two characters known to match.
+    static constexpr bool EndsLike(std::string_view text, std::string_view word) {
         if (text.size() < word.size()) return false;
-        for (size_t i = 0; i < word.size(); ++i) {
+        for (size_t i = 2; i < word.size(); ++i) {
             if (text[i] != word[i]) return false;
         }
         return true;
@@ -258,6 +268,27 @@ uint32_t MarksIn(std::string_view text) {
     for (const char c : text)
         marks |= ItemMarkOf[static_cast<unsigned char>(c)];
     return marks;
+}
+
+// The marks the name of each row holds: an E record that names a row holds them in its name,
+// so that only the text around the name is looked through. No shipped name holds any.
+uint32_t RowNameMarks(EquipmentTable table, int32_t row) {
+    struct Shipped {
+        EquipmentTable Table;
+        uint32_t Marks; // of all its names together
+    };
+    static const std::array<Shipped, 3> shipped = [] {
+        std::array<Shipped, 3> tables = {{{TableIS, 0}, {TableClan, 0}, {Table3025, 0}}};
+        for (Shipped& t : tables) {
+            for (int32_t r = 0; r < TableRowCount(t.Table); ++r)
+                t.Marks |= MarksIn(t.Table[r].Name);
+        }
+        return tables;
+    }();
+    for (const Shipped& t : shipped) {
+        if (t.Table == table && t.Marks == 0) return 0;
+    }
+    return MarksIn(table[row].Name);
 }
 
 // Applies the lines of one file to a design.
@@ -470,7 +501,8 @@ void Loader::ApplyArms(std::string_view rest) {
             continue;
         }
         // A hand without lower arm keeps its own slot; the lower arm's slot stays free.
-        taken_[arm.Location] = 0;
+        // Slots 2 and 3 may be free now; those before them are as they were.
+        taken_[arm.Location] = std::min(taken_[arm.Location], 2);
         slots[2] = actuator(arm.Lower, SlotLowerArm);
         slots[3] = actuator(arm.Hand, SlotHand);
         d_.FreeSlots[arm.Location] =
@@ -554,7 +586,7 @@ void Loader::ApplyJumpjets(std::string_view rest) {
     d_.JumpMP = 0;
     ForEachToken(AfterFirstSpace(rest), [this](std::string_view token, size_t) {
         const bool pod = token[0] == '*';
-        const int32_t loc = BodyLocation(token.substr(pod ? 1 : 0));
+        const int32_t loc = BodyLocation(From(token, pod ? 1 : 0));
         if (loc >= 0) d_.JumpMP += Place("J record", loc, 1, SlotJumpjet | (pod ? PodBit : 0));
     });
 }
@@ -566,12 +598,12 @@ void Loader::ApplyHeatSinks(std::string_view rest) {
     const std::string_view tokens = AfterFirstSpace(rest);
     ForEachToken(tokens, [this, per, tokens](std::string_view token, size_t at) {
         const bool pod = token[0] == '*';
-        const int32_t loc = BodyLocation(token.substr(pod ? 1 : 0));
+        const int32_t loc = BodyLocation(From(token, pod ? 1 : 0));
         if (loc >= 0) {
             Place("H record", loc, per, SlotHeatSink | (pod ? PodBit : 0));
             return;
         }
-        const std::string_view line = tokens.substr(at);
+        const std::string_view line = From(tokens, at);
         Report("Badloc", "%.*s", static_cast<int>(line.size()), line.data());
     });
 }
@@ -584,7 +616,7 @@ void Loader::ApplyCase(std::string_view rest) {
     }
     ForEachToken(rest, [this](std::string_view token, size_t) {
         const bool pod = token[0] == '*';
-        const int32_t loc = BodyLocation(token.substr(pod ? 1 : 0));
+        const int32_t loc = BodyLocation(From(token, pod ? 1 : 0));
         const uint32_t flag = loc >= 0 ? CaseFlag(loc) : 0u;
         // One CASE per torso, as the editor allows.
         if (flag == 0 || CountEitherMark(loc, SlotCase) > 0) return;
@@ -605,7 +637,7 @@ void Loader::ApplyArmour(std::string_view rest) {
     ForEachToken(AfterFirstSpace(rest), [this](std::string_view token, size_t) {
         const int32_t index = ArmourPosition(token);
         if (index < 0) return;
-        d_.Armour[index] = NotBelowZero("A", "", index, "armour", LeadingInteger(token.substr(2)));
+        d_.Armour[index] = NotBelowZero("A", "", index, "armour", LeadingInteger(From(token, 2)));
     });
 }
 
@@ -626,16 +658,22 @@ void Loader::ApplyItem(std::string_view rest) {
     SettleArms();
     const size_t colon = FindChar(rest, ':');
     if (colon == rest.size()) return;
-    const std::string_view body = rest.substr(colon + 1);
+    const std::string_view body = From(rest, colon + 1);
     const size_t open = FindChar(body, '(');
-    const size_t close = FindChar(body, ')', open);
-    if (close >= body.size()) return;
+    if (open == body.size()) return;
+    // Names are a dozen letters long: long enough for memchr.
+    const auto* end =
+        static_cast<const char*>(std::memchr(body.data() + open, ')', body.size() - open));
+    if (end == nullptr) return;
+    const size_t close = static_cast<size_t>(end - body.data());
     if (d_.ItemCount >= MaxItems) return;
-    const std::string_view name = body.substr(open + 1, close - open - 1);
+    const std::string_view name = std::string_view(body.data() + open + 1, close - open - 1);
     const int32_t row = FindRowNamed(d_.Table, name);
     if (row < 0) return;
-    const std::string_view tokens = body.substr(close + 1);
-    const uint32_t marks = MarksIn(body);
+    const std::string_view tokens = From(body, close + 1);
+    const uint32_t marks = MarksIn(std::string_view(body.data(), open)) |
+                           RowNameMarks(d_.Table, row) |
+                           MarksIn(std::string_view(body.data() + close, body.size() - close));
     const bool ammo = (marks & MarkAmmo) != 0;
 
     const int32_t k = d_.ItemCount;
@@ -648,14 +686,14 @@ void Loader::ApplyItem(std::string_view rest) {
             const int32_t loc = first ? BodyLocation(token) : -1;
             first = false;
             if (loc < 0) return;
-            extra = NotBelowZero("E", name, loc, "shots", LeadingInteger(token.substr(2)));
+            extra = NotBelowZero("E", name, loc, "shots", LeadingInteger(From(token, 2)));
             placed = PlaceItem(name, loc, 1, code);
         });
     } else {
         int32_t artemis = ArtemisCode(d_, d_.Table[row].Name);
         ForEachToken(tokens, [&](std::string_view token, size_t) {
             const int32_t loc = BodyLocation(token);
-            const int32_t count = loc >= 0 ? LeadingInteger(token.substr(2)) : 0;
+            const int32_t count = loc >= 0 ? LeadingInteger(From(token, 2)) : 0;
             if (count > 0) placed += PlaceLauncher(name, loc, count, code, artemis);
         });
     }
@@ -672,9 +710,11 @@ void Loader::ApplyItem(std::string_view rest) {
 void Loader::Line(std::string_view line, bool cut) {
     ++lineNumber_;
     if (cut) Report("Cut", "Line %d: cut to %zu characters", lineNumber_, MaxLineLength);
-    const size_t colon = FindChar(line, ':');
+    // A record's colon follows its letter, but for a damaged line.
+    const size_t colon =
+        line.size() > 1 && line[0] != ':' && line[1] == ':' ? 1 : FindChar(line, ':');
     if (colon == line.size()) return;
-    const std::string_view rest = line.substr(colon + 1);
+    const std::string_view rest = From(line, colon + 1);
     switch (line[0]) {
     case 'N':
         // The line holds no NUL, so this is what a C string copy of at most NameLength keeps.

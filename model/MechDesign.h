@@ -87,21 +87,11 @@ void SetGroupBounds(MechDesign& d);
 int32_t FindRow(const MechDesign& d, const char* name);
 // 6 or 12 slots by location and quad layout; 0 for no location. Inline: every slot loop asks.
 inline int32_t SlotCapacity(const MechDesign& d, int32_t location) {
-    switch (location) {
-    case LocHD:
-    case LocLL:
-    case LocRL:
-        return 6;
-    case LocLA:
-    case LocRA:
-        return d.Has(FlagQuad) ? 6 : 12;
-    case LocLT:
-    case LocCT:
-    case LocRT:
-        return 12;
-    default:
-        return 0;
-    }
+    // By location, biped and quad: a quad's arms are legs of six slots.
+    static constexpr int32_t capacities[2][LocationCount] = {{6, 12, 12, 12, 12, 12, 6, 6},
+                                                             {6, 6, 12, 12, 12, 6, 6, 6}};
+    if (!ValidLocation(location)) return 0;
+    return capacities[d.Has(FlagQuad) ? 1 : 0][location];
 }
 // Stores at most 63 characters of name.
 void SetName(MechDesign& d, const char* name);
