@@ -51,14 +51,18 @@ constexpr bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// The digits from at on, as a number no larger than NumberLimit.
-inline int32_t DigitsFrom(const char* at, const char* end) {
+// The digits from at on, as a number no larger than NumberLimit; at ends past them.
+inline int32_t ReadDigits(const char*& at, const char* end) {
     int32_t value = 0;
     for (; at < end && IsDigit(*at); ++at) {
         // Once at the limit a number stays there, whatever digits follow.
         if (value < NumberLimit) value = value * 10 + (*at - '0');
     }
     return std::min(value, NumberLimit);
+}
+
+inline int32_t DigitsFrom(const char* at, const char* end) {
+    return ReadDigits(at, end);
 }
 
 // Digits at the start of text, nothing before them.
@@ -170,6 +174,52 @@ class PositionCodes {
     int8_t index_[Letters][Letters] = {};
 };
 constexpr PositionCodes Positions;
+
+// The tokens of text one after another, each read as a location code and the number after it
+// ("LT12"), the way the A and E records write them: one look at each character.
+class CodeTokens {
+  public:
+    explicit CodeTokens(std::string_view text)
+        : at_(text.data()), end_(text.data() + text.size()) {}
+
+    // The next token's armour position (-1 when its first two characters name none) and the
+    // number after them as atoi reads it (blanks, a sign, digits); false past the last token.
+    bool Next(int32_t& position, int32_t& number) {
+        const char* at = at_;
+        while (at < end_ && *at == ' ')
+            ++at;
+        if (at == end_) return false;
+        position = -1;
+        number = 0;
+        if (at + 1 < end_ && at[1] != ' ') {
+            position = Positions.Of(at[0], at[1]);
+            at += 2;
+            // Most codes are followed at once by digits. No space is among the blanks: a space
+            // ends the token.
+            bool negative = false;
+            if (at < end_ && !IsDigit(*at)) {
+                while (at < end_ && *at >= '\t' && *at <= '\r')
+                    ++at;
+                if (at < end_ && (*at == '-' || *at == '+')) negative = *at++ == '-';
+            }
+            number = ReadDigits(at, end_);
+            if (negative) number = -number;
+        }
+        while (at < end_ && *at != ' ')
+            ++at;
+        at_ = at;
+        return true;
+    }
+
+  private:
+    const char* at_;
+    const char* const end_;
+};
+
+// The body location (0..7) of an armour position, or -1.
+constexpr int32_t BodyPart(int32_t position) {
+    return position < LocationCount ? position : -1;
+}
 
 // An armour position (0..10) named by the first two characters of token, or -1.
 inline int32_t ArmourPosition(std::string_view token) {
@@ -396,7 +446,7 @@ int32_t Loader::NotBelowZero(const char* record, std::string_view name, int32_t 
     return 0;
 }
 
-void Loader::Fill(int32_t loc, int32_t count, int32_t code) {
+inline void Loader::Fill(int32_t loc, int32_t count, int32_t code) {
     assert(ValidLocation(loc));
     assert(count >= 0 && count <= d_.FreeSlots[loc]);
     // Only empty slots are written, as FillSlots does: the gap in front of a hand without lower
@@ -634,11 +684,10 @@ void Loader::ApplyArmour(std::string_view rest) {
         Report("Range", "A record: %s %s outside %d to %d, read as %d", ArmourTonsLimits.What,
                FixedText(tons, 1).c_str(), ArmourTonsLimits.Low, ArmourTonsLimits.High,
                ArmourTonsLimits.High);
-    ForEachToken(AfterFirstSpace(rest), [this](std::string_view token, size_t) {
-        const int32_t index = ArmourPosition(token);
-        if (index < 0) return;
-        d_.Armour[index] = NotBelowZero("A", "", index, "armour", LeadingInteger(From(token, 2)));
-    });
+    CodeTokens tokens(AfterFirstSpace(rest));
+    for (int32_t index = 0, points = 0; tokens.Next(index, points);) {
+        if (index >= 0) d_.Armour[index] = NotBelowZero("A", "", index, "armour", points);
+    }
 }
 
 // A launcher's first slots in a location take its Artemis slot directly in front of them.
@@ -680,22 +729,22 @@ void Loader::ApplyItem(std::string_view rest) {
     const int32_t code = k | ItemBit | ((marks & MarkPod) != 0 ? PodBit : 0);
     int32_t placed = 0;
     int32_t extra = (marks & MarkRear) != 0 ? RearBit : 0;
+    CodeTokens places(tokens);
+    int32_t position = 0;
+    int32_t number = 0;
     if (ammo) {
-        bool first = true;
-        ForEachToken(tokens, [&](std::string_view token, size_t) {
-            const int32_t loc = first ? BodyLocation(token) : -1;
-            first = false;
-            if (loc < 0) return;
-            extra = NotBelowZero("E", name, loc, "shots", LeadingInteger(From(token, 2)));
+        // Only the first token counts: one location and its shots.
+        const int32_t loc = places.Next(position, number) ? BodyPart(position) : -1;
+        if (loc >= 0) {
+            extra = NotBelowZero("E", name, loc, "shots", number);
             placed = PlaceItem(name, loc, 1, code);
-        });
+        }
     } else {
         int32_t artemis = ArtemisCode(d_, d_.Table[row].Name);
-        ForEachToken(tokens, [&](std::string_view token, size_t) {
-            const int32_t loc = BodyLocation(token);
-            const int32_t count = loc >= 0 ? LeadingInteger(From(token, 2)) : 0;
-            if (count > 0) placed += PlaceLauncher(name, loc, count, code, artemis);
-        });
+        while (places.Next(position, number)) {
+            const int32_t loc = BodyPart(position);
+            if (loc >= 0 && number > 0) placed += PlaceLauncher(name, loc, number, code, artemis);
+        }
     }
     // Every entry in use holds at least one slot; a record that placed none adds no entry.
     if (placed == 0) return;
@@ -761,62 +810,79 @@ void Loader::Finish() {
         reports_.push_back({"More", std::to_string(reportsLeftOut_) + " further reports left out"});
 }
 
-// Hands the lines of bytes to the loader, each of at most MaxLineLength characters; CR LF and
-// LF both end a line, a NUL ends its text, and whatever a line holds past the limit is dropped.
-void ReadLines(std::string_view bytes, Loader& loader) {
-    const char* at = bytes.data();
-    const char* const end = at + bytes.size();
-    // A file the writer made holds no NUL: one look through the whole file spares one a line.
-    auto nextNul = [end](const char* from) {
-        const auto* nul = static_cast<const char*>(std::memchr(from, '\0', end - from));
-        return nul != nullptr ? nul : end;
-    };
-    const char* nul = at < end ? nextNul(at) : end;
-    while (at < end) {
-        const auto* newline = static_cast<const char*>(std::memchr(at, '\n', end - at));
-        const char* lineEnd = newline != nullptr ? newline : end;
-        size_t length = static_cast<size_t>(lineEnd - at);
-        if (length > 0 && lineEnd[-1] == '\r') --length;
-        const bool cut = length > MaxLineLength;
-        length = std::min(length, MaxLineLength);
-        // The NUL found before lay in an earlier line: look for the next one from here.
-        if (nul < at) nul = nextNul(at);
-        if (nul < at + length) length = static_cast<size_t>(nul - at);
-        loader.Line(std::string_view(at, length), cut);
-        if (newline == nullptr) break;
-        at = newline + 1;
-    }
-}
-
-// The whole of a design's bytes: a design file fits the buffer on the stack, a larger one (up
-// to MaxDesignFileSize) goes to the heap.
-class FileBytes {
+// Cuts a stream of bytes into lines of at most MaxLineLength characters; CR LF and LF both end
+// a line, a NUL ends its text, and whatever a line holds past the limit is dropped.
+class LineSplitter {
   public:
-    enum class Outcome { Read, TooLarge, Failed };
+    explicit LineSplitter(Loader& loader) : loader_(loader) {}
 
-    // Reads fd to its end; size is what fstat said, which the file may have left since.
-    Outcome ReadAll(int fd, size_t size);
-    std::string_view Bytes() const { return {data_, length_}; }
+    void Feed(const char* bytes, size_t size) {
+        const char* const end = bytes + size;
+        // A file the writer made holds no NUL: one look through the bytes spares one a line.
+        const char* nul = NulFrom(bytes, end);
+        while (bytes < end) {
+            const auto* newline = static_cast<const char*>(
+                std::memchr(bytes, '\n', static_cast<size_t>(end - bytes)));
+            if (newline != nullptr && length_ == 0) {
+                // The whole line lies in the bytes: no copy needed.
+                const size_t take = static_cast<size_t>(newline - bytes);
+                // The NUL found before lay in an earlier line: look for the next one from here.
+                if (nul < bytes) nul = NulFrom(bytes, end);
+                Emit(bytes, take, take > 0 ? bytes[take - 1] : '\0', nul);
+            } else {
+                const size_t take =
+                    static_cast<size_t>((newline != nullptr ? newline : end) - bytes);
+                Keep(bytes, take);
+                if (newline == nullptr) return;
+                EmitKept();
+            }
+            bytes = newline + 1;
+        }
+    }
+
+    void Finish() {
+        if (length_ > 0) EmitKept();
+    }
 
   private:
-    // Room for at least more bytes after the ones read, never past one beyond the limit.
-    void MakeRoom(size_t more);
+    static const char* NulFrom(const char* from, const char* end) {
+        const auto* nul =
+            static_cast<const char*>(std::memchr(from, '\0', static_cast<size_t>(end - from)));
+        return nul != nullptr ? nul : end;
+    }
 
-    char small_[16384];
-    std::string large_;
-    char* data_ = small_;
-    size_t capacity_ = sizeof small_;
+    void Keep(const char* bytes, size_t size) {
+        if (size == 0) return;
+        const size_t room = sizeof kept_ - std::min(length_, sizeof kept_);
+        std::memcpy(kept_ + sizeof kept_ - room, bytes, std::min(room, size));
+        length_ += size;
+        last_ = bytes[size - 1];
+    }
+
+    void EmitKept() {
+        const size_t kept = std::min(length_, sizeof kept_);
+        Emit(kept_, length_, last_, NulFrom(kept_, kept_ + kept));
+        length_ = 0;
+        last_ = '\0';
+    }
+
+    // text holds the line's first characters (all of them up to the limit), length counts
+    // every character the line had, last is its final one; nul is the first NUL from text on,
+    // or lies past the line.
+    void Emit(const char* text, size_t length, char last, const char* nul) {
+        if (length > 0 && last == '\r') --length;
+        const bool cut = length > MaxLineLength;
+        length = std::min(length, MaxLineLength);
+        if (nul < text + length) length = static_cast<size_t>(nul - text);
+        loader_.Line(std::string_view(text, length), cut);
+    }
+
+    Loader& loader_;
+    // One more than a line's limit, so that a CR right after a full line still fits.
+    char kept_[MaxLineLength + 1] = {};
     size_t length_ = 0;
+    char last_ = '\0';
 };
-
-void FileBytes::MakeRoom(size_t more) {
-    const size_t wanted = std::min(std::max(length_ + more, capacity_), MaxDesignFileSize + 1);
-    if (wanted <= capacity_) return;
-    if (data_ == small_) large_.assign(small_, length_);
-    large_.resize(wanted);
-    data_ = large_.data();
-    capacity_ = large_.size();
-}
 
 // Reads up to size bytes; -1 on an error other than an interrupted call.
 ssize_t ReadSome(int fd, char* buffer, size_t size) {
@@ -826,27 +892,13 @@ ssize_t ReadSome(int fd, char* buffer, size_t size) {
     }
 }
 
-FileBytes::Outcome FileBytes::ReadAll(int fd, size_t size) {
-    // One byte more than the file holds: a short read of a plain file is its end, so a file
-    // that kept its size is read with one call, and one that grew goes on to be read.
-    MakeRoom(size + 1);
-    for (;;) {
-        if (length_ == capacity_) MakeRoom(capacity_);
-        if (length_ == capacity_) return Outcome::TooLarge;
-        const size_t asked = capacity_ - length_;
-        const ssize_t got = ReadSome(fd, data_ + length_, asked);
-        if (got < 0) return Outcome::Failed;
-        length_ += static_cast<size_t>(got);
-        if (length_ > MaxDesignFileSize) return Outcome::TooLarge;
-        if (static_cast<size_t>(got) < asked) return Outcome::Read;
-    }
-}
-
 } // namespace
 
 Validation ReadDesign(MechDesign& d, std::string_view bytes, std::vector<LoadReport>& reports) {
     Loader loader(d, reports);
-    ReadLines(bytes, loader);
+    LineSplitter lines(loader);
+    lines.Feed(bytes.data(), bytes.size());
+    lines.Finish();
     loader.Finish();
     return ValidateDesign(d);
 }
@@ -880,16 +932,47 @@ Validation LoadDesign(MechDesign& d, const std::string& path, std::vector<LoadRe
         return tooLarge();
     }
 
-    // All bytes are read before the design is touched, so that a file refused part way leaves
-    // d as it was.
-    FileBytes file;
-    const FileBytes::Outcome outcome = file.ReadAll(fd, static_cast<size_t>(info.st_size));
+    char buffer[16384];
+    const auto size = static_cast<size_t>(info.st_size);
+    size_t got = 0;
+    if (size < sizeof buffer) {
+        // One byte more than the file holds: a short read of a plain file is its end, so a
+        // design file is read with one call where reading to the end takes two.
+        const ssize_t first = ReadSome(fd, buffer, size + 1);
+        if (first < 0) {
+            ::close(fd);
+            return refuse("cannot be read");
+        }
+        got = static_cast<size_t>(first);
+        if (got <= size) {
+            ::close(fd);
+            // All bytes are in before d is touched; no entry of an earlier design stays, as
+            // with a design read into a fresh one.
+            std::fill(std::begin(d.Items), std::end(d.Items), ItemEntry{});
+            return ReadDesign(d, std::string_view(buffer, got), reports);
+        }
+    }
+
+    // A larger file, or one that grew since: read piece by piece into a copy, so that a file
+    // refused part way leaves d as it was.
+    MechDesign loaded{};
+    Loader loader(loaded, reports);
+    LineSplitter lines(loader);
+    lines.Feed(buffer, got);
+    size_t total = got;
+    ssize_t more = 0;
+    while ((more = ReadSome(fd, buffer, sizeof buffer)) > 0) {
+        total += static_cast<size_t>(more);
+        if (total > MaxDesignFileSize) break;
+        lines.Feed(buffer, static_cast<size_t>(more));
+    }
     ::close(fd);
-    if (outcome == FileBytes::Outcome::TooLarge) return tooLarge();
-    if (outcome == FileBytes::Outcome::Failed) return refuse("cannot be read");
-    // As a design read into a fresh one and copied over: no entry of an earlier design stays.
-    std::fill(std::begin(d.Items), std::end(d.Items), ItemEntry{});
-    return ReadDesign(d, file.Bytes(), reports);
+    if (total > MaxDesignFileSize) return tooLarge();
+    if (more < 0) return refuse("cannot be read");
+    lines.Finish();
+    loader.Finish();
+    d = loaded;
+    return ValidateDesign(d);
 }
 
 } // namespace kestrel
