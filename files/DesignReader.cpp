@@ -184,7 +184,7 @@ class CodeTokens {
 
     // The next token's armour position (-1 when its first two characters name none) and the
     // number after them as atoi reads it (blanks, a sign, digits); false past the last token.
-    bool Next(int32_t& position, int32_t& number) {
+    [[gnu::always_inline]] bool Next(int32_t& position, int32_t& number) {
         const char* at = at_;
         while (at < end_ && *at == ' ')
             ++at;
