@@ -105,24 +105,10 @@ void NewDesign(MechDesign& d, int32_t tech, ForLoading forLoading) {
     const int32_t base = tech == TechClan ? 2 : tech == Tech3025 ? 1 : 0;
     const MechDesign& blank = blanks[base][forLoading == ForLoading::Yes ? 1 : 0];
     // Everything but the item list, whose entries past ItemCount keep what they held.
-    std::copy(std::begin(blank.Name), std::end(blank.Name), d.Name);
-    std::memcpy(d.Slots, blank.Slots, sizeof d.Slots);
-    std::copy(std::begin(blank.FreeSlots), std::end(blank.FreeSlots), d.FreeSlots);
-    std::copy(std::begin(blank.Internal), std::end(blank.Internal), d.Internal);
-    std::copy(std::begin(blank.Armour), std::end(blank.Armour), d.Armour);
-    d.Weight = blank.Weight;
-    d.Tonnage = blank.Tonnage;
-    d.ArmourTons = blank.ArmourTons;
-    d.Flags = blank.Flags;
-    d.WalkMP = blank.WalkMP;
-    d.JumpMP = blank.JumpMP;
-    d.RunMP = blank.RunMP;
-    d.HeatSinks = blank.HeatSinks;
-    d.ItemCount = blank.ItemCount;
-    d.EnergyEnd = blank.EnergyEnd;
-    d.BallisticEnd = blank.BallisticEnd;
-    d.EquipmentStart = blank.EquipmentStart;
-    d.Table = blank.Table;
+    ItemEntry items[MaxItems];
+    std::copy(std::begin(d.Items), std::end(d.Items), items);
+    d = blank;
+    std::copy(std::begin(items), std::end(items), d.Items);
 }
 
 void ResetSlots(MechDesign& d) {
