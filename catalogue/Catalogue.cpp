@@ -49,31 +49,7 @@ const char* LocationCode(int32_t index) {
 
 int32_t LocationIndex(const char* text) {
     if (text == nullptr || text[0] == '\0') return -1;
-    // Every token of a design file asks this; two switches instead of a walk through the codes.
-    switch (text[0]) {
-    case 'H':
-        return text[1] == 'D' ? ArmHD : -1;
-    case 'C':
-        return text[1] == 'T' ? ArmCT : text[1] == 'R' ? ArmCR : -1;
-    case 'L':
-    case 'R': {
-        const bool left = text[0] == 'L';
-        switch (text[1]) {
-        case 'A':
-            return left ? ArmLA : ArmRA;
-        case 'T':
-            return left ? ArmLT : ArmRT;
-        case 'L':
-            return left ? ArmLL : ArmRL;
-        case 'R':
-            return left ? ArmLR : ArmRR;
-        default:
-            return -1;
-        }
-    }
-    default:
-        return -1;
-    }
+    return LocationIndex(text[0], text[1]);
 }
 
 int32_t FrontRearPartner(int32_t armourIndex) {
@@ -146,7 +122,7 @@ class RowIndex {
             size_t at = Hash(name) & (Capacity - 1);
             while (slots_[at].Row >= 0)
                 at = (at + 1) & (Capacity - 1);
-            slots_[at] = {Hash(name), row};
+            slots_[at] = {Hash(name), static_cast<uint32_t>(name.size()), row};
         }
     }
     int32_t Find(std::string_view name) const {
@@ -154,7 +130,9 @@ class RowIndex {
         for (size_t at = hash & (Capacity - 1);; at = (at + 1) & (Capacity - 1)) {
             const Slot& slot = slots_[at];
             if (slot.Row < 0) return -1;
-            if (slot.Hash == hash && name == table_[slot.Row].Name) return slot.Row;
+            if (slot.Hash == hash && slot.Length == name.size() &&
+                std::memcmp(name.data(), table_[slot.Row].Name, name.size()) == 0)
+                return slot.Row;
         }
     }
 
@@ -167,13 +145,22 @@ class RowIndex {
   private:
     struct Slot {
         uint32_t Hash = 0;
+        uint32_t Length = 0; // of the row's name, so that a look-up measures no name
         int32_t Row = -1;
     };
-    // FNV-1a: names are a few letters long.
+    // FNV-1a over four letters at a time, then the rest one by one: names are a dozen
+    // letters long, and every loaded item asks.
     static uint32_t Hash(std::string_view name) {
         uint32_t hash = 2166136261u;
-        for (const char c : name)
-            hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+        size_t at = 0;
+        for (; at + 4 <= name.size(); at += 4) {
+            uint32_t four = 0;
+            std::memcpy(&four, name.data() + at, sizeof four);
+            hash = (hash ^ four) * 16777619u;
+            hash ^= hash >> 15;
+        }
+        for (; at < name.size(); ++at)
+            hash = (hash ^ static_cast<unsigned char>(name[at])) * 16777619u;
         return hash;
     }
 
@@ -185,12 +172,10 @@ static_assert(std::size(TableIS) < RowIndex::Capacity &&
               std::size(Table3025) < RowIndex::Capacity);
 
 const RowIndex* IndexOf(EquipmentTable table) {
-    static const RowIndex is(TableIS);
-    static const RowIndex clan(TableClan);
-    static const RowIndex old(Table3025);
-    if (table == TableIS) return &is;
-    if (table == TableClan) return &clan;
-    if (table == Table3025) return &old;
+    static const RowIndex indexes[] = {RowIndex(TableIS), RowIndex(TableClan), RowIndex(Table3025)};
+    if (table == TableIS) return &indexes[0];
+    if (table == TableClan) return &indexes[1];
+    if (table == Table3025) return &indexes[2];
     return nullptr;
 }
 

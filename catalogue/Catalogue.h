@@ -68,6 +68,34 @@ constexpr int32_t MaxSlots = 12;
 
 // Two-letter code of a location or armour position; "XX" for any other index.
 const char* LocationCode(int32_t index);
+// Index whose code is first followed by second, or -1. Every token of a design file asks
+// this, so it decides by two switches, inline.
+constexpr int32_t LocationIndex(char first, char second) {
+    switch (first) {
+    case 'H':
+        return second == 'D' ? ArmHD : -1;
+    case 'C':
+        return second == 'T' ? ArmCT : second == 'R' ? ArmCR : -1;
+    case 'L':
+    case 'R': {
+        const bool left = first == 'L';
+        switch (second) {
+        case 'A':
+            return left ? ArmLA : ArmRA;
+        case 'T':
+            return left ? ArmLT : ArmRT;
+        case 'L':
+            return left ? ArmLL : ArmRL;
+        case 'R':
+            return left ? ArmLR : ArmRR;
+        default:
+            return -1;
+        }
+    }
+    default:
+        return -1;
+    }
+}
 // Index whose code equals the first two characters of text exactly, or -1.
 int32_t LocationIndex(const char* text);
 // The torso armour position paired with index (LT-LR, CT-CR, RT-RR, either way), or -1.

@@ -1,6 +1,11 @@
 // The lenient, bounded reader of .mch files. It applies the records it knows in file order,
 // skips what it does not understand, never puts more into a location than it has free and
 // hands everything the player should hear about back as reports.
+//
+// A design is a dozen short lines and a load is asked for in bulk (a folder of designs, the
+// checks of the command line), so the reader looks at each character of a line about once:
+// the record handlers walk their text a single time, words are told apart by their first
+// letters, and slots are filled in place.
 #include "files/DesignFile.h"
 
 #include "model/Armour.h"
@@ -11,6 +16,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cassert>
 #include <charconv>
 #include <cstdarg>
 #include <cstdio>
@@ -40,39 +47,68 @@ constexpr Range WalkLimits = {"walking MP", WalkRange.Low, WalkRange.High};
 constexpr Range HeatSinkLimits = {"heat sinks", HeatSinkRange.Low, HeatSinkRange.High};
 constexpr Range ArmourTonsLimits = {"armour tons", 0, MaxArmourLots / 2};
 
-bool IsDigit(char c) {
+constexpr bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// Digits at the start of text, nothing before them.
-int32_t LeadingDigits(std::string_view text) {
-    int64_t value = 0;
-    for (char c : text) {
-        if (!IsDigit(c)) break;
-        value = std::min<int64_t>(value * 10 + (c - '0'), NumberLimit);
+// The digits from at on, as a number no larger than NumberLimit; at ends past them.
+inline int32_t ReadDigits(const char*& at, const char* end) {
+    int32_t value = 0;
+    for (; at < end && IsDigit(*at); ++at) {
+        // Once at the limit a number stays there, whatever digits follow.
+        if (value < NumberLimit) value = value * 10 + (*at - '0');
     }
-    return static_cast<int32_t>(value);
+    return std::min(value, NumberLimit);
+}
+
+inline int32_t DigitsFrom(const char* at, const char* end) {
+    return ReadDigits(at, end);
+}
+
+// Digits at the start of text, nothing before them.
+inline int32_t LeadingDigits(std::string_view text) {
+    return DigitsFrom(text.data(), text.data() + text.size());
 }
 
 // An integer the way atoi reads one: blanks, a sign, digits.
-int32_t LeadingInteger(std::string_view text) {
-    size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r')))
-        ++i;
+inline int32_t LeadingInteger(std::string_view text) {
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    // Most numbers of a file start at once with their digits.
+    if (at < end && IsDigit(*at)) return DigitsFrom(at, end);
+    while (at < end && (*at == ' ' || (*at >= '\t' && *at <= '\r')))
+        ++at;
     bool negative = false;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
-    const int32_t value = LeadingDigits(text.substr(i));
+    if (at < end && (*at == '-' || *at == '+')) negative = *at++ == '-';
+    const int32_t value = DigitsFrom(at, end);
     return negative ? -value : value;
 }
 
 // Digits with an optional decimal point at the start of text.
 double LeadingDecimal(std::string_view text) {
     size_t end = 0;
-    bool point = false;
-    while (end < text.size() && (IsDigit(text[end]) || (text[end] == '.' && !point))) {
-        point = point || text[end] == '.';
+    size_t point = std::string_view::npos;
+    uint64_t digits = 0;
+    int32_t count = 0;
+    while (end < text.size() &&
+           (IsDigit(text[end]) || (text[end] == '.' && point == std::string_view::npos))) {
+        if (text[end] == '.') {
+            point = end;
+        } else if (count < 15) {
+            digits = digits * 10 + static_cast<uint64_t>(text[end] - '0');
+            ++count;
+        } else {
+            count = 16; // too long for the short way below
+        }
         ++end;
     }
+    // "12.5" and its like: the digits as a whole number (exact below 10^15) divided by an
+    // exact power of ten. One correctly rounded division gives the double nearest to the
+    // decimal, which is what from_chars gives.
+    static constexpr double Tens[] = {1.0, 10.0, 100.0, 1000.0, 10000.0, 100000.0, 1000000.0};
+    const size_t decimals = point == std::string_view::npos ? 0 : end - point - 1;
+    if (count > 0 && count <= 15 && decimals < std::size(Tens))
+        return std::min(static_cast<double>(digits) / Tens[decimals], double{NumberLimit});
     double value = 0.0;
     const auto result = std::from_chars(text.data(), text.data() + end, value);
     if (result.ec != std::errc()) return 0.0;
@@ -81,84 +117,228 @@ double LeadingDecimal(std::string_view text) {
 
 // Calls f for every space-separated, non-empty token of text.
 template <class F> void ForEachToken(std::string_view text, F&& f) {
-    size_t i = 0;
-    while (i < text.size()) {
-        if (text[i] == ' ') {
-            ++i;
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    for (const char* at = begin; at < end;) {
+        if (*at == ' ') {
+            ++at;
             continue;
         }
-        // Tokens are a few characters long: a plain loop beats a call to memchr.
-        size_t end = i;
-        while (end < text.size() && text[end] != ' ')
-            ++end;
-        f(text.substr(i, end - i), i);
-        i = end;
+        const char* stop = at + 1;
+        while (stop < end && *stop != ' ')
+            ++stop;
+        f(std::string_view(at, static_cast<size_t>(stop - at)), static_cast<size_t>(at - begin));
+        at = stop;
     }
+}
+
+// text from its character at on, at most its size: substr without the check for a position
+// past the end, which every caller here rules out.
+inline std::string_view From(std::string_view text, size_t at) {
+    return std::string_view(text.data() + at, text.size() - at);
+}
+
+// Where c first stands in text, or the end of text: a plain loop, as the characters looked
+// for stand within the first few of a record.
+inline size_t FindChar(std::string_view text, char c, size_t from = 0) {
+    while (from < text.size() && text[from] != c)
+        ++from;
+    return from;
 }
 
 // The text after the first space, or nothing when there is none.
 std::string_view AfterFirstSpace(std::string_view text) {
-    const size_t space = text.find(' ');
-    return space == std::string_view::npos ? std::string_view() : text.substr(space + 1);
+    const size_t space = FindChar(text, ' ');
+    return space == text.size() ? std::string_view() : From(text, space + 1);
+}
+
+// LocationIndex of every pair of capital letters, the only characters a code holds: one look
+// for each token instead of two switches.
+class PositionCodes {
+  public:
+    constexpr PositionCodes() {
+        for (unsigned first = 0; first < Letters; ++first) {
+            for (unsigned second = 0; second < Letters; ++second)
+                index_[first][second] = static_cast<int8_t>(
+                    LocationIndex(static_cast<char>('A' + first), static_cast<char>('A' + second)));
+        }
+    }
+    constexpr int32_t Of(char first, char second) const {
+        const unsigned a = static_cast<unsigned char>(first) - 'A';
+        const unsigned b = static_cast<unsigned char>(second) - 'A';
+        return a < Letters && b < Letters ? index_[a][b] : -1;
+    }
+
+  private:
+    static constexpr unsigned Letters = 26;
+    int8_t index_[Letters][Letters] = {};
+};
+constexpr PositionCodes Positions;
+
+// The tokens of text one after another, each read as a location code and the number after it
+// ("LT12"), the way the A and E records write them: one look at each character.
+class CodeTokens {
+  public:
+    explicit CodeTokens(std::string_view text)
+        : at_(text.data()), end_(text.data() + text.size()) {}
+
+    // The next token's armour position (-1 when its first two characters name none) and the
+    // number after them as atoi reads it (blanks, a sign, digits); false past the last token.
+    [[gnu::always_inline]] bool Next(int32_t& position, int32_t& number) {
+        const char* at = at_;
+        while (at < end_ && *at == ' ')
+            ++at;
+        if (at == end_) return false;
+        position = -1;
+        number = 0;
+        if (at + 1 < end_ && at[1] != ' ') {
+            position = Positions.Of(at[0], at[1]);
+            at += 2;
+            // Most codes are followed at once by digits. No space is among the blanks: a space
+            // ends the token.
+            bool negative = false;
+            if (at < end_ && !IsDigit(*at)) {
+                while (at < end_ && *at >= '\t' && *at <= '\r')
+                    ++at;
+                if (at < end_ && (*at == '-' || *at == '+')) negative = *at++ == '-';
+            }
+            number = ReadDigits(at, end_);
+            if (negative) number = -number;
+        }
+        while (at < end_ && *at != ' ')
+            ++at;
+        at_ = at;
+        return true;
+    }
+
+  private:
+    const char* at_;
+    const char* const end_;
+};
+
+// The body location (0..7) of an armour position, or -1.
+constexpr int32_t BodyPart(int32_t position) {
+    return position < LocationCount ? position : -1;
+}
+
+// An armour position (0..10) named by the first two characters of token, or -1.
+inline int32_t ArmourPosition(std::string_view token) {
+    return token.size() < 2 ? -1 : Positions.Of(token[0], token[1]);
 }
 
 // A body location (0..7) named by the first two characters of token, or -1.
-int32_t BodyLocation(std::string_view token) {
-    if (token.size() < 2) return -1;
-    const char code[3] = {token[0], token[1], '\0'};
-    const int32_t index = LocationIndex(code);
+inline int32_t BodyLocation(std::string_view token) {
+    const int32_t index = ArmourPosition(token);
     return index < LocationCount ? index : -1;
 }
 
-// A NUL-terminated copy of text (at most a line long) for the lookups that take C strings.
-class CText {
+// Which of words (each a space and a few characters) text contains, bit i for words[i]: what
+// a search for each of them answers, in one pass over the spaces of text. Only the words whose
+// second character follows the space are compared.
+template <size_t N> class WordSet {
   public:
-    explicit CText(std::string_view text) {
-        const size_t n = std::min(text.size(), MaxLineLength);
-        std::memcpy(text_, text.data(), n);
-        text_[n] = '\0';
-    }
-    const char* c_str() const { return text_; }
-
-  private:
-    char text_[MaxLineLength + 1];
-};
-
-bool Contains(std::string_view text, std::string_view part) {
-    return text.find(part) != std::string_view::npos;
-}
-
-// Which of words (each starting with a space) text contains, bit i for words[i]: what Contains
-// answers for each of them, in one pass over the spaces of text.
-template <size_t N>
-uint32_t WordsIn(std::string_view text, const std::array<std::string_view, N>& words) {
-    static_assert(N <= 32);
-    uint32_t found = 0;
-    for (size_t at = text.find(' '); at != std::string_view::npos; at = text.find(' ', at + 1)) {
-        const std::string_view from = text.substr(at);
+    explicit constexpr WordSet(const std::array<std::string_view, N>& words) : words_(words) {
+        static_assert(N <= 32);
         for (size_t i = 0; i < N; ++i) {
-            if (from.size() > 1 && from[1] == words[i][1] && from.starts_with(words[i]))
-                found |= uint32_t{1} << i;
+            assert(words[i].size() >= 2 && words[i][0] == ' ');
+            byLetter_[static_cast<unsigned char>(words[i][1])] |= uint32_t{1} << i;
         }
     }
-    return found;
-}
 
-// The flags of the option tokens that an F record's text contains anywhere, as Contains finds
-// them (" DSHSX" counts as " DSHS").
+    uint32_t In(std::string_view text) const {
+        uint32_t found = 0;
+        for (size_t at = 0; at + 1 < text.size(); ++at) {
+            if (text[at] != ' ') continue;
+            // The space and the letter after it are those of every candidate.
+            for (uint32_t candidates = byLetter_[static_cast<unsigned char>(text[at + 1])];
+                 candidates != 0; candidates &= candidates - 1) {
+                const int i = std::countr_zero(candidates);
+                if (EndsLike(From(text, at), words_[i])) found |= uint32_t{1} << i;
+            }
+        }
+        return found;
+    }
+
+  private:
+    // Whether text starts with word, its first two characters known to match.
+    static constexpr bool EndsLike(std::string_view text, std::string_view word) {
+        if (text.size() < word.size()) return false;
+        for (size_t i = 2; i < word.size(); ++i) {
+            if (text[i] != word[i]) return false;
+        }
+        return true;
+    }
+
+    std::array<std::string_view, N> words_;
+    std::array<uint32_t, 256> byLetter_{};
+};
+
+// The flags of the option tokens that an F record's text contains anywhere, as a search for
+// each finds them (" DSHSX" counts as " DSHS").
 uint32_t OptionFlagsIn(std::string_view rest) {
-    static const std::array<std::string_view, OptionTokens.size()> words = [] {
+    static const WordSet<OptionTokens.size()> words([] {
         std::array<std::string_view, OptionTokens.size()> tokens;
         for (size_t i = 0; i < tokens.size(); ++i)
             tokens[i] = OptionTokens[i].Token;
         return tokens;
-    }();
-    const uint32_t found = WordsIn(rest, words);
+    }());
+    const uint32_t found = words.In(rest);
     uint32_t flags = 0;
-    for (size_t i = 0; i < words.size(); ++i) {
+    for (size_t i = 0; i < OptionTokens.size(); ++i) {
         if ((found >> i & 1u) != 0) flags |= OptionTokens[i].Flag;
     }
     return flags;
+}
+
+// Whether the table has a CASE row: every F and C record asks.
+bool HasCaseRow(EquipmentTable table) {
+    static const bool is = FindRowNamed(TableIS, "CASE") >= 0;
+    static const bool clan = FindRowNamed(TableClan, "CASE") >= 0;
+    static const bool old = FindRowNamed(Table3025, "CASE") >= 0;
+    if (table == TableIS) return is;
+    if (table == TableClan) return clan;
+    if (table == Table3025) return old;
+    return FindRowNamed(table, "CASE") >= 0;
+}
+
+// The marks an E record's text may hold anywhere after its entry number, as bits.
+enum ItemMark : uint8_t { MarkPod = 1, MarkAmmo = 2, MarkRear = 4 };
+// The mark of every character: '*' pod-mounted, '@' or '&' ammunition, '<' facing rear.
+constexpr std::array<uint8_t, 256> ItemMarkOf = [] {
+    std::array<uint8_t, 256> marks{};
+    marks['*'] = MarkPod;
+    marks['@'] = MarkAmmo;
+    marks['&'] = MarkAmmo;
+    marks['<'] = MarkRear;
+    return marks;
+}();
+
+uint32_t MarksIn(std::string_view text) {
+    uint32_t marks = 0;
+    for (const char c : text)
+        marks |= ItemMarkOf[static_cast<unsigned char>(c)];
+    return marks;
+}
+
+// The marks the name of each row holds: an E record that names a row holds them in its name,
+// so that only the text around the name is looked through. No shipped name holds any.
+uint32_t RowNameMarks(EquipmentTable table, int32_t row) {
+    struct Shipped {
+        EquipmentTable Table;
+        uint32_t Marks; // of all its names together
+    };
+    static const std::array<Shipped, 3> shipped = [] {
+        std::array<Shipped, 3> tables = {{{TableIS, 0}, {TableClan, 0}, {Table3025, 0}}};
+        for (Shipped& t : tables) {
+            for (int32_t r = 0; r < TableRowCount(t.Table); ++r)
+                t.Marks |= MarksIn(t.Table[r].Name);
+        }
+        return tables;
+    }();
+    for (const Shipped& t : shipped) {
+        if (t.Table == table && t.Marks == 0) return 0;
+    }
+    return MarksIn(table[row].Name);
 }
 
 // Applies the lines of one file to a design.
@@ -180,6 +360,11 @@ class Loader {
     // report names the record, its name in brackets if any, and the location.
     int32_t NotBelowZero(const char* record, std::string_view name, int32_t loc, const char* what,
                          int32_t value);
+    // FillSlots, for the many small fills of a load.
+    void Fill(int32_t loc, int32_t count, int32_t code);
+    // Slots of loc holding code; either mark counts as well, that plain or pod-marked.
+    int32_t Count(int32_t loc, int32_t code) const;
+    int32_t CountEitherMark(int32_t loc, int32_t code) const;
     // Fills up to count slots of code into loc, cut to its free slots; returns those placed.
     int32_t Place(const char* record, int32_t loc, int32_t count, int32_t code);
     // The same for the slots of an item, whose name the reports carry.
@@ -205,7 +390,30 @@ class Loader {
     bool armsPending_ = true;
     // Something went into the slots since the layout was last laid out.
     bool placed_ = false;
+    // The slots of each location before this one are all taken, so that a fill looks for empty
+    // slots from there on. What changes slots other than Fill starts it again from 0.
+    std::array<int32_t, LocationCount> taken_ = LoadingLayoutTaken();
+    // A C record placed CASE since the slots were last laid out: only a C record places any.
+    bool casePlaced_ = false;
+
+    // The slots each location of the loading layout starts with, which NewDesign lays out the
+    // same way for every load.
+    static std::array<int32_t, LocationCount> LoadingLayoutTaken();
 };
+
+std::array<int32_t, LocationCount> Loader::LoadingLayoutTaken() {
+    static const std::array<int32_t, LocationCount> taken = [] {
+        MechDesign d{};
+        NewDesign(d, TechIS, ForLoading::Yes);
+        std::array<int32_t, LocationCount> counts{};
+        for (int32_t loc = 0; loc < LocationCount; ++loc) {
+            while (counts[loc] < SlotCapacity(d, loc) && d.Slots[loc][counts[loc]] != SlotEmpty)
+                ++counts[loc];
+        }
+        return counts;
+    }();
+    return taken;
+}
 
 void Loader::Report(const char* caption, const char* format, ...) {
     if (reports_.size() >= MaxLoadReports) {
@@ -238,6 +446,41 @@ int32_t Loader::NotBelowZero(const char* record, std::string_view name, int32_t 
     return 0;
 }
 
+inline void Loader::Fill(int32_t loc, int32_t count, int32_t code) {
+    assert(ValidLocation(loc));
+    assert(count >= 0 && count <= d_.FreeSlots[loc]);
+    // Only empty slots are written, as FillSlots does: the gap in front of a hand without lower
+    // arm is the first one filled, the hand stays.
+    int32_t* slots = d_.Slots[loc];
+    const int32_t capacity = SlotCapacity(d_, loc);
+    int32_t k = taken_[loc];
+    for (int32_t filled = 0; k < capacity && filled < count; ++k) {
+        if (slots[k] != SlotEmpty) continue;
+        slots[k] = code;
+        ++filled;
+    }
+    taken_[loc] = k;
+    d_.FreeSlots[loc] -= count;
+}
+
+int32_t Loader::Count(int32_t loc, int32_t code) const {
+    const int32_t* slots = d_.Slots[loc];
+    const int32_t capacity = SlotCapacity(d_, loc);
+    int32_t held = 0;
+    for (int32_t k = 0; k < capacity; ++k)
+        held += slots[k] == code;
+    return held;
+}
+
+int32_t Loader::CountEitherMark(int32_t loc, int32_t code) const {
+    const int32_t* slots = d_.Slots[loc];
+    const int32_t capacity = SlotCapacity(d_, loc);
+    int32_t held = 0;
+    for (int32_t k = 0; k < capacity; ++k)
+        held += (slots[k] & ~PodBit) == code;
+    return held;
+}
+
 int32_t Loader::Place(const char* record, int32_t loc, int32_t count, int32_t code) {
     const int32_t free = std::max(d_.FreeSlots[loc], 0);
     if (free == 0) {
@@ -247,14 +490,14 @@ int32_t Loader::Place(const char* record, int32_t loc, int32_t count, int32_t co
     const int32_t placed = std::min(count, free);
     if (placed < count)
         Report("Cut", "%s, %s: %d slots cut to %d", record, LocationCode(loc), count, placed);
-    FillSlots(d_, loc, placed, code);
+    Fill(loc, placed, code);
     placed_ = true;
     return placed;
 }
 
 int32_t Loader::PlaceItem(std::string_view name, int32_t loc, int32_t count, int32_t code) {
     if (d_.FreeSlots[loc] >= count) {
-        FillSlots(d_, loc, count, code);
+        Fill(loc, count, code);
         placed_ = true;
         return count;
     }
@@ -280,9 +523,9 @@ void Loader::ApplyArms(std::string_view rest) {
     if (d_.Has(FlagQuad)) return;
     armsPending_ = false;
     // Plain and pod-marked: Lower Arm and Hand of the left arm, then of the right arm.
-    static constexpr std::array<std::string_view, 8> words = {" LL", " *LL", " LH", " *LH",
-                                                              " RL", " *RL", " RH", " *RH"};
-    const uint32_t found = WordsIn(rest, words);
+    static constexpr WordSet<8> words(std::array<std::string_view, 8>{
+        " LL", " *LL", " LH", " *LH", " RL", " *RL", " RH", " *RH"});
+    const uint32_t found = words.In(rest);
     auto actuator = [found](int32_t word, int32_t code) {
         if ((found >> word & 1u) != 0) return code;
         return (found >> (word + 1) & 1u) != 0 ? code | PodBit : SlotEmpty;
@@ -308,6 +551,8 @@ void Loader::ApplyArms(std::string_view rest) {
             continue;
         }
         // A hand without lower arm keeps its own slot; the lower arm's slot stays free.
+        // Slots 2 and 3 may be free now; those before them are as they were.
+        taken_[arm.Location] = std::min(taken_[arm.Location], 2);
         slots[2] = actuator(arm.Lower, SlotLowerArm);
         slots[3] = actuator(arm.Hand, SlotHand);
         d_.FreeSlots[arm.Location] =
@@ -316,6 +561,7 @@ void Loader::ApplyArms(std::string_view rest) {
 }
 
 void Loader::DropItems() {
+    taken_.fill(0);
     for (int32_t k = 0; k < d_.ItemCount; ++k) {
         for (int32_t loc = 0; loc < LocationCount; ++loc) {
             ClearSlots(d_, loc, MaxSlots, k | ItemBit);
@@ -346,6 +592,8 @@ void Loader::ApplyOptions(std::string_view rest) {
         if (placed_)
             Report("Skipped", "F record after equipment: the quad layout cleared its slots");
         ResetSlots(d_);
+        taken_.fill(0);
+        casePlaced_ = false;
         ResetInternal(d_);
         armsPending_ = false;
         placed_ = false;
@@ -358,7 +606,7 @@ void Loader::ApplyOptions(std::string_view rest) {
         // is part of the layout, not equipment.
         const bool placed = placed_;
         for (int32_t torso : {LocLT, LocRT}) {
-            if (CountSlots(d_, torso, SlotEngine) == 0)
+            if (Count(torso, SlotEngine) == 0)
                 Place("F record", torso, XLSideSlots(d_), SlotEngine);
         }
         placed_ = placed;
@@ -368,16 +616,18 @@ void Loader::ApplyOptions(std::string_view rest) {
 
 // A table without a CASE row (Clan, 3025) has no CASE slot to show or move.
 void Loader::DropCaseWithoutRow() {
-    if (FindRowNamed(d_.Table, "CASE") >= 0) return;
+    if (!casePlaced_ || HasCaseRow(d_.Table)) return;
     int32_t held = 0;
     for (int32_t torso : {LocLT, LocCT, LocRT})
-        held += CountEitherMark(d_, torso, SlotCase);
+        held += CountEitherMark(torso, SlotCase);
     if (held == 0) return;
+    taken_.fill(0);
     for (int32_t torso : {LocLT, LocCT, LocRT}) {
         ClearSlots(d_, torso, MaxSlots, SlotCase);
         ClearSlots(d_, torso, MaxSlots, SlotCase | PodBit);
     }
     d_.Flags &= ~(FlagCaseLT | FlagCaseCT | FlagCaseRT);
+    casePlaced_ = false;
     Report("Skipped", "F record: the tech base has no CASE, %d CASE slots left out", held);
 }
 
@@ -386,7 +636,7 @@ void Loader::ApplyJumpjets(std::string_view rest) {
     d_.JumpMP = 0;
     ForEachToken(AfterFirstSpace(rest), [this](std::string_view token, size_t) {
         const bool pod = token[0] == '*';
-        const int32_t loc = BodyLocation(token.substr(pod ? 1 : 0));
+        const int32_t loc = BodyLocation(From(token, pod ? 1 : 0));
         if (loc >= 0) d_.JumpMP += Place("J record", loc, 1, SlotJumpjet | (pod ? PodBit : 0));
     });
 }
@@ -398,29 +648,32 @@ void Loader::ApplyHeatSinks(std::string_view rest) {
     const std::string_view tokens = AfterFirstSpace(rest);
     ForEachToken(tokens, [this, per, tokens](std::string_view token, size_t at) {
         const bool pod = token[0] == '*';
-        const int32_t loc = BodyLocation(token.substr(pod ? 1 : 0));
+        const int32_t loc = BodyLocation(From(token, pod ? 1 : 0));
         if (loc >= 0) {
             Place("H record", loc, per, SlotHeatSink | (pod ? PodBit : 0));
             return;
         }
-        const std::string_view line = tokens.substr(at);
+        const std::string_view line = From(tokens, at);
         Report("Badloc", "%.*s", static_cast<int>(line.size()), line.data());
     });
 }
 
 void Loader::ApplyCase(std::string_view rest) {
     SettleArms();
-    if (FindRowNamed(d_.Table, "CASE") < 0) {
+    if (!HasCaseRow(d_.Table)) {
         Report("Skipped", "C record: the tech base has no CASE");
         return;
     }
     ForEachToken(rest, [this](std::string_view token, size_t) {
         const bool pod = token[0] == '*';
-        const int32_t loc = BodyLocation(token.substr(pod ? 1 : 0));
+        const int32_t loc = BodyLocation(From(token, pod ? 1 : 0));
         const uint32_t flag = loc >= 0 ? CaseFlag(loc) : 0u;
         // One CASE per torso, as the editor allows.
-        if (flag == 0 || CountEitherMark(d_, loc, SlotCase) > 0) return;
-        if (Place("C record", loc, 1, SlotCase | (pod ? PodBit : 0)) > 0) d_.Flags |= flag;
+        if (flag == 0 || CountEitherMark(loc, SlotCase) > 0) return;
+        if (Place("C record", loc, 1, SlotCase | (pod ? PodBit : 0)) > 0) {
+            d_.Flags |= flag;
+            casePlaced_ = true;
+        }
     });
 }
 
@@ -431,20 +684,17 @@ void Loader::ApplyArmour(std::string_view rest) {
         Report("Range", "A record: %s %s outside %d to %d, read as %d", ArmourTonsLimits.What,
                FixedText(tons, 1).c_str(), ArmourTonsLimits.Low, ArmourTonsLimits.High,
                ArmourTonsLimits.High);
-    ForEachToken(AfterFirstSpace(rest), [this](std::string_view token, size_t) {
-        if (token.size() < 2) return;
-        const char code[3] = {token[0], token[1], '\0'};
-        const int32_t index = LocationIndex(code);
-        if (index < 0) return;
-        d_.Armour[index] = NotBelowZero("A", "", index, "armour", LeadingInteger(token.substr(2)));
-    });
+    CodeTokens tokens(AfterFirstSpace(rest));
+    for (int32_t index = 0, points = 0; tokens.Next(index, points);) {
+        if (index >= 0) d_.Armour[index] = NotBelowZero("A", "", index, "armour", points);
+    }
 }
 
 // A launcher's first slots in a location take its Artemis slot directly in front of them.
 int32_t Loader::PlaceLauncher(std::string_view name, int32_t loc, int32_t count, int32_t code,
                               int32_t& artemis) {
     if (artemis != 0 && d_.FreeSlots[loc] >= 2) {
-        FillSlots(d_, loc, 1, artemis | (code & PodBit));
+        Fill(loc, 1, artemis | (code & PodBit));
         artemis = 0;
     } else if (artemis != 0 && d_.FreeSlots[loc] == 1) {
         Report("Cut", "E record (%.*s), %s: no room for its Artemis slot",
@@ -455,59 +705,70 @@ int32_t Loader::PlaceLauncher(std::string_view name, int32_t loc, int32_t count,
 
 void Loader::ApplyItem(std::string_view rest) {
     SettleArms();
-    const size_t colon = rest.find(':');
-    if (colon == std::string_view::npos) return;
-    const std::string_view body = rest.substr(colon + 1);
-    const size_t open = body.find('(');
-    const size_t close = body.find(')', open);
-    if (open == std::string_view::npos || close == std::string_view::npos) return;
+    const size_t colon = FindChar(rest, ':');
+    if (colon == rest.size()) return;
+    const std::string_view body = From(rest, colon + 1);
+    const size_t open = FindChar(body, '(');
+    if (open == body.size()) return;
+    // Names are a dozen letters long: long enough for memchr.
+    const auto* end =
+        static_cast<const char*>(std::memchr(body.data() + open, ')', body.size() - open));
+    if (end == nullptr) return;
+    const size_t close = static_cast<size_t>(end - body.data());
     if (d_.ItemCount >= MaxItems) return;
-    const std::string_view name = body.substr(open + 1, close - open - 1);
+    const std::string_view name = std::string_view(body.data() + open + 1, close - open - 1);
     const int32_t row = FindRowNamed(d_.Table, name);
     if (row < 0) return;
-    const std::string_view tokens = body.substr(close + 1);
-    const bool pod = Contains(body, "*");
-    const bool ammo = Contains(body, "@") || Contains(body, "&");
-    const bool rear = Contains(body, "<");
+    const std::string_view tokens = From(body, close + 1);
+    const uint32_t marks = MarksIn(std::string_view(body.data(), open)) |
+                           RowNameMarks(d_.Table, row) |
+                           MarksIn(std::string_view(body.data() + close, body.size() - close));
+    const bool ammo = (marks & MarkAmmo) != 0;
 
     const int32_t k = d_.ItemCount;
-    const int32_t code = k | ItemBit | (pod ? PodBit : 0);
+    const int32_t code = k | ItemBit | ((marks & MarkPod) != 0 ? PodBit : 0);
     int32_t placed = 0;
-    int32_t extra = rear ? RearBit : 0;
+    int32_t extra = (marks & MarkRear) != 0 ? RearBit : 0;
+    CodeTokens places(tokens);
+    int32_t position = 0;
+    int32_t number = 0;
     if (ammo) {
-        bool first = true;
-        ForEachToken(tokens, [&](std::string_view token, size_t) {
-            const int32_t loc = first ? BodyLocation(token) : -1;
-            first = false;
-            if (loc < 0) return;
-            extra = NotBelowZero("E", name, loc, "shots", LeadingInteger(token.substr(2)));
+        // Only the first token counts: one location and its shots.
+        const int32_t loc = places.Next(position, number) ? BodyPart(position) : -1;
+        if (loc >= 0) {
+            extra = NotBelowZero("E", name, loc, "shots", number);
             placed = PlaceItem(name, loc, 1, code);
-        });
+        }
     } else {
         int32_t artemis = ArtemisCode(d_, d_.Table[row].Name);
-        ForEachToken(tokens, [&](std::string_view token, size_t) {
-            const int32_t loc = BodyLocation(token);
-            const int32_t count = loc >= 0 ? LeadingInteger(token.substr(2)) : 0;
-            if (count > 0) placed += PlaceLauncher(name, loc, count, code, artemis);
-        });
+        while (places.Next(position, number)) {
+            const int32_t loc = BodyPart(position);
+            if (loc >= 0 && number > 0) placed += PlaceLauncher(name, loc, number, code, artemis);
+        }
     }
     // Every entry in use holds at least one slot; a record that placed none adds no entry.
     if (placed == 0) return;
     d_.Items[k] = {ammo ? row | AmmoBit : row, extra};
     d_.ItemCount = k + 1;
-    if (!ammo && std::strcmp(d_.Table[row].Name, "MASC") == 0) d_.Flags |= FlagMASC;
-    if (!ammo && std::strcmp(d_.Table[row].Name, "Targ.Comp") == 0) d_.Flags |= FlagTargComp;
+    if (ammo) return;
+    const char* rowName = d_.Table[row].Name;
+    if (rowName[0] == 'M' && std::strcmp(rowName, "MASC") == 0) d_.Flags |= FlagMASC;
+    if (rowName[0] == 'T' && std::strcmp(rowName, "Targ.Comp") == 0) d_.Flags |= FlagTargComp;
 }
 
 void Loader::Line(std::string_view line, bool cut) {
     ++lineNumber_;
     if (cut) Report("Cut", "Line %d: cut to %zu characters", lineNumber_, MaxLineLength);
-    const size_t colon = line.find(':');
-    if (colon == std::string_view::npos || line.empty()) return;
-    const std::string_view rest = line.substr(colon + 1);
+    // A record's colon follows its letter, but for a damaged line.
+    const size_t colon =
+        line.size() > 1 && line[0] != ':' && line[1] == ':' ? 1 : FindChar(line, ':');
+    if (colon == line.size()) return;
+    const std::string_view rest = From(line, colon + 1);
     switch (line[0]) {
     case 'N':
-        SetName(d_, CText(rest).c_str());
+        // The line holds no NUL, so this is what a C string copy of at most NameLength keeps.
+        std::memset(d_.Name, 0, sizeof d_.Name);
+        std::memcpy(d_.Name, rest.data(), std::min<size_t>(rest.size(), NameLength));
         break;
     case 'W':
         d_.Tonnage = InRange("W", TonnageLimits, LeadingDigits(rest));
@@ -556,29 +817,40 @@ class LineSplitter {
     explicit LineSplitter(Loader& loader) : loader_(loader) {}
 
     void Feed(const char* bytes, size_t size) {
-        while (size > 0) {
-            const auto* end = static_cast<const char*>(std::memchr(bytes, '\n', size));
-            const size_t take = end != nullptr ? static_cast<size_t>(end - bytes) : size;
-            if (end != nullptr && length_ == 0) {
+        const char* const end = bytes + size;
+        // A file the writer made holds no NUL: one look through the bytes spares one a line.
+        const char* nul = NulFrom(bytes, end);
+        while (bytes < end) {
+            const auto* newline = static_cast<const char*>(
+                std::memchr(bytes, '\n', static_cast<size_t>(end - bytes)));
+            if (newline != nullptr && length_ == 0) {
                 // The whole line lies in the bytes: no copy needed.
-                Emit(bytes, take, take > 0 ? bytes[take - 1] : '\0');
+                const size_t take = static_cast<size_t>(newline - bytes);
+                // The NUL found before lay in an earlier line: look for the next one from here.
+                if (nul < bytes) nul = NulFrom(bytes, end);
+                Emit(bytes, take, take > 0 ? bytes[take - 1] : '\0', nul);
             } else {
+                const size_t take =
+                    static_cast<size_t>((newline != nullptr ? newline : end) - bytes);
                 Keep(bytes, take);
-                if (end == nullptr) return;
-                Emit(kept_, length_, last_);
-                length_ = 0;
-                last_ = '\0';
+                if (newline == nullptr) return;
+                EmitKept();
             }
-            bytes += take + 1;
-            size -= take + 1;
+            bytes = newline + 1;
         }
     }
 
     void Finish() {
-        if (length_ > 0) Emit(kept_, length_, last_);
+        if (length_ > 0) EmitKept();
     }
 
   private:
+    static const char* NulFrom(const char* from, const char* end) {
+        const auto* nul =
+            static_cast<const char*>(std::memchr(from, '\0', static_cast<size_t>(end - from)));
+        return nul != nullptr ? nul : end;
+    }
+
     void Keep(const char* bytes, size_t size) {
         if (size == 0) return;
         const size_t room = sizeof kept_ - std::min(length_, sizeof kept_);
@@ -587,14 +859,22 @@ class LineSplitter {
         last_ = bytes[size - 1];
     }
 
+    void EmitKept() {
+        const size_t kept = std::min(length_, sizeof kept_);
+        Emit(kept_, length_, last_, NulFrom(kept_, kept_ + kept));
+        length_ = 0;
+        last_ = '\0';
+    }
+
     // text holds the line's first characters (all of them up to the limit), length counts
-    // every character the line had, last is its final one.
-    void Emit(const char* text, size_t length, char last) {
+    // every character the line had, last is its final one; nul is the first NUL from text on,
+    // or lies past the line.
+    void Emit(const char* text, size_t length, char last, const char* nul) {
         if (length > 0 && last == '\r') --length;
         const bool cut = length > MaxLineLength;
         length = std::min(length, MaxLineLength);
-        const auto* nul = static_cast<const char*>(std::memchr(text, '\0', length));
-        loader_.Line(std::string_view(text, nul != nullptr ? nul - text : length), cut);
+        if (nul < text + length) length = static_cast<size_t>(nul - text);
+        loader_.Line(std::string_view(text, length), cut);
     }
 
     Loader& loader_;
@@ -603,6 +883,14 @@ class LineSplitter {
     size_t length_ = 0;
     char last_ = '\0';
 };
+
+// Reads up to size bytes; -1 on an error other than an interrupted call.
+ssize_t ReadSome(int fd, char* buffer, size_t size) {
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, size);
+        if (got >= 0 || errno != EINTR) return got;
+    }
+}
 
 } // namespace
 
@@ -615,20 +903,15 @@ Validation ReadDesign(MechDesign& d, std::string_view bytes, std::vector<LoadRep
     return ValidateDesign(d);
 }
 
-// Reads up to size bytes; -1 on an error other than an interrupted call.
-ssize_t ReadSome(int fd, char* buffer, size_t size) {
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, size);
-        if (got >= 0 || errno != EINTR) return got;
-    }
-}
-
 Validation LoadDesign(MechDesign& d, const std::string& path, std::vector<LoadReport>& reports) {
     // A refusal is the only report, whatever the reader met before it.
     auto refuse = [&reports](const std::string& reason) {
         reports.clear();
         reports.push_back({"Refused", reason});
         return Validation::CannotOpen;
+    };
+    auto tooLarge = [&refuse] {
+        return refuse("larger than " + std::to_string(MaxDesignFileSize >> 20) + " MB");
     };
     // The system calls themselves, not stdio: a FILE costs an allocation, two more system calls
     // and a lock on the list of all streams, which threads loading side by side all wait for.
@@ -644,23 +927,48 @@ Validation LoadDesign(MechDesign& d, const std::string& path, std::vector<LoadRe
         ::close(fd);
         return refuse("not a regular file");
     }
+    if (info.st_size < 0 || static_cast<uint64_t>(info.st_size) > MaxDesignFileSize) {
+        ::close(fd);
+        return tooLarge();
+    }
 
-    // The design is read into a copy, so that a file refused part way leaves d as it was.
+    char buffer[16384];
+    const auto size = static_cast<size_t>(info.st_size);
+    size_t got = 0;
+    if (size < sizeof buffer) {
+        // One byte more than the file holds: a short read of a plain file is its end, so a
+        // design file is read with one call where reading to the end takes two.
+        const ssize_t first = ReadSome(fd, buffer, size + 1);
+        if (first < 0) {
+            ::close(fd);
+            return refuse("cannot be read");
+        }
+        got = static_cast<size_t>(first);
+        if (got <= size) {
+            ::close(fd);
+            // All bytes are in before d is touched; no entry of an earlier design stays, as
+            // with a design read into a fresh one.
+            std::fill(std::begin(d.Items), std::end(d.Items), ItemEntry{});
+            return ReadDesign(d, std::string_view(buffer, got), reports);
+        }
+    }
+
+    // A larger file, or one that grew since: read piece by piece into a copy, so that a file
+    // refused part way leaves d as it was.
     MechDesign loaded{};
     Loader loader(loaded, reports);
     LineSplitter lines(loader);
-    char buffer[16384];
-    size_t total = 0;
-    ssize_t got = 0;
-    while ((got = ReadSome(fd, buffer, sizeof buffer)) > 0) {
-        total += static_cast<size_t>(got);
+    lines.Feed(buffer, got);
+    size_t total = got;
+    ssize_t more = 0;
+    while ((more = ReadSome(fd, buffer, sizeof buffer)) > 0) {
+        total += static_cast<size_t>(more);
         if (total > MaxDesignFileSize) break;
-        lines.Feed(buffer, static_cast<size_t>(got));
+        lines.Feed(buffer, static_cast<size_t>(more));
     }
     ::close(fd);
-    if (total > MaxDesignFileSize)
-        return refuse("larger than " + std::to_string(MaxDesignFileSize >> 20) + " MB");
-    if (got < 0) return refuse("cannot be read");
+    if (total > MaxDesignFileSize) return tooLarge();
+    if (more < 0) return refuse("cannot be read");
     lines.Finish();
     loader.Finish();
     d = loaded;

@@ -6,6 +6,7 @@
 #include "model/Weight.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 
 namespace kestrel {
@@ -33,19 +34,34 @@ Validation ValidateDesign(MechDesign& d) {
     if (d.Weight > d.Tonnage) return Validation::TooHeavy;
     if (d.WalkMP * d.Tonnage > 400.0) return Validation::BadEngineRating;
 
-    int64_t heatSinkSlots = 0;
-    int64_t jumpjetSlots = 0;
     for (int32_t loc = 0; loc < LocationCount; ++loc) {
         const int32_t rear = FrontRearPartner(loc);
         const int64_t armour = int64_t{d.Armour[loc]} + (rear >= 0 ? d.Armour[rear] : 0);
         if (armour > ArmourMaximum(d, loc)) return Validation::OverArmoured;
-        // One look at each slot for both counts, either mark.
-        const int32_t capacity = SlotCapacity(d, loc);
-        for (int32_t i = 0; i < capacity; ++i) {
-            const int32_t code = d.Slots[loc][i] & ~PodBit;
-            heatSinkSlots += code == SlotHeatSink;
-            jumpjetSlots += code == SlotJumpjet;
+    }
+    // One look at each slot for both counts, either mark: all slots of all locations in one
+    // loop of fixed length, those past a location's capacity masked out, which the compiler
+    // does several slots at a time.
+    static const auto pastCapacity = [] {
+        std::array<std::array<int32_t, LocationCount * MaxSlots>, 2> masks{};
+        for (int32_t quad = 0; quad < 2; ++quad) {
+            MechDesign layout{};
+            layout.Flags = quad != 0 ? uint32_t{FlagQuad} : 0u;
+            for (int32_t loc = 0; loc < LocationCount; ++loc) {
+                for (int32_t i = SlotCapacity(layout, loc); i < MaxSlots; ++i)
+                    masks[quad][loc * MaxSlots + i] = PodBit;
+            }
         }
+        return masks;
+    }();
+    const int32_t* slots = &d.Slots[0][0];
+    const int32_t* mask = pastCapacity[d.Has(FlagQuad) ? 1 : 0].data();
+    int32_t heatSinkSlots = 0;
+    int32_t jumpjetSlots = 0;
+    for (int32_t i = 0; i < LocationCount * MaxSlots; ++i) {
+        const int32_t code = (slots[i] & ~PodBit) | mask[i];
+        heatSinkSlots += code == SlotHeatSink;
+        jumpjetSlots += code == SlotJumpjet;
     }
 
     // Tonnage lies in 20..100 and the rating at most 400 here, so the product fits.

@@ -5,7 +5,9 @@
 
 #include "model/MechDesign.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace kestrel {
@@ -18,7 +20,14 @@ constexpr int32_t MaxArmourLots = 100;
 
 // Most armour points a body location may carry, front and rear together: 9 on the head,
 // twice the internal structure elsewhere; 0 for an index that is no location.
-int32_t ArmourMaximum(const MechDesign& d, int32_t location);
+inline int32_t ArmourMaximum(const MechDesign& d, int32_t location) {
+    if (!ValidLocation(location)) return 0;
+    if (location == LocHD) return 9;
+    // Only a damaged record holds structure this large; keep the limit inside int32.
+    const int64_t maximum = 2 * int64_t{d.Internal[location]};
+    return static_cast<int32_t>(std::clamp<int64_t>(maximum, std::numeric_limits<int32_t>::min(),
+                                                    std::numeric_limits<int32_t>::max()));
+}
 // The maximum of an armour bar (0..10): a rear bar shares the limit of its torso location.
 int32_t ArmourBarMaximum(const MechDesign& d, int32_t armourIndex);
 // Sets the internal structure from the tonnage and the layout, as a change of either needs;

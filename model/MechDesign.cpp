@@ -53,30 +53,15 @@ bool ValidRow(const MechDesign& d, int32_t row) {
     return row >= 0 && row < TableRowCount(d.Table);
 }
 
-int32_t SlotCapacity(const MechDesign& d, int32_t location) {
-    switch (location) {
-    case LocHD:
-    case LocLL:
-    case LocRL:
-        return 6;
-    case LocLA:
-    case LocRA:
-        return d.Has(FlagQuad) ? 6 : 12;
-    case LocLT:
-    case LocCT:
-    case LocRT:
-        return 12;
-    default:
-        return 0;
-    }
-}
-
 void SetName(MechDesign& d, const char* name) {
     std::memset(d.Name, 0, sizeof d.Name);
     if (name != nullptr) std::strncpy(d.Name, name, NameLength);
 }
 
-void NewDesign(MechDesign& d, int32_t tech, ForLoading forLoading) {
+namespace {
+
+MechDesign BlankDesign(int32_t tech, ForLoading forLoading) {
+    MechDesign d{};
     d.Flags = 0;
     SetTechBase(d, tech);
     d.ArmourTons = 0.0;
@@ -104,6 +89,26 @@ void NewDesign(MechDesign& d, int32_t tech, ForLoading forLoading) {
     SetGroupBounds(d);
     d.Weight = ComputeWeight(d);
     SetName(d, "Skeleton");
+    return d;
+}
+
+} // namespace
+
+void NewDesign(MechDesign& d, int32_t tech, ForLoading forLoading) {
+    // Every load starts here, so the six blanks are made once. Every tech code but Clan and
+    // 3025 makes the IS design.
+    static const MechDesign blanks[3][2] = {
+        {BlankDesign(TechIS, ForLoading::No), BlankDesign(TechIS, ForLoading::Yes)},
+        {BlankDesign(Tech3025, ForLoading::No), BlankDesign(Tech3025, ForLoading::Yes)},
+        {BlankDesign(TechClan, ForLoading::No), BlankDesign(TechClan, ForLoading::Yes)},
+    };
+    const int32_t base = tech == TechClan ? 2 : tech == Tech3025 ? 1 : 0;
+    const MechDesign& blank = blanks[base][forLoading == ForLoading::Yes ? 1 : 0];
+    // Everything but the item list, whose entries past ItemCount keep what they held.
+    ItemEntry items[MaxItems];
+    std::copy(std::begin(d.Items), std::end(d.Items), items);
+    d = blank;
+    std::copy(std::begin(items), std::end(items), d.Items);
 }
 
 void ResetSlots(MechDesign& d) {

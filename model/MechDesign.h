@@ -85,8 +85,14 @@ const char* TechBaseName(int32_t tech);
 void SetGroupBounds(MechDesign& d);
 // Row lookup in the design's own table.
 int32_t FindRow(const MechDesign& d, const char* name);
-// 6 or 12 slots by location and quad layout.
-int32_t SlotCapacity(const MechDesign& d, int32_t location);
+// 6 or 12 slots by location and quad layout; 0 for no location. Inline: every slot loop asks.
+inline int32_t SlotCapacity(const MechDesign& d, int32_t location) {
+    // By location, biped and quad: a quad's arms are legs of six slots.
+    static constexpr int32_t capacities[2][LocationCount] = {{6, 12, 12, 12, 12, 12, 6, 6},
+                                                             {6, 6, 12, 12, 12, 6, 6, 6}};
+    if (!ValidLocation(location)) return 0;
+    return capacities[d.Has(FlagQuad) ? 1 : 0][location];
+}
 // Stores at most 63 characters of name.
 void SetName(MechDesign& d, const char* name);
 
@@ -128,7 +134,9 @@ const char* ItemName(const MechDesign& d, int32_t entry);
 // settles most of them without a call.
 inline bool StartsWith(const char* text, const char* prefix) {
     if (prefix[0] == '\0') return true;
-    return text[0] == prefix[0] && std::strncmp(text, prefix, std::strlen(prefix)) == 0;
+    if (text[0] != prefix[0]) return false;
+    if (prefix[1] == '\0') return true;
+    return text[1] == prefix[1] && std::strncmp(text + 2, prefix + 2, std::strlen(prefix + 2)) == 0;
 }
 
 } // namespace kestrel

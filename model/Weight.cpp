@@ -69,8 +69,10 @@ double HatchetUnits(double tonnage) {
 
 } // namespace
 
-double ItemTons(const MechDesign& d, int32_t row) {
-    if (!ValidRow(d, row)) return 0.0;
+namespace {
+
+// ItemTons of a row known to be in the table.
+double RowTons(const MechDesign& d, int32_t row) {
     const EquipmentEntry& entry = d.Table[row];
     const char* n = entry.Name;
     if (StartsWith(n, "Hatchet")) return HatchetUnits(d.Tonnage);
@@ -82,6 +84,12 @@ double ItemTons(const MechDesign& d, int32_t row) {
     if (StartsWith(n, "Jumpjet")) return d.Tonnage < 60.0 ? 0.5 : d.Tonnage < 90.0 ? 1.0 : 2.0;
     if (StartsWith(n, "Heat Sink")) return 1.0;
     return entry.Tons;
+}
+
+} // namespace
+
+double ItemTons(const MechDesign& d, int32_t row) {
+    return ValidRow(d, row) ? RowTons(d, row) : 0.0;
 }
 
 int32_t ItemSlots(const MechDesign& d, int32_t row) {
@@ -139,14 +147,15 @@ double ComputeWeight(const MechDesign& d) {
 
     weight += (d.HeatSinks - 10) * 1.0;
 
-    const double ratingFifths = DecimalProduct(DecimalProduct(d.WalkMP, d.Tonnage), 0.2);
+    const double rating = DecimalProduct(d.WalkMP, d.Tonnage);
+    const double ratingFifths = DecimalProduct(rating, 0.2);
     // Ratings beyond the table (only a damaged file holds them) take its last entry.
     const auto index = static_cast<int64_t>(std::clamp(ratingFifths, 0.0, 80.0));
     double engine = EngineWeightTable[index];
     if (d.Has(FlagXL)) engine = std::ceil(engine) * 0.5;
     weight += engine;
 
-    weight += std::ceil(DecimalProduct(DecimalProduct(d.WalkMP, d.Tonnage), 0.01));
+    weight += std::ceil(DecimalProduct(rating, 0.01));
 
     const double casePerSlot = clan ? 0.0 : 0.5;
     for (uint32_t flag : {FlagCaseLT, FlagCaseCT, FlagCaseRT}) {
@@ -154,17 +163,18 @@ double ComputeWeight(const MechDesign& d) {
     }
 
     const int32_t count = std::min(d.ItemCount, MaxItems);
+    const int32_t rows = TableRowCount(d.Table);
     for (int32_t k = 0; k < count; ++k) {
         const ItemEntry& item = d.Items[k];
         if (item.Row == FreeItem) continue;
         const int32_t row = item.Row & ~AmmoBit;
-        if (!ValidRow(d, row)) continue;
+        if (row < 0 || row >= rows) continue;
         const char* n = d.Table[row].Name;
         if ((item.Row & AmmoBit) != 0) {
             weight += (std::strcmp(n, "MG") == 0 && item.Extra == 100) ? 0.5 : 1.0;
             continue;
         }
-        weight += ItemTons(d, row);
+        weight += RowTons(d, row);
         if (StartsWith(n, "LRM") && d.Has(FlagArtemisL)) weight += 1.0;
         if (StartsWith(n, "SRM") && d.Has(FlagArtemisS)) weight += 1.0;
     }
