@@ -59,6 +59,17 @@ kestrel_display() {
     return 1
 }
 
+# kestrel_stop_started: ends the processes whose ids the caller's array pids holds, the last
+# started first (an editor before its X server), each by its own process id, and waits for
+# each; nothing else is touched.
+kestrel_stop_started() {
+    local i
+    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+        kill "${pids[i]}" 2>/dev/null || true
+        wait "${pids[i]}" 2>/dev/null || true
+    done
+}
+
 # kestrel_editor_window KESTREL FOLDER: starts the kestrel program in FOLDER on $DISPLAY and waits
 # for its window; leaves the program's process id in KESTREL_PID (also when no window appears),
 # the window in KESTREL_WINDOW and the top-left corner of its client area, where the editor's

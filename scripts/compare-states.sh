@@ -17,10 +17,7 @@ out=$(realpath -m "${3:-$work/pictures}")
 mkdir -p "$out"
 pids=()
 cleanup() {
-    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-        kill "${pids[i]}" 2>/dev/null || true
-        wait "${pids[i]}" 2>/dev/null || true
-    done
+    kestrel_stop_started
     rm -rf "$work"
 }
 trap cleanup EXIT

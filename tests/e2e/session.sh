@@ -20,10 +20,7 @@ work=$(mktemp -d)
 pids=()
 cleanup() {
     # The editor first, the X server last.
-    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-        kill "${pids[i]}" 2>/dev/null || true
-        wait "${pids[i]}" 2>/dev/null || true
-    done
+    kestrel_stop_started
     rm -rf "$work"
 }
 trap cleanup EXIT
