@@ -5,7 +5,7 @@
 // CatalogueDrop drops a laser from the catalogue on a fresh copy of the design each time;
 // MoveDropAndPaint also lets the lists repaint before the next drop.
 #include "BenchDesigns.h"
-#include "editor/Appearance.h"
+#include "BenchEditor.h"
 #include "editor/Mech.h"
 #include "model/Slots.h"
 #include "model/Weight.h"
@@ -15,13 +15,13 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <memory>
 
 namespace {
 
 using namespace kestrel;
 using bench::ArmourAtMaximum;
 using bench::Mount;
+using bench::ShownEditor;
 
 // 100 tons at walk 3, armour at every maximum, and weapons in every location up to one free
 // slot and one ton short of the tonnage.
@@ -46,16 +46,6 @@ void FullDesign(MechDesign& d) {
     }
 }
 
-struct Editor {
-    Editor() {
-        FullDesign(form.Design);
-        form.RefreshAll();
-        form.show();
-        QCoreApplication::processEvents();
-    }
-    TFormMech form;
-};
-
 // The first laser of a list and the list it goes to.
 int32_t LaserLine(const MechDesign& d, int32_t location) {
     const int32_t capacity = SlotCapacity(d, location);
@@ -69,7 +59,7 @@ int32_t LaserLine(const MechDesign& d, int32_t location) {
 }
 
 void MoveBackAndForth(benchmark::State& state, bool paint) {
-    Editor editor;
+    ShownEditor editor(FullDesign);
     TFormMech& form = editor.form;
     int32_t from = LocLA;
     int32_t to = LocRA;
@@ -98,7 +88,7 @@ void MoveDropAndPaint(benchmark::State& state) {
 BENCHMARK(MoveDropAndPaint);
 
 void CatalogueDrop(benchmark::State& state) {
-    Editor editor;
+    ShownEditor editor(FullDesign);
     TFormMech& form = editor.form;
     const MechDesign full = form.Design;
     const QList<QTreeWidgetItem*> laser = form.Tree->findItems(

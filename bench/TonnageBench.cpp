@@ -9,6 +9,7 @@
 // RefreshAllFloor: RefreshAll of the same full design, the least any edit that shows itself
 // costs. ModelOnly: the model's tonnage edit without any control.
 #include "BenchDesigns.h"
+#include "BenchEditor.h"
 #include "editor/Mech.h"
 #include "model/Chassis.h"
 #include "model/Slots.h"
@@ -25,6 +26,7 @@ namespace {
 using namespace kestrel;
 using bench::ArmourAtMaximum;
 using bench::Mount;
+using bench::ShownEditor;
 
 // 20 tons at walk 1: the ten heat sinks in the side torsos, armour at every maximum, a MASC
 // with room to grow, a jump jet, and Small Lasers up to the tonnage.
@@ -41,23 +43,8 @@ void FullDesign(MechDesign& d) {
     if (d.Weight != d.Tonnage) std::abort();
 }
 
-struct Editor {
-    Editor() {
-        FullDesign(full);
-        Reset();
-        form.show();
-        QCoreApplication::processEvents();
-    }
-    void Reset() {
-        form.Design = full;
-        form.RefreshAll();
-    }
-    MechDesign full;
-    TFormMech form;
-};
-
 void TonnageChange(benchmark::State& state, bool paint) {
-    Editor editor;
+    ShownEditor editor(FullDesign);
     TFormMech& form = editor.form;
     for (auto _ : state) {
         form.SpinWeight->SetPosition(100);
@@ -77,7 +64,7 @@ BENCHMARK_CAPTURE(TonnageChange, Refresh, false);
 BENCHMARK_CAPTURE(TonnageChange, RefreshAndPaint, true);
 
 void RefreshAllFloor(benchmark::State& state) {
-    Editor editor;
+    ShownEditor editor(FullDesign);
     for (auto _ : state)
         editor.form.RefreshAll();
 }
