@@ -73,7 +73,6 @@ printf '%s\n' "${names[@]}" >"$work/all"
 # read by the timer before it starts the clock: a shell passing 10,000 names on a command line
 # would spend longer on that than kestrel-cli -j 8 on the files.
 timed() { "$timer" "$@" || true; }
-median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 rate() { echo "scale=0; $files / $1" | bc; }
 ratio() { echo "scale=2; $1 / $2" | bc; }
 
@@ -94,13 +93,13 @@ done
 
 echo "kestrel-cli check, $files files, one core ($first_core), median of $runs:"
 printf '| %-24s | %10s | %12s | %14s |\n' run seconds "files/s" "× floor time"
-floor=$(median <"$work/floor.t")
+floor=$(kestrel_median <"$work/floor.t")
 printf '| %-24s | %10s | %12s | %14s |\n' "cat (floor)" "$floor" "$(rate "$floor")" 1.00
 if [ -n "$before_cli" ]; then
-    b=$(median <"$work/before.t")
+    b=$(kestrel_median <"$work/before.t")
     printf '| %-24s | %10s | %12s | %14s |\n' "check ($before)" "$b" "$(rate "$b")" "$(ratio "$b" "$floor")"
 fi
-a=$(median <"$work/after.t")
+a=$(kestrel_median <"$work/after.t")
 printf '| %-24s | %10s | %12s | %14s |\n' "check -j 1 (this tree)" "$a" "$(rate "$a")" "$(ratio "$a" "$floor")"
 [ -n "$before_cli" ] && echo "files per second, this tree against $before: $(ratio "$b" "$a")×"
 
@@ -115,13 +114,13 @@ done
 ms() { echo "scale=2; $1 * 1000 / 1" | bc; }
 echo "kestrel-cli check of one file, one core ($first_core), median of $startup_runs:"
 printf '| %-24s | %10s | %14s |\n' run ms "× cat"
-sf=$(median <"$work/start-floor.t")
+sf=$(kestrel_median <"$work/start-floor.t")
 printf '| %-24s | %10s | %14s |\n' "cat (floor)" "$(ms "$sf")" 1.00
 if [ -n "$before_cli" ]; then
-    sb=$(median <"$work/start-before.t")
+    sb=$(kestrel_median <"$work/start-before.t")
     printf '| %-24s | %10s | %14s |\n' "check ($before)" "$(ms "$sb")" "$(ratio "$sb" "$sf")"
 fi
-sa=$(median <"$work/start-after.t")
+sa=$(kestrel_median <"$work/start-after.t")
 printf '| %-24s | %10s | %14s |\n' "check (this tree)" "$(ms "$sa")" "$(ratio "$sa" "$sf")"
 
 echo
@@ -173,10 +172,10 @@ for n in 1 2 4 8; do
         busy_copies "$n" >>"$work/busy$n"
         cat_split "$n" >>"$work/cat$n"
     done
-    t=$(median <"$work/j$n")
-    sp=$(median <"$work/split$n")
-    bn=$(median <"$work/busy$n")
-    cn=$(median <"$work/cat$n")
+    t=$(kestrel_median <"$work/j$n")
+    sp=$(kestrel_median <"$work/split$n")
+    bn=$(kestrel_median <"$work/busy$n")
+    cn=$(kestrel_median <"$work/cat$n")
     [ -z "$t1" ] && t1=$t b1=$bn c1=$cn
     speedup=$(ratio "$t1" "$t")
     busy_n=$(echo "scale=2; $n * $b1 / $bn" | bc)
@@ -184,7 +183,7 @@ for n in 1 2 4 8; do
         "$speedup" "$sp" "$(ratio "$sp" "$t")" "$busy_n" "$(ratio "$c1" "$cn")" \
         "$(ratio "$speedup" "$busy_n")"
     if [ -n "$before_cli" ]; then
-        tb=$(median <"$work/before-j$n")
+        tb=$(kestrel_median <"$work/before-j$n")
         [ -z "$tb1" ] && tb1=$tb
         printf ' %12s | %14s |' "$tb" "$(ratio "$tb1" "$tb")"
     fi

@@ -35,7 +35,8 @@ time_once() {
     end=$(date +%s%N)
     echo $(((end - start) / 1000))
 }
-median() { sort -n | awk '{ v[NR] = $1 } END { printf "%.1f", v[int((NR + 1) / 2)] / 1000 }'; }
+# The median of a file of microseconds, in milliseconds.
+median() { kestrel_median | awk '{ printf "%.1f", $1 / 1000 }'; }
 
 help=(--help)
 single=(sheet --dpi 600 "$fixtures/Heavy.mch" -o "$work/single.pdf")
@@ -62,6 +63,6 @@ printf '%-34s %10s %10s %10s\n' "kestrel-cli --help" "$floor" "1.00" "-"
 for name in single lance; do
     m=$(median <"$work/$name.t")
     printf '%-34s %10s %10s %10s\n' "sheet $name, PDF at 600 dpi" "$m" \
-        "$(awk -v a="$m" -v b="$floor" 'BEGIN { printf "%.2f", a / b }')" \
+        "$(kestrel_ratio "$m" "$floor")" \
         "$(stat -c %s "$work/$name.pdf")"
 done

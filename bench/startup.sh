@@ -82,9 +82,8 @@ for _ in $(seq "$runs"); do
     done
 done
 
-median() { awk -v c="$2" '{print $c}' "$1" | sort -n |
-    awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
+# median FILE COLUMN
+median() { awk -v c="$2" '{print $c}' "$1" | kestrel_median; }
 empty_ms=$(median "$work/empty" 1)
 empty_kb=$(median "$work/empty" 2)
 echo "start-up to first frame, medians of $runs runs each:"
@@ -96,9 +95,9 @@ for name in before kestrel; do
     label=kestrel
     [ "$name" = before ] && label="kestrel (before)"
     printf "  %-16s %8s ms %8s kB   ratio %s time, %s memory\n" "$label" "$ms" "$kb" \
-        "$(ratio "$ms" "$empty_ms")" "$(ratio "$kb" "$empty_kb")"
+        "$(kestrel_ratio "$ms" "$empty_ms")" "$(kestrel_ratio "$kb" "$empty_kb")"
 done
-time_ratio=$(ratio "$(median "$work/kestrel" 1)" "$empty_ms")
-memory_ratio=$(ratio "$(median "$work/kestrel" 2)" "$empty_kb")
+time_ratio=$(kestrel_ratio "$(median "$work/kestrel" 1)" "$empty_ms")
+memory_ratio=$(kestrel_ratio "$(median "$work/kestrel" 2)" "$empty_kb")
 echo "  targets: time at most 1.15, memory at most 1.30"
 awk -v t="$time_ratio" -v m="$memory_ratio" 'BEGIN {exit !(t <= 1.15 && m <= 1.30)}'

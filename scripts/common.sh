@@ -23,6 +23,16 @@ kestrel_build() {
     return 1
 }
 
+# kestrel_median: the median of the numbers on standard input, one a line, as written there; of
+# an even count the mean of the middle two; nothing for none.
+kestrel_median() {
+    sort -g | awk '{ v[NR] = $1 }
+        END { if (NR % 2) print v[(NR + 1) / 2]; else if (NR) print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+# kestrel_ratio A B: A / B, rounded to two decimals.
+kestrel_ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+
 # kestrel_display WORK: starts Xvfb on a free display (one that does not reset, and so refuse
 # connections, each time its last client goes), exports DISPLAY and a private
 # XDG_RUNTIME_DIR below WORK, and leaves the server's process id in XVFB_PID. A server that
