@@ -80,6 +80,15 @@ kestrel_stop_started() {
     done
 }
 
+# kestrel_scratch: a fresh temporary folder in work and an empty pids; when the script exits, the
+# processes it added to pids end (kestrel_stop_started: an editor before its X server) and the
+# folder goes.
+kestrel_scratch() {
+    work=$(mktemp -d)
+    pids=()
+    trap 'kestrel_stop_started; rm -rf "$work"' EXIT
+}
+
 # kestrel_editor_window KESTREL FOLDER: starts the kestrel program in FOLDER on $DISPLAY and waits
 # for its window; leaves the program's process id in KESTREL_PID (also when no window appears),
 # the window in KESTREL_WINDOW and the top-left corner of its client area, where the editor's

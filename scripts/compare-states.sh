@@ -12,15 +12,9 @@ source "$repo/scripts/common.sh"
 [ $# -ge 2 ] || { echo "usage: scripts/compare-states.sh BEFORE_BUILD AFTER_BUILD [FOLDER]" >&2; exit 2; }
 before=$(realpath -m "$1")
 after=$(realpath -m "$2")
-work=$(mktemp -d)
+kestrel_scratch
 out=$(realpath -m "${3:-$work/pictures}")
 mkdir -p "$out"
-pids=()
-cleanup() {
-    kestrel_stop_started
-    rm -rf "$work"
-}
-trap cleanup EXIT
 
 # run NAME BUILD: the pictures of one build, NAME-start.png, NAME-open.png and so on.
 run() {

@@ -18,14 +18,7 @@ out=$(realpath -m "${1:-/tmp/kestrel-screenshot.png}")
 "$repo/scripts/install-deps.sh"
 kestrel_build "$build" kestrel
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    # The editor first, the X server last.
-    kestrel_stop_started
-    rm -rf "$work"
-}
-trap cleanup EXIT
+kestrel_scratch
 
 kestrel_display "$work"
 pids+=("$XVFB_PID")

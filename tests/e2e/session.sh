@@ -16,14 +16,7 @@ for tool in Xvfb xdotool xwininfo import convert "${E2E_TOOLS[@]}"; do
     fi
 done
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    # The editor first, the X server last.
-    kestrel_stop_started
-    rm -rf "$work"
-}
-trap cleanup EXIT
+kestrel_scratch
 
 fail() {
     echo "FAIL: $*" >&2
