@@ -34,15 +34,9 @@ done
 kestrel_build "$build" kestrel empty_window first_frame
 [ -z "$before" ] || [ -x "$before/app/kestrel" ] || { echo "no kestrel in $before" >&2; exit 2; }
 
-work=$(mktemp -d)
-XVFB_PID=
-cleanup() {
-    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+kestrel_scratch
 kestrel_display "$work"
+pids+=("$XVFB_PID")
 mkdir "$work/designs"
 
 first_frame="$build/bench/first_frame"
