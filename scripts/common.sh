@@ -90,12 +90,14 @@ kestrel_scratch() {
 }
 
 # kestrel_editor_window KESTREL FOLDER: starts the kestrel program in FOLDER on $DISPLAY and waits
-# for its window; leaves the program's process id in KESTREL_PID (also when no window appears),
-# the window in KESTREL_WINDOW and the top-left corner of its client area, where the editor's
-# layout positions count from, in ORIGIN_X and ORIGIN_Y. Returns 1 when no window appears.
+# for its window; leaves the program's process id in KESTREL_PID and adds it to pids, so that
+# kestrel_stop_started ends it (also when no window appears); leaves the window in KESTREL_WINDOW
+# and the top-left corner of its client area, where the editor's layout positions count from, in
+# ORIGIN_X and ORIGIN_Y. Returns 1 when no window appears.
 kestrel_editor_window() {
     (cd "$2" && QT_QPA_PLATFORM=xcb exec "$1") &
     KESTREL_PID=$!
+    pids+=("$KESTREL_PID")
     KESTREL_WINDOW=$(timeout 20 xdotool search --sync --onlyvisible --name "$KESTREL_TITLE" |
         head -n 1) || return 1
     [ -n "$KESTREL_WINDOW" ] || return 1

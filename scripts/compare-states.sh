@@ -27,7 +27,6 @@ run() {
         echo "no editor window from $build" >&2
         exit 1
     }
-    pids+=("$KESTREL_PID")
     local window=$KESTREL_WINDOW ox=$ORIGIN_X oy=$ORIGIN_Y
     shot() { sleep 0.8; import -window "$window" "$out/$name-$1.png"; }
     shot start

@@ -209,11 +209,7 @@ echo "one page arrived: $pdf"
 
 echo "--- single sheet, Print pressed with the mouse"
 mkdir "$work/mouse"
-if ! kestrel_editor_window "$kestrel" "$work/mouse"; then
-    pids+=("$KESTREL_PID")
-    fail "the editor window did not appear"
-fi
-pids+=("$KESTREL_PID")
+kestrel_editor_window "$kestrel" "$work/mouse" || fail "the editor window did not appear"
 # "Print" at (124, 156), 72 x 20.
 xdotool mousemove $((ORIGIN_X + 160)) $((ORIGIN_Y + 166)) sleep 0.2 click 1
 dialog=$(timeout 20 xdotool search --sync --onlyvisible --name '^FormPrint$' | head -n 1) ||

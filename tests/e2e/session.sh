@@ -33,11 +33,7 @@ xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
 mkdir "$work/designs"
 # Client positions are those of the editor's layout; the window manager may place the window
 # anywhere, so they are taken from where the client area is now.
-if ! kestrel_editor_window "$kestrel" "$work/designs"; then
-    pids+=("$KESTREL_PID")
-    fail "the editor window did not appear"
-fi
-pids+=("$KESTREL_PID")
+kestrel_editor_window "$kestrel" "$work/designs" || fail "the editor window did not appear"
 window=$KESTREL_WINDOW
 origin_x=$ORIGIN_X
 origin_y=$ORIGIN_Y
