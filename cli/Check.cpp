@@ -193,10 +193,6 @@ class Checker {
     SlotLabels labels_;
 };
 
-int FileStatus(Validation result) {
-    return result == Validation::CannotOpen ? 2 : IsInvalid(result) ? 1 : 0;
-}
-
 // Files are handed out in batches, so that the workers seldom meet. A batch's lines go to a
 // slot of a ring that the writer empties in order; a worker more than the ring ahead of the
 // writer waits. The slots keep their buffers, so that no memory goes from one thread to another
@@ -313,6 +309,10 @@ int RunParallel(const std::vector<std::string_view>& paths, std::FILE* out, size
 }
 
 } // namespace
+
+int FileStatus(Validation result) {
+    return result == Validation::CannotOpen ? 2 : IsInvalid(result) ? 1 : 0;
+}
 
 CheckedFile CheckFile(const std::string& path) {
     Checker checker;

@@ -20,6 +20,9 @@ struct CheckedFile {
 };
 
 CheckedFile CheckFile(const std::string& path);
+// A file's share of the exit status of check and sheet, the worst file's counting: 0 valid,
+// 1 invalid, 2 cannot be opened.
+int FileStatus(Validation result);
 
 // The words of a command line, split so that the option parser sees only the few words it
 // needs and the file names, which can be many thousands, stay as bytes.

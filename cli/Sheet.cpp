@@ -1,6 +1,7 @@
 // The sheet command.
 #include "Sheet.h"
 
+#include "Check.h"
 #include "files/DesignFile.h"
 #include "sheets/qt/SheetPage.h"
 
@@ -32,12 +33,12 @@ int RunSheet(const SheetRequest& request, std::FILE* err) {
         std::vector<LoadReport> reports;
         const Validation result =
             LoadDesign(working, QFile::encodeName(path).toStdString(), reports);
+        status = std::max(status, FileStatus(result));
         if (result == Validation::CannotOpen) {
             const bool there = !reports.empty() && reports.front().Text != NoSuchFile;
             Report(err, k + 1, path,
                    there ? QString::fromLatin1("Could not load: " + reports.front().Text)
                          : QStringLiteral("File does not exist"));
-            status = 2;
             page.Designs.push_back(working);
             continue;
         }
@@ -47,7 +48,6 @@ int RunSheet(const SheetRequest& request, std::FILE* err) {
             Report(err, k + 1, path,
                    QStringLiteral("Invalid Mech: %1 (%2)")
                        .arg(path, QString::fromLatin1(ValidationMessage(result))));
-            status = std::max(status, 1);
             NewDesign(working, Tech3025, ForLoading::No);
         }
         page.Designs.push_back(working);
