@@ -24,17 +24,6 @@ CheckedFile CheckFile(const std::string& path);
 // 1 invalid, 2 cannot be opened.
 int FileStatus(Validation result);
 
-// The words of a command line, split so that the option parser sees only the few words it
-// needs and the file names, which can be many thousands, stay as bytes.
-// WordsToCommand: the program name and the words up to and including the first one that is
-// not an option (the command).
-std::vector<std::string> WordsToCommand(int argc, const char* const* argv);
-struct CheckWords {
-    std::vector<std::string> Options; // options of check, with the value after -j or --jobs
-    std::vector<std::string> Files;   // in the order given; every word after "--" is one
-};
-// The words from argv[first] on, after "check".
-CheckWords SplitCheckWords(int argc, const char* const* argv, int first);
 // The number of files checked at once when the command line does not say: the cores this
 // process may run on.
 int DefaultJobs();

@@ -81,6 +81,33 @@ CheckLine ReadCheckLine(int argc, const char* const* argv) {
     return line;
 }
 
+std::vector<std::string> WordsToCommand(int argc, const char* const* argv) {
+    std::vector<std::string> words;
+    for (int i = 0; i < argc; ++i) {
+        words.emplace_back(argv[i]);
+        if (i > 0 && argv[i][0] != '-') break;
+    }
+    return words;
+}
+
+CheckWords SplitCheckWords(int argc, const char* const* argv, int first) {
+    CheckWords words;
+    bool filesOnly = false;
+    for (int i = first; i < argc; ++i) {
+        const std::string_view word = argv[i];
+        if (!filesOnly && word == "--") {
+            filesOnly = true;
+        } else if (!filesOnly && word.size() > 1 && word[0] == '-') {
+            words.Options.emplace_back(word);
+            if ((word == "-j" || word == "--jobs") && i + 1 < argc)
+                words.Options.emplace_back(argv[++i]);
+        } else {
+            words.Files.emplace_back(word);
+        }
+    }
+    return words;
+}
+
 int PrintUsage(const char* problem) {
     std::fprintf(stderr, "kestrel-cli: %s\nTry 'kestrel-cli --help'.\n", problem);
     return UsageError;

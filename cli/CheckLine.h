@@ -1,6 +1,6 @@
 // Reading a check command line without Qt, so that kestrel-cli can check files without loading
 // Qt at all. It reads only the forms it is sure of, exactly as the Qt option parser reads them;
-// for anything else it says so, and the Qt side reads the whole command line.
+// for anything else it says so, and the Qt side reads the whole command line, split here too.
 #pragma once
 
 #include <string>
@@ -31,6 +31,18 @@ struct CheckLine {
 // unknown options, a value the parser reads its own way) makes it Other, and so does a word
 // that Qt's application object takes for itself.
 CheckLine ReadCheckLine(int argc, const char* const* argv);
+
+// The words of a command line, split so that the option parser sees only the few words it
+// needs and the file names, which can be many thousands, stay as bytes.
+// WordsToCommand: the program name and the words up to and including the first one that is
+// not an option (the command).
+std::vector<std::string> WordsToCommand(int argc, const char* const* argv);
+struct CheckWords {
+    std::vector<std::string> Options; // options of check, with the value after -j or --jobs
+    std::vector<std::string> Files;   // in the order given; every word after "--" is one
+};
+// The words from argv[first] on, after "check".
+CheckWords SplitCheckWords(int argc, const char* const* argv, int first);
 
 // "kestrel-cli: PROBLEM" and the hint to --help on stderr; answers UsageError.
 int PrintUsage(const char* problem);

@@ -1,5 +1,6 @@
 // kestrel-cli check: the JSON line of each file and the exit status, run as a program.
 #include "Check.h"
+#include "CheckLine.h"
 #include "Json.h"
 #include "RunCli.h"
 
