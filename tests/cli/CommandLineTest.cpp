@@ -55,6 +55,13 @@ QByteArray Lines(const std::vector<const char*>& files) {
     return out;
 }
 
+// The line of a file that does not exist.
+QByteArray Missing(const char* file) {
+    return QByteArray("{\"file\":\"") + file +
+           "\",\"result\":-1,\"message\":\"File does not exist\",\"warnings\":"
+           "[\"Refused: no such file\"]}\n";
+}
+
 QByteArray UsageText(const char* problem) {
     return QByteArray("kestrel-cli: ") + problem + "\nTry 'kestrel-cli --help'.\n";
 }
@@ -101,27 +108,9 @@ std::vector<LineCase> Cases() {
         {{"check", "-j", "1024", "Scout.mch"}, 0, scout, "", true},
         {{"check", "-j", "0004", "Scout.mch"}, 0, scout, "", true},
         {{"check", "-j", "0", "-j", "4", "Scout.mch"}, 0, scout, "", true}, // the last counts
-        {{"check", "--", "-j", "Scout.mch"},
-         2,
-         "{\"file\":\"-j\",\"result\":-1,\"message\":\"File does not exist\",\"warnings\":"
-         "[\"Refused: no such file\"]}\n" +
-             scout,
-         "",
-         true},
-        {{"check", "--", "--", "Scout.mch"},
-         2,
-         "{\"file\":\"--\",\"result\":-1,\"message\":\"File does not exist\",\"warnings\":"
-         "[\"Refused: no such file\"]}\n" +
-             scout,
-         "",
-         true},
-        {{"check", "-", "Scout.mch"},
-         2,
-         "{\"file\":\"-\",\"result\":-1,\"message\":\"File does not exist\",\"warnings\":"
-         "[\"Refused: no such file\"]}\n" +
-             scout,
-         "",
-         true},
+        {{"check", "--", "-j", "Scout.mch"}, 2, Missing("-j") + scout, "", true},
+        {{"check", "--", "--", "Scout.mch"}, 2, Missing("--") + scout, "", true},
+        {{"check", "-", "Scout.mch"}, 2, Missing("-") + scout, "", true},
         {{"check", "invalid-heavy.mch", "Scout.mch"},
          1,
          Lines({"invalid-heavy.mch", "Scout.mch"}),
