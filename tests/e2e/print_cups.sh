@@ -49,15 +49,10 @@ unshare --mount --propagation private true 2>/dev/null || skip "no mount namespa
 
 work=$(mktemp -d)
 chmod 755 "$work" # the filters run as the lp user
-cupsd_pid=
 pids=()
 cleanup() {
-    # The editor first, then the X server, cupsd last.
+    # The editor first, then the X server, cupsd (started before them) last.
     kestrel_stop_started
-    if [ -n "$cupsd_pid" ]; then
-        kill "$cupsd_pid" 2>/dev/null || true
-        wait "$cupsd_pid" 2>/dev/null || true
-    fi
     [ -n "${KESTREL_KEEP_CUPS:-}" ] || rm -rf "$work"
 }
 trap cleanup EXIT
@@ -116,6 +111,7 @@ unshare --mount --propagation private sh -c \
     'mount --bind "$1/etc" /etc/cups && exec cupsd -f -c /etc/cups/cupsd.conf -s /etc/cups/cups-files.conf' \
     cupsd "$work" >"$work/log/cupsd.out" 2>&1 &
 cupsd_pid=$!
+pids+=("$cupsd_pid")
 for _ in $(seq 100); do
     [ -S "$socket" ] && break
     kill -0 "$cupsd_pid" 2>/dev/null || break
