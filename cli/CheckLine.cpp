@@ -32,6 +32,10 @@ bool ReadJobs(std::string_view value, int& jobs) {
 
 } // namespace
 
+std::string JobsProblem() {
+    return "-j needs a number of files from 1 to " + std::to_string(MaxJobs);
+}
+
 CheckLine ReadCheckLine(int argc, const char* const* argv) {
     CheckLine line;
     if (argc < 2 || std::strcmp(argv[1], "check") != 0) return line;
@@ -69,10 +73,10 @@ CheckLine ReadCheckLine(int argc, const char* const* argv) {
 
     if (jobsGiven && jobs == 0) {
         line.What = CheckLine::Kind::Usage;
-        line.Problem = "-j needs a number of files from 1 to " + std::to_string(MaxJobs);
+        line.Problem = JobsProblem();
     } else if (line.Files.empty()) {
         line.What = CheckLine::Kind::Usage;
-        line.Problem = "check needs at least one FILE";
+        line.Problem = NoFilesProblem;
     } else {
         line.What = CheckLine::Kind::Check;
         line.Jobs = jobsGiven ? jobs : DefaultJobs();

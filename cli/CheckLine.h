@@ -14,6 +14,10 @@ constexpr int UsageError = 64;
 // More threads than this would only wait on one another and on the disk.
 constexpr int MaxJobs = 1024;
 
+// The usage problems of a check, in the same words whichever side reads its command line.
+inline constexpr const char* NoFilesProblem = "check needs at least one FILE";
+std::string JobsProblem(); // -j out of its range, or not a number
+
 struct CheckLine {
     enum class Kind {
         Check, // run the check of Files with Jobs threads

@@ -9,7 +9,6 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QFile>
 #include <QGuiApplication>
 
 #include <clocale>
@@ -174,9 +173,9 @@ extern "C" [[gnu::visibility("default")]] int KestrelCliQtMain(int argc, char** 
             bool ok = false;
             jobs = parser.value(jobsOption).toInt(&ok);
             if (!ok || jobs < 1 || jobs > MaxJobs)
-                return Usage(QString("-j needs a number of files from 1 to %1").arg(MaxJobs));
+                return kestrel::cli::PrintUsage(kestrel::cli::JobsProblem().c_str());
         }
-        if (words.Files.empty()) return Usage("check needs at least one FILE");
+        if (words.Files.empty()) return kestrel::cli::PrintUsage(kestrel::cli::NoFilesProblem);
         return kestrel::cli::RunCheck({words.Files.begin(), words.Files.end()}, stdout, jobs);
     }
 
