@@ -1,6 +1,8 @@
 // Every modal box and file dialog of the editor, answered in advance when a test asks.
 #include "editor/Dialogs.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QDialog>
 #include <QFileDialog>
 #include <QStringList>
@@ -56,7 +58,12 @@ QString OpenFile(QFileDialog& dialog) {
         active->fileNames_.pop_front();
         return name;
     }
-    if (dialog.exec() != QDialog::Accepted) return {};
+    const int result = dialog.exec();
+    // Return in the name box closes the dialog while its list of completions is still open; that
+    // list is a window of its own and would stay on the screen over the editor.
+    for (const QCompleter* completer : dialog.findChildren<QCompleter*>())
+        if (completer->popup()->isVisible()) completer->popup()->hide();
+    if (result != QDialog::Accepted) return {};
     const QStringList files = dialog.selectedFiles();
     return files.isEmpty() ? QString() : files.front();
 }

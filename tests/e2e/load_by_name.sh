@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# A player loads a design by typing its name into the Load dialog and pressing Return: nothing of
+# the dialog, not even the list of names that completes the typed one, may stay on the screen,
+# and Save then writes the loaded design.
+#   tests/e2e/load_by_name.sh KESTREL FIXTURES [ARTIFACTS]
+set -euo pipefail
+
+E2E_NAME=load-by-name
+E2E_TOOLS=()
+fixtures=$(realpath "$2")
+set -- "$1" "${3:-.}"
+source "$(dirname "$0")/session.sh"
+
+cp "$fixtures/Heavy.mch" "$work/designs/Heavy.mch"
+# "Load" at (124, 131), 72 x 20; the name typed, the completion list open, then Return.
+click 160 141
+sleep 1.5
+xdotool type --delay 30 "Heavy.mch"
+sleep 0.5
+xdotool key Return
+sleep 1.5
+
+# Only the editor's own window may still be viewable.
+others=$(xwininfo -root -children | awk '/^ +0x/ {print $1}' | while read -r id; do
+    [ "$id" = "$(printf '0x%x' "$window")" ] && continue
+    xwininfo -id "$id" | grep -q "Map State: IsViewable" && echo "$id"
+done || true)
+[ -z "$others" ] || fail "windows still on the screen after the dialog closed: $others"
+# "Save" at (124, 106) writes the loaded design under its own name.
+click 160 116
+file="$work/designs/IS/070-Iron_Duke_IIC.mch"
+wait_for_file "$file" || fail "Save after the load wrote no $file"
+grep -qxF "N:Iron Duke IIC" <(tr -d '\r' <"$file") || fail "the saved design is not the loaded one"
+echo "PASS: the design was loaded by name and the dialog left nothing behind"
