@@ -226,10 +226,15 @@ inline int32_t ArmourPosition(std::string_view token) {
     return token.size() < 2 ? -1 : Positions.Of(token[0], token[1]);
 }
 
-// A body location (0..7) named by the first two characters of token, or -1.
-inline int32_t BodyLocation(std::string_view token) {
-    const int32_t index = ArmourPosition(token);
-    return index < LocationCount ? index : -1;
+// The body location (0..7) a J, H or C token names after its optional pod mark '*' (-1 when it
+// names none), and the mark as PodBit or 0.
+struct MarkedLocation {
+    int32_t Location;
+    int32_t Pod;
+};
+inline MarkedLocation PodMarkedLocation(std::string_view token) {
+    const bool pod = token[0] == '*';
+    return {BodyPart(ArmourPosition(From(token, pod ? 1 : 0))), pod ? PodBit : 0};
 }
 
 // Which of words (each a space and a few characters) text contains, bit i for words[i]: what
@@ -635,9 +640,8 @@ void Loader::ApplyJumpjets(std::string_view rest) {
     SettleArms();
     d_.JumpMP = 0;
     ForEachToken(AfterFirstSpace(rest), [this](std::string_view token, size_t) {
-        const bool pod = token[0] == '*';
-        const int32_t loc = BodyLocation(From(token, pod ? 1 : 0));
-        if (loc >= 0) d_.JumpMP += Place("J record", loc, 1, SlotJumpjet | (pod ? PodBit : 0));
+        const auto [loc, pod] = PodMarkedLocation(token);
+        if (loc >= 0) d_.JumpMP += Place("J record", loc, 1, SlotJumpjet | pod);
     });
 }
 
@@ -647,10 +651,9 @@ void Loader::ApplyHeatSinks(std::string_view rest) {
     d_.HeatSinks = InRange("H", HeatSinkLimits, LeadingInteger(rest));
     const std::string_view tokens = AfterFirstSpace(rest);
     ForEachToken(tokens, [this, per, tokens](std::string_view token, size_t at) {
-        const bool pod = token[0] == '*';
-        const int32_t loc = BodyLocation(From(token, pod ? 1 : 0));
+        const auto [loc, pod] = PodMarkedLocation(token);
         if (loc >= 0) {
-            Place("H record", loc, per, SlotHeatSink | (pod ? PodBit : 0));
+            Place("H record", loc, per, SlotHeatSink | pod);
             return;
         }
         const std::string_view line = From(tokens, at);
@@ -665,12 +668,11 @@ void Loader::ApplyCase(std::string_view rest) {
         return;
     }
     ForEachToken(rest, [this](std::string_view token, size_t) {
-        const bool pod = token[0] == '*';
-        const int32_t loc = BodyLocation(From(token, pod ? 1 : 0));
+        const auto [loc, pod] = PodMarkedLocation(token);
         const uint32_t flag = loc >= 0 ? CaseFlag(loc) : 0u;
         // One CASE per torso, as the editor allows.
         if (flag == 0 || CountEitherMark(loc, SlotCase) > 0) return;
-        if (Place("C record", loc, 1, SlotCase | (pod ? PodBit : 0)) > 0) {
+        if (Place("C record", loc, 1, SlotCase | pod) > 0) {
             d_.Flags |= flag;
             casePlaced_ = true;
         }
