@@ -108,6 +108,11 @@ int32_t CountSameLines(const MechDesign& d, int32_t location, int32_t slot) {
 void DrawCriticalTable(const SheetContext& sheet) {
     const MechDesign& d = sheet.Design;
     FillIns f = CountFillIns(d);
+    struct FillIn {
+        int32_t* Left; // by location
+        const char* Word;
+    };
+    const FillIn fills[] = {{f.TSM, "TSM"}, {f.Ferro, "Ferro"}, {f.Endo, "Endo"}};
     sheet.Page.SetBrush(White);
     for (int32_t loc = 0; loc < LocationCount; ++loc) {
         const int32_t x = sheet.X(CritBlockOrigin[loc].X);
@@ -119,15 +124,11 @@ void DrawCriticalTable(const SheetContext& sheet) {
             Colour ink = Black;
             if (text.find("----") != std::string::npos) {
                 ink = Grey;
-                if (f.TSM[loc] > 0) {
-                    --f.TSM[loc];
-                    text = SheetText("%d.  --TSM--", number);
-                } else if (f.Ferro[loc] > 0) {
-                    --f.Ferro[loc];
-                    text = SheetText("%d.  --Ferro--", number);
-                } else if (f.Endo[loc] > 0) {
-                    --f.Endo[loc];
-                    text = SheetText("%d.  --Endo--", number);
+                for (const FillIn& fill : fills) {
+                    if (fill.Left[loc] <= 0) continue;
+                    --fill.Left[loc];
+                    text = SheetText("%d.  --%s--", number, fill.Word);
+                    break;
                 }
             } else if (text.find("CASE") != std::string::npos) {
                 ink = Grey;
