@@ -1,5 +1,6 @@
 // The data blocks of the sheet: the critical hit table, the weapons inventory and the ammunition
 // list. Slot lines are the editor's own (SlotLabel), so a sheet reads as the location lists do.
+#include "model/Options.h"
 #include "model/Placement.h"
 #include "model/Slots.h"
 #include "model/Weight.h"
@@ -82,8 +83,8 @@ bool InventoryLine(const MechDesign& d, int32_t loc, int32_t slot, int32_t& quan
 FillIns CountFillIns(const MechDesign& d) {
     FillIns f;
     const int32_t none[LocationCount] = {};
-    const int32_t reserved = d.Has(FlagClan) ? 7 : 14;
-    if (d.Has(FlagTSM)) Distribute(d, 6, TSMOrder, none, none, f.TSM);
+    const int32_t reserved = StructureReserve(d);
+    if (d.Has(FlagTSM)) Distribute(d, TSMReserve, TSMOrder, none, none, f.TSM);
     if (d.Has(FlagFerro)) Distribute(d, reserved, FerroOrder, f.TSM, none, f.Ferro);
     if (d.Has(FlagEndo)) Distribute(d, reserved, EndoOrder, f.TSM, f.Ferro, f.Endo);
     return f;
