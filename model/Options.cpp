@@ -96,7 +96,7 @@ void RewriteHeatSinks(MechDesign& d, int32_t multiply, int32_t divide) {
 }
 
 EditOutcome SetDSHS(MechDesign& d, bool on) {
-    const int32_t per = d.Has(FlagClan) ? 2 : 3;
+    const int32_t per = DoubleHeatSinkSlots(d);
     if (on) {
         for (int32_t loc = 0; loc < LocationCount; ++loc) {
             if (d.FreeSlots[loc] < (per - 1) * CountEitherMark(d, loc, SlotHeatSink))
