@@ -297,13 +297,8 @@ uint32_t OptionFlagsIn(std::string_view rest) {
 
 // Whether the table has a CASE row: every F and C record asks.
 bool HasCaseRow(EquipmentTable table) {
-    static const bool is = FindRowNamed(TableIS, "CASE") >= 0;
-    static const bool clan = FindRowNamed(TableClan, "CASE") >= 0;
-    static const bool old = FindRowNamed(Table3025, "CASE") >= 0;
-    if (table == TableIS) return is;
-    if (table == TableClan) return clan;
-    if (table == Table3025) return old;
-    return FindRowNamed(table, "CASE") >= 0;
+    return OncePerShippedTable(table,
+                               [](EquipmentTable t) { return FindRowNamed(t, "CASE") >= 0; });
 }
 
 // The marks an E record's text may hold anywhere after its entry number, as bits.
@@ -328,22 +323,13 @@ uint32_t MarksIn(std::string_view text) {
 // The marks the name of each row holds: an E record that names a row holds them in its name,
 // so that only the text around the name is looked through. No shipped name holds any.
 uint32_t RowNameMarks(EquipmentTable table, int32_t row) {
-    struct Shipped {
-        EquipmentTable Table;
-        uint32_t Marks; // of all its names together
-    };
-    static const std::array<Shipped, 3> shipped = [] {
-        std::array<Shipped, 3> tables = {{{TableIS, 0}, {TableClan, 0}, {Table3025, 0}}};
-        for (Shipped& t : tables) {
-            for (int32_t r = 0; r < TableRowCount(t.Table); ++r)
-                t.Marks |= MarksIn(t.Table[r].Name);
-        }
-        return tables;
-    }();
-    for (const Shipped& t : shipped) {
-        if (t.Table == table && t.Marks == 0) return 0;
-    }
-    return MarksIn(table[row].Name);
+    const uint32_t all = OncePerShippedTable(table, [](EquipmentTable t) {
+        uint32_t marks = 0;
+        for (int32_t r = 0; r < TableRowCount(t); ++r)
+            marks |= MarksIn(t[r].Name);
+        return marks;
+    });
+    return all == 0 ? 0 : MarksIn(table[row].Name);
 }
 
 // Applies the lines of one file to a design.
