@@ -56,8 +56,7 @@ EditOutcome SetFerro(MechDesign& d, bool on) {
         return AllChanged();
     }
     d.Flags &= ~FlagFerro;
-    const int32_t excess = PlacedArmour(d) - ArmourPoints(d);
-    if (excess > 0) (void)RemoveArmourPoints(d, excess);
+    RemoveUnboughtPoints(d);
     return AllChanged();
 }
 
