@@ -87,24 +87,12 @@ std::array<CatalogueGroup, 5> CatalogueGroups(EquipmentTable table) {
     return groups;
 }
 
-namespace {
-
-GroupBounds ScanGroupBounds(EquipmentTable table) {
-    const auto groups = CatalogueGroups(table);
-    return {groups[0].End, groups[1].End, groups[4].First};
-}
-
-} // namespace
-
 GroupBounds FindGroupBounds(EquipmentTable table) {
-    // Every design that is made or loaded asks for these; the shipped tables never change.
-    static const GroupBounds is = ScanGroupBounds(TableIS);
-    static const GroupBounds clan = ScanGroupBounds(TableClan);
-    static const GroupBounds old = ScanGroupBounds(Table3025);
-    if (table == TableIS) return is;
-    if (table == TableClan) return clan;
-    if (table == Table3025) return old;
-    return ScanGroupBounds(table);
+    // Every design that is made or loaded asks for these.
+    return OncePerShippedTable(table, [](EquipmentTable t) {
+        const auto groups = CatalogueGroups(t);
+        return GroupBounds{groups[0].End, groups[1].End, groups[4].First};
+    });
 }
 
 namespace {
@@ -136,8 +124,6 @@ class RowIndex {
         }
     }
 
-  private:
-  public:
     // A power of two, about twice the rows of the largest table: probes stay short, and end
     // at a free slot.
     static constexpr size_t Capacity = 128;

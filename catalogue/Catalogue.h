@@ -38,6 +38,16 @@ EquipmentTable TableFor(int32_t tech);
 // Number of rows of a table, the "END" row included.
 int32_t TableRowCount(EquipmentTable table);
 
+// f(table), worked out once for each shipped table (they never change) and at every call for
+// any other. Each caller passes a lambda of its own and so keeps its own values.
+template <class F> auto OncePerShippedTable(EquipmentTable table, F f) -> decltype(f(table)) {
+    static const decltype(f(table)) values[] = {f(TableIS), f(TableClan), f(Table3025)};
+    if (table == TableIS) return values[0];
+    if (table == TableClan) return values[1];
+    if (table == Table3025) return values[2];
+    return f(table);
+}
+
 // Body locations (0..7) and armour positions (0..10).
 enum Location : int32_t {
     LocHD = 0,

@@ -226,10 +226,15 @@ inline int32_t ArmourPosition(std::string_view token) {
     return token.size() < 2 ? -1 : Positions.Of(token[0], token[1]);
 }
 
-// A body location (0..7) named by the first two characters of token, or -1.
-inline int32_t BodyLocation(std::string_view token) {
-    const int32_t index = ArmourPosition(token);
-    return index < LocationCount ? index : -1;
+// The body location (0..7) a J, H or C token names after its optional pod mark '*' (-1 when it
+// names none), and the mark as PodBit or 0.
+struct MarkedLocation {
+    int32_t Location;
+    int32_t Pod;
+};
+inline MarkedLocation PodMarkedLocation(std::string_view token) {
+    const bool pod = token[0] == '*';
+    return {BodyPart(ArmourPosition(From(token, pod ? 1 : 0))), pod ? PodBit : 0};
 }
 
 // Which of words (each a space and a few characters) text contains, bit i for words[i]: what
@@ -292,13 +297,8 @@ uint32_t OptionFlagsIn(std::string_view rest) {
 
 // Whether the table has a CASE row: every F and C record asks.
 bool HasCaseRow(EquipmentTable table) {
-    static const bool is = FindRowNamed(TableIS, "CASE") >= 0;
-    static const bool clan = FindRowNamed(TableClan, "CASE") >= 0;
-    static const bool old = FindRowNamed(Table3025, "CASE") >= 0;
-    if (table == TableIS) return is;
-    if (table == TableClan) return clan;
-    if (table == Table3025) return old;
-    return FindRowNamed(table, "CASE") >= 0;
+    return OncePerShippedTable(table,
+                               [](EquipmentTable t) { return FindRowNamed(t, "CASE") >= 0; });
 }
 
 // The marks an E record's text may hold anywhere after its entry number, as bits.
@@ -323,22 +323,13 @@ uint32_t MarksIn(std::string_view text) {
 // The marks the name of each row holds: an E record that names a row holds them in its name,
 // so that only the text around the name is looked through. No shipped name holds any.
 uint32_t RowNameMarks(EquipmentTable table, int32_t row) {
-    struct Shipped {
-        EquipmentTable Table;
-        uint32_t Marks; // of all its names together
-    };
-    static const std::array<Shipped, 3> shipped = [] {
-        std::array<Shipped, 3> tables = {{{TableIS, 0}, {TableClan, 0}, {Table3025, 0}}};
-        for (Shipped& t : tables) {
-            for (int32_t r = 0; r < TableRowCount(t.Table); ++r)
-                t.Marks |= MarksIn(t.Table[r].Name);
-        }
-        return tables;
-    }();
-    for (const Shipped& t : shipped) {
-        if (t.Table == table && t.Marks == 0) return 0;
-    }
-    return MarksIn(table[row].Name);
+    const uint32_t all = OncePerShippedTable(table, [](EquipmentTable t) {
+        uint32_t marks = 0;
+        for (int32_t r = 0; r < TableRowCount(t); ++r)
+            marks |= MarksIn(t[r].Name);
+        return marks;
+    });
+    return all == 0 ? 0 : MarksIn(table[row].Name);
 }
 
 // Applies the lines of one file to a design.
@@ -635,9 +626,8 @@ void Loader::ApplyJumpjets(std::string_view rest) {
     SettleArms();
     d_.JumpMP = 0;
     ForEachToken(AfterFirstSpace(rest), [this](std::string_view token, size_t) {
-        const bool pod = token[0] == '*';
-        const int32_t loc = BodyLocation(From(token, pod ? 1 : 0));
-        if (loc >= 0) d_.JumpMP += Place("J record", loc, 1, SlotJumpjet | (pod ? PodBit : 0));
+        const auto [loc, pod] = PodMarkedLocation(token);
+        if (loc >= 0) d_.JumpMP += Place("J record", loc, 1, SlotJumpjet | pod);
     });
 }
 
@@ -647,10 +637,9 @@ void Loader::ApplyHeatSinks(std::string_view rest) {
     d_.HeatSinks = InRange("H", HeatSinkLimits, LeadingInteger(rest));
     const std::string_view tokens = AfterFirstSpace(rest);
     ForEachToken(tokens, [this, per, tokens](std::string_view token, size_t at) {
-        const bool pod = token[0] == '*';
-        const int32_t loc = BodyLocation(From(token, pod ? 1 : 0));
+        const auto [loc, pod] = PodMarkedLocation(token);
         if (loc >= 0) {
-            Place("H record", loc, per, SlotHeatSink | (pod ? PodBit : 0));
+            Place("H record", loc, per, SlotHeatSink | pod);
             return;
         }
         const std::string_view line = From(tokens, at);
@@ -665,12 +654,11 @@ void Loader::ApplyCase(std::string_view rest) {
         return;
     }
     ForEachToken(rest, [this](std::string_view token, size_t) {
-        const bool pod = token[0] == '*';
-        const int32_t loc = BodyLocation(From(token, pod ? 1 : 0));
+        const auto [loc, pod] = PodMarkedLocation(token);
         const uint32_t flag = loc >= 0 ? CaseFlag(loc) : 0u;
         // One CASE per torso, as the editor allows.
         if (flag == 0 || CountEitherMark(loc, SlotCase) > 0) return;
-        if (Place("C record", loc, 1, SlotCase | (pod ? PodBit : 0)) > 0) {
+        if (Place("C record", loc, 1, SlotCase | pod) > 0) {
             d_.Flags |= flag;
             casePlaced_ = true;
         }

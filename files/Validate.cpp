@@ -24,7 +24,9 @@ const char* const ValidationMessages[8] = {
 
 const char* ValidationMessage(Validation result) {
     const auto index = static_cast<int32_t>(result);
-    return index >= 0 && index < 8 ? ValidationMessages[index] : "";
+    return index >= 0 && index < static_cast<int32_t>(std::size(ValidationMessages))
+               ? ValidationMessages[index]
+               : "";
 }
 
 Validation ValidateDesign(MechDesign& d) {

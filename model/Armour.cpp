@@ -96,6 +96,14 @@ bool RemoveArmourPoints(MechDesign& d, int32_t n) {
     return true;
 }
 
+bool RemoveUnboughtPoints(MechDesign& d) {
+    const int32_t surplus = PlacedArmour(d) - ArmourPoints(d);
+    if (surplus <= 0) return false;
+    // Fewer points than placed can only come from the placed ones, so this always succeeds.
+    (void)RemoveArmourPoints(d, surplus);
+    return true;
+}
+
 void MaxArmour(MechDesign& d) {
     // 1. The free weight in half tons, no further than the armour control reaches.
     d.Weight = ComputeWeight(d);

@@ -66,6 +66,9 @@ inline constexpr const char* RemoveTooMuchArmourMessage =
 // LR, CR, RR. Asked for more than is placed, it clears all armour and the armour tonnage and
 // returns false.
 bool RemoveArmourPoints(MechDesign& d, int32_t n);
+// Takes away the placed points beyond those the armour tonnage buys, as RemoveArmourPoints
+// does; true when there were any.
+bool RemoveUnboughtPoints(MechDesign& d);
 
 // "Max": buys the armour the free weight allows, in half tons up to the armour control's
 // maximum, and places points round the front positions from CT; rear armour is never filled.

@@ -210,12 +210,7 @@ ChassisOutcome SetArmourLots(MechDesign& d, int32_t lots) {
     if (d.Weight - d.ArmourTons + tons > d.Tonnage) return Refusal(ChassisResult::ArmourTooHeavy);
     ChassisOutcome outcome;
     d.ArmourTons = tons;
-    const int32_t surplus = PlacedArmour(d) - ArmourPoints(d);
-    if (surplus > 0) {
-        // Fewer points than placed can only come from the placed ones, so this always succeeds.
-        RemoveArmourPoints(d, surplus);
-        outcome.ArmourChanged = true;
-    }
+    outcome.ArmourChanged = RemoveUnboughtPoints(d);
     d.Weight = ComputeWeight(d);
     outcome.Edit.Changed = true;
     return outcome;

@@ -56,8 +56,7 @@ EditOutcome SetFerro(MechDesign& d, bool on) {
         return AllChanged();
     }
     d.Flags &= ~FlagFerro;
-    const int32_t excess = PlacedArmour(d) - ArmourPoints(d);
-    if (excess > 0) (void)RemoveArmourPoints(d, excess);
+    RemoveUnboughtPoints(d);
     return AllChanged();
 }
 
@@ -96,7 +95,7 @@ void RewriteHeatSinks(MechDesign& d, int32_t multiply, int32_t divide) {
 }
 
 EditOutcome SetDSHS(MechDesign& d, bool on) {
-    const int32_t per = d.Has(FlagClan) ? 2 : 3;
+    const int32_t per = DoubleHeatSinkSlots(d);
     if (on) {
         for (int32_t loc = 0; loc < LocationCount; ++loc) {
             if (d.FreeSlots[loc] < (per - 1) * CountEitherMark(d, loc, SlotHeatSink))

@@ -31,9 +31,12 @@ int32_t EngineHeatSinks(const MechDesign& d) {
     return EngineRating(d) / 25;
 }
 
-int32_t SlotsPerHeatSink(const MechDesign& d) {
-    if (!d.Has(FlagDSHS)) return 1;
+int32_t DoubleHeatSinkSlots(const MechDesign& d) {
     return d.Has(FlagClan) ? 2 : 3;
+}
+
+int32_t SlotsPerHeatSink(const MechDesign& d) {
+    return d.Has(FlagDSHS) ? DoubleHeatSinkSlots(d) : 1;
 }
 
 int32_t RunMPFor(int32_t walkMP) {

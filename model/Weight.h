@@ -14,6 +14,8 @@ int32_t FifthsUp(double x);
 
 int32_t EngineRating(const MechDesign& d);
 int32_t EngineHeatSinks(const MechDesign& d);
+// Slots of one double heat sink of the design's tech base, whether or not it has them.
+int32_t DoubleHeatSinkSlots(const MechDesign& d);
 int32_t SlotsPerHeatSink(const MechDesign& d);
 int32_t RunMPFor(int32_t walkMP);
 

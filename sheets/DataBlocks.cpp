@@ -1,5 +1,6 @@
 // The data blocks of the sheet: the critical hit table, the weapons inventory and the ammunition
 // list. Slot lines are the editor's own (SlotLabel), so a sheet reads as the location lists do.
+#include "model/Options.h"
 #include "model/Placement.h"
 #include "model/Slots.h"
 #include "model/Weight.h"
@@ -82,8 +83,8 @@ bool InventoryLine(const MechDesign& d, int32_t loc, int32_t slot, int32_t& quan
 FillIns CountFillIns(const MechDesign& d) {
     FillIns f;
     const int32_t none[LocationCount] = {};
-    const int32_t reserved = d.Has(FlagClan) ? 7 : 14;
-    if (d.Has(FlagTSM)) Distribute(d, 6, TSMOrder, none, none, f.TSM);
+    const int32_t reserved = StructureReserve(d);
+    if (d.Has(FlagTSM)) Distribute(d, TSMReserve, TSMOrder, none, none, f.TSM);
     if (d.Has(FlagFerro)) Distribute(d, reserved, FerroOrder, f.TSM, none, f.Ferro);
     if (d.Has(FlagEndo)) Distribute(d, reserved, EndoOrder, f.TSM, f.Ferro, f.Endo);
     return f;
@@ -108,6 +109,11 @@ int32_t CountSameLines(const MechDesign& d, int32_t location, int32_t slot) {
 void DrawCriticalTable(const SheetContext& sheet) {
     const MechDesign& d = sheet.Design;
     FillIns f = CountFillIns(d);
+    struct FillIn {
+        int32_t* Left; // by location
+        const char* Word;
+    };
+    const FillIn fills[] = {{f.TSM, "TSM"}, {f.Ferro, "Ferro"}, {f.Endo, "Endo"}};
     sheet.Page.SetBrush(White);
     for (int32_t loc = 0; loc < LocationCount; ++loc) {
         const int32_t x = sheet.X(CritBlockOrigin[loc].X);
@@ -119,15 +125,11 @@ void DrawCriticalTable(const SheetContext& sheet) {
             Colour ink = Black;
             if (text.find("----") != std::string::npos) {
                 ink = Grey;
-                if (f.TSM[loc] > 0) {
-                    --f.TSM[loc];
-                    text = SheetText("%d.  --TSM--", number);
-                } else if (f.Ferro[loc] > 0) {
-                    --f.Ferro[loc];
-                    text = SheetText("%d.  --Ferro--", number);
-                } else if (f.Endo[loc] > 0) {
-                    --f.Endo[loc];
-                    text = SheetText("%d.  --Endo--", number);
+                for (const FillIn& fill : fills) {
+                    if (fill.Left[loc] <= 0) continue;
+                    --fill.Left[loc];
+                    text = SheetText("%d.  --%s--", number, fill.Word);
+                    break;
                 }
             } else if (text.find("CASE") != std::string::npos) {
                 ink = Grey;

@@ -5,9 +5,14 @@
 
 namespace kestrel {
 
-CanvasOp RecordingCanvas::Make(CanvasOp::Kind kind) const {
-    CanvasOp op;
+CanvasOp& RecordingCanvas::Record(CanvasOp::Kind kind, int32_t x1, int32_t y1, int32_t x2,
+                                  int32_t y2) {
+    CanvasOp& op = Ops.emplace_back();
     op.What = kind;
+    op.X1 = x1;
+    op.Y1 = y1;
+    op.X2 = x2;
+    op.Y2 = y2;
     op.PenColour = pen_;
     op.PenWidth = penWidth_;
     op.BrushColour = brush_;
@@ -18,36 +23,25 @@ CanvasOp RecordingCanvas::Make(CanvasOp::Kind kind) const {
 void RecordingCanvas::SetPen(Colour colour, int32_t width) {
     pen_ = colour;
     penWidth_ = width;
-    CanvasOp op = Make(CanvasOp::Kind::Pen);
-    op.X1 = width;
-    Ops.push_back(op);
+    Record(CanvasOp::Kind::Pen, width);
 }
 
 void RecordingCanvas::SetBrush(Colour colour) {
     brush_ = colour;
-    Ops.push_back(Make(CanvasOp::Kind::Brush));
+    Record(CanvasOp::Kind::Brush);
 }
 
 void RecordingCanvas::SetFont(const SheetFont& font) {
     font_ = font;
-    Ops.push_back(Make(CanvasOp::Kind::Font));
+    Record(CanvasOp::Kind::Font);
 }
 
 void RecordingCanvas::FillRect(int32_t left, int32_t top, int32_t right, int32_t bottom) {
-    CanvasOp op = Make(CanvasOp::Kind::Fill);
-    op.X1 = left;
-    op.Y1 = top;
-    op.X2 = right;
-    op.Y2 = bottom;
-    Ops.push_back(op);
+    Record(CanvasOp::Kind::Fill, left, top, right, bottom);
 }
 
 void RecordingCanvas::TextOut(int32_t x, int32_t y, const std::string& text) {
-    CanvasOp op = Make(CanvasOp::Kind::Text);
-    op.X1 = x;
-    op.Y1 = y;
-    op.Text = text;
-    Ops.push_back(op);
+    Record(CanvasOp::Kind::Text, x, y).Text = text;
 }
 
 int32_t RecordingCanvas::TextWidth(const std::string& text) {
@@ -55,35 +49,19 @@ int32_t RecordingCanvas::TextWidth(const std::string& text) {
 }
 
 void RecordingCanvas::MoveTo(int32_t x, int32_t y) {
-    CanvasOp op = Make(CanvasOp::Kind::Move);
-    op.X1 = x;
-    op.Y1 = y;
-    Ops.push_back(op);
+    Record(CanvasOp::Kind::Move, x, y);
 }
 
 void RecordingCanvas::LineTo(int32_t x, int32_t y) {
-    CanvasOp op = Make(CanvasOp::Kind::Line);
-    op.X1 = x;
-    op.Y1 = y;
-    Ops.push_back(op);
+    Record(CanvasOp::Kind::Line, x, y);
 }
 
 void RecordingCanvas::Ellipse(int32_t left, int32_t top, int32_t right, int32_t bottom) {
-    CanvasOp op = Make(CanvasOp::Kind::Ellipse);
-    op.X1 = left;
-    op.Y1 = top;
-    op.X2 = right;
-    op.Y2 = bottom;
-    Ops.push_back(op);
+    Record(CanvasOp::Kind::Ellipse, left, top, right, bottom);
 }
 
 void RecordingCanvas::DrawRaster(int32_t x, int32_t y, const Raster& raster) {
-    CanvasOp op = Make(CanvasOp::Kind::Bitmap);
-    op.X1 = x;
-    op.Y1 = y;
-    op.X2 = raster.Width();
-    op.Y2 = raster.Height();
-    Ops.push_back(op);
+    Record(CanvasOp::Kind::Bitmap, x, y, raster.Width(), raster.Height());
 }
 
 std::vector<CanvasOp> RecordingCanvas::OfKind(CanvasOp::Kind kind) const {

@@ -48,7 +48,9 @@ class RecordingCanvas : public Canvas {
     const CanvasOp* FindText(const std::string& text) const;
 
   private:
-    CanvasOp Make(CanvasOp::Kind kind) const;
+    // Appends a call of kind with its coordinates and the state it was made in.
+    CanvasOp& Record(CanvasOp::Kind kind, int32_t x1 = 0, int32_t y1 = 0, int32_t x2 = 0,
+                     int32_t y2 = 0);
     Colour pen_ = Black;
     int32_t penWidth_ = 1;
     Colour brush_ = White;
