@@ -99,9 +99,10 @@ void TFormMech::ButtonSaveClick() {
         return;
     }
 
-    QFile existing(path);
-    if (existing.open(QIODevice::ReadOnly)) {
-        existing.close();
+    // Whatever holds the name counts, readable or not: opening it to find out would wait
+    // forever on a pipe, and a file without read permission would be replaced unasked.
+    const QFileInfo existing(path);
+    if (existing.exists() || existing.isSymLink()) {
         if (Dialogs::Ask(this, QString::fromLatin1("Warning"),
                          QString::fromLatin1("File already exists, overwrite?"),
                          QMessageBox::Yes | QMessageBox::No,
