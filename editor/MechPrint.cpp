@@ -9,7 +9,6 @@
 
 #include <QCheckBox>
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 
@@ -32,8 +31,7 @@ void TFormMech::LoadLanceSlots(SheetPage& page) {
     for (const QLabel* slot : {form.Label1, form.Label2, form.Label3, form.Label4}) {
         const QString path = slot->text();
         std::vector<LoadReport> reports;
-        const Validation result =
-            LoadDesign(working, QFile::encodeName(path).toStdString(), reports);
+        const Validation result = LoadDesign(working, NativePath(path), reports);
         if (result == Validation::CannotOpen) {
             Dialogs::Tell(this, error, CannotOpenMessage(path, reports));
             page.Designs.push_back(working);

@@ -155,6 +155,23 @@ TEST_F(PrintTest, FailingSlotsTellWhyAndStillPrintFourQuadrants) {
     EXPECT_EQ(NameOf(form->Design), "Never Saved");
 }
 
+// A slot's file whose name is no UTF-8 loads by the name the dialog showed for it, as Load does.
+TEST_F(PrintTest, LanceSlotWhoseNameIsNoUtf8Loads) {
+    form->ButtonSaveClick();
+    const std::string raw = Place("Heavy.mch", "Clan/H\xe9\xff.mch");
+    Answer(true, false, {raw, Place("Old3025.mch", "3025/Old.mch"), raw});
+    form->ButtonPrintClick();
+
+    ASSERT_EQ(printed.size(), 1u);
+    ASSERT_EQ(printed[0].Designs.size(), 4u);
+    EXPECT_EQ(NameOf(printed[0].Designs[1]), "Iron Duke IIC");
+    EXPECT_EQ(NameOf(printed[0].Designs[3]), "Iron Duke IIC");
+    for (const Dialogs::Shown& box : dialogs.Boxes())
+        ADD_FAILURE() << box.Caption.toStdString() << ": " << box.Text.toStdString();
+    // The temporary folder's own clean-up goes by names as text, which miss this one.
+    std::filesystem::remove(raw);
+}
+
 // The real default printer, and none there: the tests' print service does not exist.
 class NoPrinterTest : public EditorTest {};
 

@@ -332,6 +332,8 @@ TEST_F(SaveLoadTest, LoadsAFileWhoseNameIsNoUtf8) {
     EXPECT_TRUE(dialogs.Boxes().empty());
     EXPECT_EQ(form->EditName->text(), "Scout");
     EXPECT_EQ(WriteDesign(form->Design), ReadFile(FixturePath("Scout.mch")));
+    // The temporary folder's own clean-up goes by names as text, which miss this one.
+    std::filesystem::remove(raw);
 }
 
 TEST_F(SaveLoadTest, ReaderReportsShowAsBoxesAndLoadingGoesOn) {
