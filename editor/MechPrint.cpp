@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 
 #include <vector>
@@ -82,7 +83,17 @@ void TFormMech::OfferPdfInstead(const SheetPage& page, const QString& reason) {
     dialog.setDefaultSuffix(QStringLiteral("pdf"));
     QString path = Dialogs::SaveFile(dialog);
     if (path.isEmpty()) return;
-    if (FormatOfPath(path) != SheetFormat::Pdf) path += QStringLiteral(".pdf");
+    if (FormatOfPath(path) != SheetFormat::Pdf) {
+        path += QStringLiteral(".pdf");
+        // The dialog asked about the name it was given, not about this one.
+        const QFileInfo taken(path);
+        if ((taken.exists() || taken.isSymLink()) &&
+            Dialogs::Ask(this, QStringLiteral("Warning"),
+                         QStringLiteral("\"%1\" already exists, overwrite?").arg(path),
+                         QMessageBox::Yes | QMessageBox::No,
+                         QMessageBox::Warning) != QMessageBox::Yes)
+            return;
+    }
 
     const QString failure = WriteSheetFile(path, page, PageSetup{});
     if (!failure.isEmpty())

@@ -201,6 +201,37 @@ TEST_F(NoPrinterTest, OffersThePageAsAPdf) {
     EXPECT_EQ(files, 1u);
 }
 
+// The name the file dialog gave is not the one written once ".pdf" is put to it: a file of that
+// name is replaced only when the player says so.
+TEST_F(NoPrinterTest, AskedBeforeTheSuffixedNameIsReplaced) {
+    const std::string old = "a sheet kept from before";
+    for (const QMessageBox::StandardButton answer : {QMessageBox::No, QMessageBox::Yes}) {
+        SCOPED_TRACE(answer == QMessageBox::Yes ? "Yes" : "No");
+        WriteFile(Here("sheet.pdf"), old);
+        Dialogs::Script script;
+        script.Form([](QDialog& d) {
+            static_cast<TFormPrint&>(d).ButtonOK->click();
+            return d.result();
+        });
+        script.Answer(QMessageBox::Yes);
+        script.Answer(answer);
+        script.FileName(QString::fromStdString(Here("sheet")));
+        form->ButtonPrintClick();
+
+        ASSERT_EQ(script.Boxes().size(), 2u);
+        const Dialogs::Shown& box = script.Boxes()[1];
+        EXPECT_EQ(box.Caption, "Warning");
+        EXPECT_EQ(box.Text, QString::fromStdString("\"" + Here("sheet.pdf") +
+                                                   "\" already exists, overwrite?"));
+        EXPECT_EQ(box.Buttons, QMessageBox::Yes | QMessageBox::No);
+        const std::string pdf = ReadFile(Here("sheet.pdf"));
+        if (answer == QMessageBox::No)
+            EXPECT_EQ(pdf, old);
+        else
+            EXPECT_EQ(pdf.rfind("%PDF-", 0), 0u);
+    }
+}
+
 TEST_F(NoPrinterTest, DecliningOrAFailedSaveWritesNothing) {
     struct Case {
         QMessageBox::StandardButton Answer;
