@@ -66,11 +66,12 @@ int RunKestrel(int& argc, char** argv) {
         TFormMain formMain;
         TFormMech formMech(formMain.Panel);
         formMain.show();
-        application.exec();
+        return application.exec();
     } catch (const std::exception& e) {
+        // A window that could not be built is a program that did not run.
         ShowException(e);
+        return 1;
     }
-    return 0;
 }
 
 } // namespace kestrel

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 class QCheckBox;
@@ -205,6 +206,8 @@ class TFormMech : public QWidget {
     // The box text for a file LoadDesign could not open: "File does not exist", or the reason
     // for a file that is there but is no design.
     static QString CannotOpenMessage(const QString& path, const std::vector<LoadReport>& reports);
+    // The bytes of the file that a path from a dialog names, also where the name is no UTF-8.
+    static std::string NativePath(const QString& path);
     static void FitLabel(QLabel* label);
     void SetLabel(QLabel* label);
     // The armour summary line of a location, formatted into TextBuffer.

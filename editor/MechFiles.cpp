@@ -29,10 +29,15 @@ bool StaysInItsFolder(const std::string& path) {
     return slash != std::string::npos && path.find('/', slash + 1) == std::string::npos;
 }
 
+// At most this many of the reader's other reports are listed in the one box that gathers them.
+constexpr size_t ListedReports = 12;
+
+} // namespace
+
 // The bytes of the file a dialog's path names. Qt turns a file name that is not valid UTF-8
 // into text that does not turn back into the same bytes; such a name is found again among
 // the entries of its folder, when exactly one of them reads as that text.
-std::string NativePath(const QString& path) {
+std::string TFormMech::NativePath(const QString& path) {
     const QByteArray encoded = QFile::encodeName(path);
     const std::string bytes(encoded.constData(), static_cast<size_t>(encoded.size()));
     std::error_code error;
@@ -53,11 +58,6 @@ std::string NativePath(const QString& path) {
     }
     return matches == 1 ? found : bytes;
 }
-
-// At most this many of the reader's other reports are listed in the one box that gathers them.
-constexpr size_t ListedReports = 12;
-
-} // namespace
 
 // Each H token that is no location gets its own "Badloc" box, as it always has; whatever else
 // the reader had to cut or skip is gathered into one box, so a badly damaged file does not
@@ -99,9 +99,10 @@ void TFormMech::ButtonSaveClick() {
         return;
     }
 
-    QFile existing(path);
-    if (existing.open(QIODevice::ReadOnly)) {
-        existing.close();
+    // Whatever holds the name counts, readable or not: opening it to find out would wait
+    // forever on a pipe, and a file without read permission would be replaced unasked.
+    const QFileInfo existing(path);
+    if (existing.exists() || existing.isSymLink()) {
         if (Dialogs::Ask(this, QString::fromLatin1("Warning"),
                          QString::fromLatin1("File already exists, overwrite?"),
                          QMessageBox::Yes | QMessageBox::No,

@@ -9,8 +9,8 @@
 
 #include <QCheckBox>
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 
 #include <vector>
@@ -32,8 +32,7 @@ void TFormMech::LoadLanceSlots(SheetPage& page) {
     for (const QLabel* slot : {form.Label1, form.Label2, form.Label3, form.Label4}) {
         const QString path = slot->text();
         std::vector<LoadReport> reports;
-        const Validation result =
-            LoadDesign(working, QFile::encodeName(path).toStdString(), reports);
+        const Validation result = LoadDesign(working, NativePath(path), reports);
         if (result == Validation::CannotOpen) {
             Dialogs::Tell(this, error, CannotOpenMessage(path, reports));
             page.Designs.push_back(working);
@@ -84,7 +83,17 @@ void TFormMech::OfferPdfInstead(const SheetPage& page, const QString& reason) {
     dialog.setDefaultSuffix(QStringLiteral("pdf"));
     QString path = Dialogs::SaveFile(dialog);
     if (path.isEmpty()) return;
-    if (FormatOfPath(path) != SheetFormat::Pdf) path += QStringLiteral(".pdf");
+    if (FormatOfPath(path) != SheetFormat::Pdf) {
+        path += QStringLiteral(".pdf");
+        // The dialog asked about the name it was given, not about this one.
+        const QFileInfo taken(path);
+        if ((taken.exists() || taken.isSymLink()) &&
+            Dialogs::Ask(this, QStringLiteral("Warning"),
+                         QStringLiteral("\"%1\" already exists, overwrite?").arg(path),
+                         QMessageBox::Yes | QMessageBox::No,
+                         QMessageBox::Warning) != QMessageBox::Yes)
+            return;
+    }
 
     const QString failure = WriteSheetFile(path, page, PageSetup{});
     if (!failure.isEmpty())

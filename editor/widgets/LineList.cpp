@@ -52,6 +52,7 @@ LineList::LineList(QWidget* parent, int lineHeight) : QFrame(parent), lineHeight
 }
 
 void LineList::SetLine(int line, const QString& text) {
+    if (line < 0 || line >= Count()) return;
     lines_[line] = text;
     update(LineRect(line));
 }
@@ -393,7 +394,9 @@ int LineList::KeyTarget(int key) const {
 void LineList::keyPressEvent(QKeyEvent* event) {
     if (event->matches(QKeySequence::Copy)) {
         if (current_ >= 0) QGuiApplication::clipboard()->setText(lines_.at(current_));
+        // Taken here: going on, its Ctrl would mark it ignored and send it on to the form.
         event->accept();
+        return;
     }
     const bool ctrl = event->modifiers().testFlag(Qt::ControlModifier);
     if (MovesCursor(event->key())) {

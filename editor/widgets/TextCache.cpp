@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QHash>
 #include <QList>
 #include <QPaintEngine>
@@ -229,6 +230,10 @@ bool InWhole64ths(qreal value) {
 FontLines& LinesOf(const QFont& font) {
     static const bool clearedOnExit = [] {
         qAddPostRoutine(ClearCache);
+        // A font added later (the sheet's faces, on the first print) makes Qt drop its font
+        // engines and match every font again; the lines set before would keep the old engines.
+        if (qGuiApp != nullptr)
+            QObject::connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, qGuiApp, ClearCache);
         return true;
     }();
     (void)clearedOnExit;

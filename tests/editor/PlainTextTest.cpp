@@ -14,6 +14,7 @@
 #include "qtshared/Fonts.h"
 #include "sheets/qt/Print.h"
 
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QImage>
@@ -622,6 +623,24 @@ TEST(PlainText, LinesStayRightWhenTheCacheStartsAfresh) {
     }
     EXPECT_EQ(PlainLineFor(list, text)->Advance64, listWidth);
     EXPECT_EQ(PlainLineFor(label, text)->Advance64, labelWidth);
+    EXPECT_EQ(Difference(list, text), "");
+    EXPECT_EQ(Difference(label, text), "");
+}
+
+// A font added after the lines were set (the sheet's faces come with the first print) makes Qt
+// match the fonts again; the lines follow the engines it then gives the shaper.
+TEST(PlainText, LinesFollowAFontAddedLater) {
+    const QFont list = FaceFont("Arial", 9, true);
+    const QFont label = FaceFont("MS Sans Serif", 13);
+    const QString text = QString::fromLatin1("Heat Sink");
+    ASSERT_EQ(Difference(list, text), "");
+    ASSERT_EQ(Difference(label, text), "");
+    const int id =
+        QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/LiberationSansNarrow-Bold.ttf"));
+    ASSERT_GE(id, 0);
+    EXPECT_EQ(Difference(list, text), "");
+    EXPECT_EQ(Difference(label, text), "");
+    QFontDatabase::removeApplicationFont(id);
     EXPECT_EQ(Difference(list, text), "");
     EXPECT_EQ(Difference(label, text), "");
 }

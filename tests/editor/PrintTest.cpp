@@ -155,6 +155,23 @@ TEST_F(PrintTest, FailingSlotsTellWhyAndStillPrintFourQuadrants) {
     EXPECT_EQ(NameOf(form->Design), "Never Saved");
 }
 
+// A slot's file whose name is no UTF-8 loads by the name the dialog showed for it, as Load does.
+TEST_F(PrintTest, LanceSlotWhoseNameIsNoUtf8Loads) {
+    form->ButtonSaveClick();
+    const std::string raw = Place("Heavy.mch", "Clan/H\xe9\xff.mch");
+    Answer(true, false, {raw, Place("Old3025.mch", "3025/Old.mch"), raw});
+    form->ButtonPrintClick();
+
+    ASSERT_EQ(printed.size(), 1u);
+    ASSERT_EQ(printed[0].Designs.size(), 4u);
+    EXPECT_EQ(NameOf(printed[0].Designs[1]), "Iron Duke IIC");
+    EXPECT_EQ(NameOf(printed[0].Designs[3]), "Iron Duke IIC");
+    for (const Dialogs::Shown& box : dialogs.Boxes())
+        ADD_FAILURE() << box.Caption.toStdString() << ": " << box.Text.toStdString();
+    // The temporary folder's own clean-up goes by names as text, which miss this one.
+    std::filesystem::remove(raw);
+}
+
 // The real default printer, and none there: the tests' print service does not exist.
 class NoPrinterTest : public EditorTest {};
 
@@ -182,6 +199,37 @@ TEST_F(NoPrinterTest, OffersThePageAsAPdf) {
     for (const auto& entry : std::filesystem::directory_iterator(Here("")))
         files += entry.is_regular_file();
     EXPECT_EQ(files, 1u);
+}
+
+// The name the file dialog gave is not the one written once ".pdf" is put to it: a file of that
+// name is replaced only when the player says so.
+TEST_F(NoPrinterTest, AskedBeforeTheSuffixedNameIsReplaced) {
+    const std::string old = "a sheet kept from before";
+    for (const QMessageBox::StandardButton answer : {QMessageBox::No, QMessageBox::Yes}) {
+        SCOPED_TRACE(answer == QMessageBox::Yes ? "Yes" : "No");
+        WriteFile(Here("sheet.pdf"), old);
+        Dialogs::Script script;
+        script.Form([](QDialog& d) {
+            static_cast<TFormPrint&>(d).ButtonOK->click();
+            return d.result();
+        });
+        script.Answer(QMessageBox::Yes);
+        script.Answer(answer);
+        script.FileName(QString::fromStdString(Here("sheet")));
+        form->ButtonPrintClick();
+
+        ASSERT_EQ(script.Boxes().size(), 2u);
+        const Dialogs::Shown& box = script.Boxes()[1];
+        EXPECT_EQ(box.Caption, "Warning");
+        EXPECT_EQ(box.Text, QString::fromStdString("\"" + Here("sheet.pdf") +
+                                                   "\" already exists, overwrite?"));
+        EXPECT_EQ(box.Buttons, QMessageBox::Yes | QMessageBox::No);
+        const std::string pdf = ReadFile(Here("sheet.pdf"));
+        if (answer == QMessageBox::No)
+            EXPECT_EQ(pdf, old);
+        else
+            EXPECT_EQ(pdf.rfind("%PDF-", 0), 0u);
+    }
 }
 
 TEST_F(NoPrinterTest, DecliningOrAFailedSaveWritesNothing) {

@@ -115,6 +115,38 @@ TEST_F(SaveLoadTest, OverwriteQuestionDecides) {
     }
 }
 
+// Whatever already holds the file's name brings the question, even where it cannot be read:
+// answered No, it stays as it was.
+TEST_F(SaveLoadTest, OverwriteQuestionForAnythingHoldingTheName) {
+    const std::string path = Here("IS/020-Skeleton.mch");
+    struct Case {
+        const char* What;
+        void (*Make)(const std::string& path);
+        std::filesystem::file_type Type;
+    };
+    const Case cases[] = {
+        {"a link to nowhere",
+         [](const std::string& path) { std::filesystem::create_symlink("missing.mch", path); },
+         std::filesystem::file_type::symlink},
+        {"a pipe", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); },
+         std::filesystem::file_type::fifo},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        std::filesystem::remove(path);
+        c.Make(path);
+        Dialogs::Script script;
+        script.Answer(QMessageBox::No);
+        form->ButtonSaveClick();
+
+        ASSERT_EQ(script.Boxes().size(), 1u);
+        EXPECT_TRUE(SameBox(script.Boxes()[0], "Warning", "File already exists, overwrite?"));
+        EXPECT_EQ(std::filesystem::symlink_status(path).type(), c.Type);
+        EXPECT_FALSE(std::filesystem::exists(Here("IS/missing.mch")));
+        std::filesystem::remove(path);
+    }
+}
+
 // A save that cannot be written says which file and why, and leaves everything as it was.
 TEST_F(SaveLoadTest, FailedSaveShowsTheFileAndChangesNothing) {
     struct Case {
@@ -300,6 +332,8 @@ TEST_F(SaveLoadTest, LoadsAFileWhoseNameIsNoUtf8) {
     EXPECT_TRUE(dialogs.Boxes().empty());
     EXPECT_EQ(form->EditName->text(), "Scout");
     EXPECT_EQ(WriteDesign(form->Design), ReadFile(FixturePath("Scout.mch")));
+    // The temporary folder's own clean-up goes by names as text, which miss this one.
+    std::filesystem::remove(raw);
 }
 
 TEST_F(SaveLoadTest, ReaderReportsShowAsBoxesAndLoadingGoesOn) {

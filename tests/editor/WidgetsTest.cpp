@@ -228,6 +228,11 @@ TEST(LineListCopy, CopiesTheCursorLine) {
         QTest::keyClick(list, Qt::Key_Up);
         QTest::keySequence(list, QKeySequence::Copy);
         EXPECT_EQ(clipboard->text().toStdString(), "Couldn't add item: too heavy");
+        // The list takes the keys itself, rather than passing them on to the form as well.
+        QKeyEvent copy(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier, QStringLiteral("\x03"));
+        ASSERT_TRUE(copy.matches(QKeySequence::Copy));
+        QCoreApplication::sendEvent(list, &copy);
+        EXPECT_TRUE(copy.isAccepted());
     }
 }
 
