@@ -8,7 +8,7 @@ packages=(
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev libglx-dev fontconfig
     clang libclang-rt-14-dev clang-format
-    xvfb xauth xdotool x11-utils imagemagick poppler-utils twm
+    xvfb xauth xdotool x11-utils imagemagick poppler-utils twm dbus-daemon dbus-bin
     fonts-liberation2 locales libfontconfig-dev libx11-dev libxdamage-dev
     qt6-svg-dev fonts-liberation fonts-dejavu-extra
     cups printer-driver-cups-pdf cups-client cups-bsd valgrind
