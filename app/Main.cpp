@@ -2,21 +2,17 @@
 #include "app/Main.h"
 
 #include "Version.h"
+#include "app/SessionBus.h"
 #include "editor/Appearance.h"
 #include "editor/Dialogs.h"
 #include "editor/Mech.h"
 
 #include <QApplication>
-#include <QDBusConnection>
 #include <QFrame>
-#include <QThread>
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <exception>
-#include <system_error>
-#include <thread>
 
 namespace kestrel {
 
@@ -42,47 +38,6 @@ class KestrelApplication : public QApplication {
             return false;
         }
     }
-};
-
-// Whether the window system Qt is about to use reaches assistive tools over the session bus
-// (X11 and Wayland do; the offscreen and minimal platforms have no such bridge).
-bool PlatformUsesSessionBus(int argc, char** argv) {
-    const char* platform = std::getenv("QT_QPA_PLATFORM");
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0)
-            platform = argv[i + 1];
-    }
-    if (platform == nullptr || *platform == '\0') return true; // xcb, the default here
-    return std::strncmp(platform, "xcb", 3) == 0 || std::strncmp(platform, "wayland", 7) == 0;
-}
-
-// The connection to the session bus, asked for on a thread of its own while the application
-// sets itself up. Qt's accessibility bridge asks for it as the first widget is made and waits for
-// it there; where there is no bus, libdbus first tries to start one (a fork, and a search of PATH
-// for dbus-launch), some 2 ms of the start-up in which the editor would do nothing. Asked for
-// early, the connection (or the answer that there is none) is ready when the bridge wants it.
-class EarlySessionBus {
-  public:
-    explicit EarlySessionBus(bool wanted) {
-        if (!wanted) return;
-        // The first thread that Qt meets counts as its main thread: it must be this one.
-        QThread::currentThread();
-        try {
-            thread_ = std::thread([] { QDBusConnection::sessionBus(); });
-        } catch (const std::system_error&) {
-            // No thread: the bridge asks for the bus itself, as it always could.
-        }
-    }
-    EarlySessionBus(const EarlySessionBus&) = delete;
-    EarlySessionBus& operator=(const EarlySessionBus&) = delete;
-    ~EarlySessionBus() { Join(); }
-
-    void Join() {
-        if (thread_.joinable()) thread_.join();
-    }
-
-  private:
-    std::thread thread_;
 };
 
 } // namespace
