@@ -25,10 +25,11 @@ class CaptionAccessible : public QAccessibleWidget {
     }
 };
 
-QAccessibleInterface* AccessibleCaption(const QString& className, QObject* object) {
-    if (className == QLatin1String(Caption::staticMetaObject.className()) && object->isWidgetType())
-        return new CaptionAccessible(static_cast<Caption*>(object));
-    return nullptr;
+// Asked for each class an object is of, most derived first: only the object's own class counts,
+// compared by its meta-object, which is cheaper than by its name for the many other objects.
+QAccessibleInterface* AccessibleCaption(const QString&, QObject* object) {
+    if (object == nullptr || object->metaObject() != &Caption::staticMetaObject) return nullptr;
+    return new CaptionAccessible(static_cast<Caption*>(object));
 }
 
 } // namespace

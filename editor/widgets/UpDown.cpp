@@ -59,10 +59,11 @@ class UpDownAccessible : public QAccessibleWidget, public QAccessibleValueInterf
     UpDown* Control() const { return static_cast<UpDown*>(widget()); }
 };
 
-QAccessibleInterface* AccessibleUpDown(const QString& className, QObject* object) {
-    if (className == QLatin1String(UpDown::staticMetaObject.className()) && object->isWidgetType())
-        return new UpDownAccessible(static_cast<UpDown*>(object));
-    return nullptr;
+// Asked for each class an object is of, most derived first: only the object's own class counts,
+// compared by its meta-object, which is cheaper than by its name for the many other objects.
+QAccessibleInterface* AccessibleUpDown(const QString&, QObject* object) {
+    if (object == nullptr || object->metaObject() != &UpDown::staticMetaObject) return nullptr;
+    return new UpDownAccessible(static_cast<UpDown*>(object));
 }
 
 } // namespace
