@@ -63,14 +63,22 @@ class UpDownPixels : public ::testing::TestWithParam<QSize> {
 };
 
 TEST_P(UpDownPixels, DrawsTheStockButtonsInEveryState) {
-    const QPoint stockLeft = stock.Down->rect().center();
-    const QPoint stockRight = stock.Up->rect().center();
-    const QPoint left = spin->ArrowRect(UpDown::Arrow::Down).center();
-    const QPoint right = spin->ArrowRect(UpDown::Arrow::Up).center();
     struct State {
         const char* name;
         std::function<void()> stockSetUp, ownSetUp, tearDown;
         bool looksEnabled; // the stock buttons draw no focus
+    };
+    // The left mouse button held down in the middle of one arrow of each.
+    auto pressed = [&](const char* name, QToolButton* button, UpDown::Arrow arrow) {
+        const QPoint stockAt = button->rect().center();
+        const QPoint at = spin->ArrowRect(arrow).center();
+        return State{name, [=] { QTest::mousePress(button, Qt::LeftButton, {}, stockAt); },
+                     [=, this] { QTest::mousePress(spin, Qt::LeftButton, {}, at); },
+                     [=, this] {
+                         QTest::mouseRelease(button, Qt::LeftButton, {}, stockAt);
+                         QTest::mouseRelease(spin, Qt::LeftButton, {}, at);
+                     },
+                     false};
     };
     const State states[] = {
         {"enabled", [] {}, [] {}, [] {}, true},
@@ -80,20 +88,8 @@ TEST_P(UpDownPixels, DrawsTheStockButtonsInEveryState) {
              spin->setEnabled(true);
          },
          false},
-        {"left pressed", [&] { QTest::mousePress(stock.Down, Qt::LeftButton, {}, stockLeft); },
-         [&] { QTest::mousePress(spin, Qt::LeftButton, {}, left); },
-         [&] {
-             QTest::mouseRelease(stock.Down, Qt::LeftButton, {}, stockLeft);
-             QTest::mouseRelease(spin, Qt::LeftButton, {}, left);
-         },
-         false},
-        {"right pressed", [&] { QTest::mousePress(stock.Up, Qt::LeftButton, {}, stockRight); },
-         [&] { QTest::mousePress(spin, Qt::LeftButton, {}, right); },
-         [&] {
-             QTest::mouseRelease(stock.Up, Qt::LeftButton, {}, stockRight);
-             QTest::mouseRelease(spin, Qt::LeftButton, {}, right);
-         },
-         false},
+        pressed("left pressed", stock.Down, UpDown::Arrow::Down),
+        pressed("right pressed", stock.Up, UpDown::Arrow::Up),
         // Only one of them can have the focus: each is drawn while it has it.
         {"focused", [&] { stock.Frame->setFocus(Qt::TabFocusReason); },
          [&] { spin->setFocus(Qt::TabFocusReason); }, [&] { window.setFocus(); }, true},
@@ -111,6 +107,7 @@ TEST_P(UpDownPixels, DrawsTheStockButtonsInEveryState) {
     // The states were the ones named.
     spin->setFocus(Qt::TabFocusReason);
     EXPECT_TRUE(spin->hasFocus());
+    const QPoint right = spin->ArrowRect(UpDown::Arrow::Up).center();
     QTest::mousePress(spin, Qt::LeftButton, {}, right);
     EXPECT_EQ(spin->Pressed(), UpDown::Arrow::Up);
     QTest::mouseRelease(spin, Qt::LeftButton, {}, right);
