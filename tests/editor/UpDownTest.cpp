@@ -114,7 +114,11 @@ TEST_P(UpDownPixels, DrawsTheStockButtonsInEveryState) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, UpDownPixels,
-                         ::testing::Values(QSize(32, 21), QSize(33, 21), QSize(9, 7)));
+                         ::testing::Values(QSize(32, 21), QSize(33, 21), QSize(9, 7)),
+                         [](const ::testing::TestParamInfo<QSize>& size) {
+                             return std::to_string(size.param.width()) + "x" +
+                                    std::to_string(size.param.height());
+                         });
 
 // A shown control over 0..10 at 5, stepping by 1.
 class UpDownMouse : public ::testing::Test {
