@@ -15,7 +15,6 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QGroupBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -96,7 +95,7 @@ TFormMech::TFormMech(QWidget* owner) : QWidget(owner) {
 TFormMech::~TFormMech() = default;
 
 // An auto-sized label: as wide as its one line of text and as high as its font.
-void TFormMech::FitLabel(QLabel* label) {
+void TFormMech::FitLabel(Caption* label) {
     const QFont& font = label->font();
     label->resize(TextAdvance(font, label->text()) + 1, QFontMetrics(font).height());
 }
@@ -106,7 +105,7 @@ void TFormMech::BuildControls() {
     // Labels whose text the refresh sets are fitted there, to the text they will show.
     enum class Fit { Now, ByRefresh };
     auto label = [&](int x, int y, const char* text, Fit fit = Fit::Now) {
-        auto* l = new QLabel(Latin1(text), this);
+        auto* l = new Caption(Latin1(text), this);
         l->setFont(labelFont);
         l->move(x, y);
         if (fit == Fit::Now) FitLabel(l);
@@ -375,7 +374,7 @@ void TFormMech::ShowOutcome(const EditOutcome& outcome) {
         RefreshLocation(location);
 }
 
-void TFormMech::SetLabel(QLabel* label) {
+void TFormMech::SetLabel(Caption* label) {
     label->setText(Latin1(TextBuffer));
     if (label->minimumSize() != label->maximumSize()) FitLabel(label);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "editor/MessageBox.h"
+#include "editor/widgets/Caption.h"
 #include "editor/widgets/CatalogueTree.h"
 #include "editor/widgets/LineList.h"
 #include "editor/widgets/LocationList.h"
@@ -24,7 +25,6 @@
 class QCheckBox;
 class QFileDialog;
 class QGroupBox;
-class QLabel;
 class QLineEdit;
 class QPushButton;
 class QScrollBar;
@@ -141,20 +141,20 @@ class TFormMech : public QWidget {
     // --- Controls ---
     CatalogueTree* Tree;
     LineList* ListBox;
-    QLabel* LabelName;
+    Caption* LabelName;
     QLineEdit* EditName;
-    QLabel* LabelWeight;
+    Caption* LabelWeight;
     UpDown* SpinWeight;
-    QLabel* LabelMP;
+    Caption* LabelMP;
     UpDown* SpinMP;
-    QLabel* LabelRun;
-    QLabel* LabelArmour;
+    Caption* LabelRun;
+    Caption* LabelArmour;
     UpDown* SpinArmour;
-    QLabel* Label4;
-    QLabel* LabelPoints;
+    Caption* Label4;
+    Caption* LabelPoints;
     QPushButton* ButtonAMax;
     QPushButton* ButtonABal;
-    QLabel* LabelSinks;
+    Caption* LabelSinks;
     UpDown* SpinSinks;
     QCheckBox* CheckLAct;
     QCheckBox* CheckRAct;
@@ -208,8 +208,8 @@ class TFormMech : public QWidget {
     static QString CannotOpenMessage(const QString& path, const std::vector<LoadReport>& reports);
     // The bytes of the file that a path from a dialog names, also where the name is no UTF-8.
     static std::string NativePath(const QString& path);
-    static void FitLabel(QLabel* label);
-    void SetLabel(QLabel* label);
+    static void FitLabel(Caption* label);
+    void SetLabel(Caption* label);
     // The armour summary line of a location, formatted into TextBuffer.
     void FormatSummary(int32_t location);
     // Replaces the summary line of a location's list.

@@ -317,7 +317,7 @@ TEST_F(ArmourChassisTest, ChassisLabelsShowTheirWholeTextAtTheLargestValues) {
     form->ButtonAMax->click();
     ASSERT_EQ(form->LabelWeight->text(), "Weight: 100.0/100");
     struct Case {
-        QLabel* label;
+        Caption* label;
         const char* widest;
         int rightLimit; // where the next control starts
     };

@@ -7,6 +7,7 @@
 
 #include "catalogue/Catalogue.h"
 #include "editor/EditorStyle.h"
+#include "editor/widgets/Caption.h"
 #include "editor/widgets/TextCache.h"
 #include "model/Armour.h"
 #include "model/Chassis.h"
@@ -221,6 +222,7 @@ class PlainTextForm : public EditorTest {
         };
         for (const QWidget* widget : form->findChildren<QWidget*>()) {
             if (const auto* label = qobject_cast<const QLabel*>(widget)) add(label->text());
+            if (const auto* caption = qobject_cast<const Caption*>(widget)) add(caption->text());
             if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
                 add(button->text());
             if (const auto* group = qobject_cast<const QGroupBox*>(widget)) add(group->title());
@@ -291,6 +293,7 @@ TEST_F(PlainTextForm, ControlsDrawTheStockPixels) {
     ForEachDesign([&](const char* design) {
         for (QWidget* widget : form->findChildren<QWidget*>()) {
             const bool captioned = qobject_cast<QLabel*>(widget) != nullptr ||
+                                   qobject_cast<Caption*>(widget) != nullptr ||
                                    qobject_cast<QAbstractButton*>(widget) != nullptr ||
                                    qobject_cast<QGroupBox*>(widget) != nullptr;
             if (!captioned || widget->window() != form.get() || widget->size().isEmpty()) continue;

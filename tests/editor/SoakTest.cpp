@@ -100,7 +100,7 @@ class SoakTest : public EditorTest {
         UpDown* const spins[] = {form->SpinWeight, form->SpinMP, form->SpinSinks, form->SpinArmour};
         const int which = Pick(4);
         const bool up = Pick(3) != 0; // designs grow more often than they shrink
-        (up ? spins[which]->ButtonUp : spins[which]->ButtonDown)->click();
+        up ? spins[which]->ClickUp() : spins[which]->ClickDown();
         return "spin " + std::to_string(which) + (up ? " up" : " down");
     }
 

@@ -29,10 +29,10 @@ namespace {
 TEST(UpDown, StepsWithinItsRangeAndReportsOnlyChanges) {
     UpDown spin(nullptr, 20, 100, 5, 20);
     QSignalSpy changed(&spin, &UpDown::Changed);
-    spin.ButtonDown->click();
+    spin.ClickDown();
     EXPECT_EQ(spin.Position(), 20);
     EXPECT_EQ(changed.count(), 0);
-    spin.ButtonUp->click();
+    spin.ClickUp();
     EXPECT_EQ(spin.Position(), 25);
     EXPECT_EQ(changed.count(), 1);
     spin.SetPosition(98);
