@@ -48,6 +48,10 @@ bool ReachesEntries(QEvent::Type type) {
     }
 }
 
+bool Shown(const QScrollBar* bar) {
+    return bar != nullptr && !bar->isHidden();
+}
+
 bool MovesCursor(int key) {
     switch (key) {
     case Qt::Key_Up:
@@ -183,7 +187,7 @@ void CatalogueTree::Relayout() {
         for (int e = 0; e < group.Entries.size(); ++e)
             rows_.push_back({g, e});
     }
-    UpdateScrollBar();
+    UpdateScrollBars();
     UpdateRows();
     if (QAccessible::isActive()) {
         QAccessibleEvent reorder(this, QAccessible::ObjectReorder);
@@ -219,19 +223,28 @@ int CatalogueTree::RowHeight() {
 
 QRect CatalogueTree::RowsArea() const {
     QRect area = contentsRect();
-    if (bar_ != nullptr && !bar_->isHidden()) area.setRight(bar_->x() - 1);
+    if (Shown(bar_)) area.setRight(bar_->x() - 1);
+    if (Shown(hbar_)) area.setBottom(hbar_->y() - 1);
     return area;
 }
 
+// The width of the one column: the area's, but never less than a header's first section.
+int CatalogueTree::ColumnWidth() const {
+    return std::max(RowsArea().width(),
+                    style()->pixelMetric(QStyle::PM_HeaderDefaultSectionSizeHorizontal, nullptr,
+                                         this));
+}
+
+// The rows that fit whole, at least one.
 int CatalogueTree::RowsPerPage() {
     const int height = RowHeight();
     if (height <= 0) return static_cast<int>(rows_.size());
-    const int rows = contentsRect().height() / height;
+    const int rows = RowsArea().height() / height;
     return rows_.empty() ? rows : std::max(1, rows);
 }
 
 int CatalogueTree::LastTop() {
-    return std::max(0, RowCount() - RowsPerPage());
+    return bar_ != nullptr ? bar_->maximum() : 0;
 }
 
 // The row at a height in the tree, also outside the rows shown; -1 for none.
@@ -255,7 +268,7 @@ QRect CatalogueTree::ItemRect(Item item) {
     if (row < 0) return {};
     const QRect area = RowsArea();
     const int indent = (item.IsGroup() ? 1 : 2) * Indentation;
-    return {area.left() + indent, RowTop(row), area.width() - indent, RowHeight()};
+    return {area.left() - left_ + indent, RowTop(row), ColumnWidth() - indent, RowHeight()};
 }
 
 // The row whose branch box cell holds a point, for a group with entries; else -1.
@@ -268,46 +281,109 @@ int CatalogueTree::DecorationAt(QPoint at) {
     if (!item.IsGroup() || !HasEntries(item.Group)) return -1;
     QStyleOption option;
     option.initFrom(this);
-    option.rect = QRect(area.left(), RowTop(row), Indentation, RowHeight());
+    option.rect = QRect(area.left() - left_, RowTop(row), Indentation, RowHeight());
     return style()->subElementRect(QStyle::SE_TreeViewDisclosureItem, &option, this).contains(at)
                ? row
                : -1;
 }
 
-// The scroll bar is made the first time the rows overflow, and hidden while they fit. It steps
-// a row at a time and pages by the rows that fit whole.
-void CatalogueTree::UpdateScrollBar() {
-    const int last = LastTop();
-    if (bar_ == nullptr) {
-        if (last == 0) {
-            top_ = 0;
-            return;
-        }
-        bar_ = new QScrollBar(Qt::Vertical, this);
-        bar_->hide();
-        connect(bar_, &QScrollBar::valueChanged, this, [this](int value) {
+QScrollBar* CatalogueTree::Bar(Qt::Orientation orientation) {
+    QScrollBar*& bar = orientation == Qt::Vertical ? bar_ : hbar_;
+    if (bar != nullptr) return bar;
+    bar = new QScrollBar(orientation, this);
+    bar->hide();
+    if (orientation == Qt::Vertical)
+        connect(bar, &QScrollBar::valueChanged, this, [this](int value) {
+            const int rows = top_ - value;
             top_ = value;
-            UpdateRows();
+            ScrollContents(0, rows);
         });
+    else
+        connect(bar, &QScrollBar::valueChanged, this, [this](int value) {
+            const int pixels = left_ - value;
+            left_ = value;
+            ScrollContents(pixels, 0);
+        });
+    return bar;
+}
+
+// The scroll bars are made the first time they are needed. As a scroll area settles them, each
+// shows while it has a range, and each one that shows takes room from the other's reckoning:
+// the vertical one from the column's width, which then may no longer fit, the horizontal one
+// from the rows that fit; so a tree with as many rows as just fit keeps both bars when it comes
+// to that from more rows.
+void CatalogueTree::UpdateScrollBars() {
+    const QRect contents = contentsRect();
+    const int minColumn =
+        style()->pixelMetric(QStyle::PM_HeaderDefaultSectionSizeHorizontal, nullptr, this);
+    const int height = RowHeight();
+    bool vertical = Shown(bar_), horizontal = Shown(hbar_);
+    int verticalMax = 0, rowsPerPage = 0, horizontalMax = 0, horizontalPage = 0;
+    for (int round = 0; round < 4; ++round) {
+        const int width = contents.width() - (vertical ? Bar(Qt::Vertical)->sizeHint().width() : 0);
+        const int rowsHeight =
+            contents.height() - (horizontal ? Bar(Qt::Horizontal)->sizeHint().height() : 0);
+        const int column = std::max(width, minColumn);
+        rowsPerPage = height <= 0 ? RowCount() : rowsHeight / height;
+        if (!rows_.empty()) rowsPerPage = std::max(1, rowsPerPage);
+        verticalMax = std::max(0, RowCount() - rowsPerPage);
+        horizontalPage = contents.width() >= column && verticalMax <= 0 ? contents.width() : width;
+        horizontalMax = std::max(column - horizontalPage, 0);
+        if ((verticalMax > 0) == vertical && (horizontalMax > 0) == horizontal) break;
+        vertical = verticalMax > 0;
+        horizontal = horizontalMax > 0;
     }
-    bar_->setRange(0, last);
-    bar_->setPageStep(RowsPerPage());
-    bar_->setSingleStep(1);
-    const QRect area = contentsRect();
-    const int width = bar_->sizeHint().width();
-    bar_->setGeometry(area.right() - width + 1, area.top(), width, area.height());
-    if (bar_->isHidden() == (last > 0)) {
-        bar_->setVisible(last > 0);
-        update(contentsRect());
+    if (vertical || bar_ != nullptr) {
+        QScrollBar* bar = Bar(Qt::Vertical);
+        bar->setRange(0, verticalMax);
+        bar->setPageStep(rowsPerPage);
+        bar->setSingleStep(1);
+    } else {
+        top_ = 0;
     }
+    if (horizontal || hbar_ != nullptr) {
+        QScrollBar* bar = Bar(Qt::Horizontal);
+        bar->setRange(0, horizontalMax);
+        bar->setPageStep(horizontalPage);
+        bar->setSingleStep(std::max(horizontalPage / 2, 2));
+    } else {
+        left_ = 0;
+    }
+    const int across = vertical ? bar_->sizeHint().width() : 0;
+    const int down = horizontal ? hbar_->sizeHint().height() : 0;
+    bool changed = false;
+    if (bar_ != nullptr) {
+        bar_->setGeometry(contents.right() - across + 1, contents.top(), across,
+                          contents.height() - down);
+        changed = changed || bar_->isHidden() == vertical;
+        bar_->setVisible(vertical);
+    }
+    if (hbar_ != nullptr) {
+        hbar_->setGeometry(contents.left(), contents.bottom() - down + 1,
+                           contents.width() - across, down);
+        changed = changed || hbar_->isHidden() == horizontal;
+        hbar_->setVisible(horizontal);
+    }
+    if (changed) update(contents);
 }
 
 void CatalogueTree::ScrollToTop(int top) {
     top = std::clamp(top, 0, LastTop());
     if (bar_ != nullptr) bar_->setValue(top); // which moves the rows through valueChanged
-    if (top == top_) return;
-    top_ = top;
-    UpdateRows();
+}
+
+// The rows move by whole rows down and by pixels sideways. As a view scrolls its viewport, the
+// pixels on the screen move and only what comes into view is drawn, unless more rows go than
+// fit; the branch lines' dots keep the places they were drawn at.
+void CatalogueTree::ScrollContents(int dx, int rows) {
+    const int height = RowHeight();
+    if (rows_.empty() || height <= 0) return;
+    const QRect area = RowsArea();
+    if (std::abs(rows) > std::min(RowCount(), area.height() / height)) {
+        UpdateRows();
+        return;
+    }
+    scroll(dx, rows * height, area);
 }
 
 void CatalogueTree::ScrollTo(Item item, ScrollHint hint) {
@@ -316,6 +392,8 @@ void CatalogueTree::ScrollTo(Item item, ScrollHint hint) {
     if (!item.IsGroup() && !IsExpanded(item.Group)) SetExpanded(item.Group, true);
     int row = RowOf(item);
     if (row < 0) return;
+    // The column's start comes into view: it is wider than the area whenever it can scroll.
+    if (hbar_ != nullptr) hbar_->setValue(0);
     const int page = bar_ != nullptr ? bar_->pageStep() : RowsPerPage();
     if (hint == ScrollHint::EnsureVisible && row >= top_ && row < top_ + page) return;
     if (hint == ScrollHint::PositionAtTop || row < top_) {
@@ -338,10 +416,20 @@ void CatalogueTree::ScrollTo(Item item, ScrollHint hint) {
     ScrollToTop(row);
 }
 
-void CatalogueTree::UpdateRow(int row) {
+// What a view repaints when a row's cursor changes: its item, right of the branches; when its
+// selection changes: the whole row. Only rows in view are repainted, as they stand now; a
+// scroll that follows moves what is still to be repainted along with the rows.
+void CatalogueTree::UpdateItem(Item item) {
+    const QRect rect = ItemRect(item) & RowsArea();
+    if (!rect.isEmpty()) update(rect);
+}
+
+void CatalogueTree::UpdateSelection(Item item) {
+    const int row = RowOf(item);
     if (row < 0) return;
     const QRect area = RowsArea();
-    update(QRect(area.left(), RowTop(row), area.width(), RowHeight()) & area);
+    const QRect rect = QRect(area.left() - left_, RowTop(row), ColumnWidth(), RowHeight()) & area;
+    if (!rect.isEmpty()) update(rect);
 }
 
 void CatalogueTree::SetExpandedRow(int row, bool expanded) {
@@ -376,24 +464,25 @@ void CatalogueTree::SetCurrent(Item item, bool select) {
     MoveCurrent(item);
 }
 
-// The cursor brings its row into view, or does so as the tree shows.
-void CatalogueTree::MoveCurrent(Item item) {
+// The cursor brings its row into view, or does so as the tree shows; a press moves it without.
+void CatalogueTree::MoveCurrent(Item item, bool scroll) {
     if (item == current_) return;
-    UpdateRow(RowOf(current_));
+    if (isVisible()) UpdateItem(current_);
     current_ = item;
     if (!item.Valid()) return;
-    if (isVisible())
-        ScrollTo(item);
-    else
-        scrollOnShow_ = true;
-    UpdateRow(RowOf(item));
+    if (!isVisible()) {
+        scrollOnShow_ = scroll;
+        return;
+    }
+    if (scroll) ScrollTo(item);
+    UpdateItem(item);
 }
 
 void CatalogueTree::Select(Item item) {
     if (item == selected_) return;
-    UpdateRow(RowOf(selected_));
+    UpdateSelection(selected_);
     selected_ = item;
-    UpdateRow(RowOf(item));
+    UpdateSelection(item);
 }
 
 // Putting the entries in.
@@ -441,6 +530,13 @@ void CatalogueTree::InitViewItemOption(QStyleOptionViewItem& option) const {
 void CatalogueTree::paintEvent(QPaintEvent* event) {
     {
         QPainter painter(this);
+        if (Shown(bar_) && Shown(hbar_)) {
+            // The corner between the scroll bars, as a scroll area paints it.
+            QStyleOption corner;
+            corner.initFrom(this);
+            corner.rect = QRect(bar_->x(), hbar_->y(), bar_->width(), hbar_->height());
+            style()->drawPrimitive(QStyle::PE_PanelScrollAreaCorner, &corner, &painter, this);
+        }
         if (!contentsRect().contains(event->rect())) drawFrame(&painter);
         const QRect area = RowsArea();
         const QRect dirty = event->rect() & area;
@@ -457,7 +553,7 @@ void CatalogueTree::paintEvent(QPaintEvent* event) {
                 const int y = (row - top_) * height;
                 if (y > local.bottom()) break;
                 if (y + height <= local.top()) continue;
-                DrawRow(painter, base, row, area.width());
+                DrawRow(painter, base, row, ColumnWidth());
             }
         }
     }
@@ -497,11 +593,12 @@ void CatalogueTree::DrawRow(QPainter& painter, const QStyleOptionViewItem& base,
             option.state & QStyle::State_Active ? QPalette::Active : QPalette::Inactive);
 
     const int indent = (item.IsGroup() ? 1 : 2) * Indentation;
-    const QRect branches(0, y, indent, height);
+    const int x = -left_;
+    const QRect branches(x, y, indent, height);
     const bool clip = branches.width() > width;
     if (clip) {
         painter.save();
-        painter.setClipRect(QRect(0, y, width, height), Qt::IntersectClip);
+        painter.setClipRect(QRect(x, y, width, height), Qt::IntersectClip);
     }
     option.rect = branches;
     const bool showDecorationSelected = option.showDecorationSelected;
@@ -510,7 +607,7 @@ void CatalogueTree::DrawRow(QPainter& painter, const QStyleOptionViewItem& base,
     style()->drawPrimitive(QStyle::PE_PanelItemViewRow, &option, &painter, this);
     const QStyle::State state = option.state;
     option.state &= ~QStyle::State_Selected;
-    option.rect.setRect(indent, y, width - indent, height);
+    option.rect.setRect(x + indent, y, width - indent, height);
     style()->drawPrimitive(QStyle::PE_PanelItemViewRow, &option, &painter, this);
     option.state = state;
     option.showDecorationSelected = showDecorationSelected;
@@ -558,7 +655,7 @@ void CatalogueTree::DrawBranches(QPainter& painter, const QStyleOptionViewItem& 
 
 void CatalogueTree::resizeEvent(QResizeEvent* event) {
     QFrame::resizeEvent(event);
-    UpdateScrollBar();
+    UpdateScrollBars();
     ScrollToTop(top_);
 }
 
@@ -576,7 +673,7 @@ void CatalogueTree::changeEvent(QEvent* event) {
     case QEvent::FontChange:
     case QEvent::StyleChange:
         rowHeight_ = -1; // the rows are measured anew
-        UpdateScrollBar();
+        UpdateScrollBars();
         update();
         break;
     case QEvent::ActivationChange:
@@ -644,8 +741,7 @@ void CatalogueTree::Press(QMouseEvent* event) {
 
 void CatalogueTree::PressRow(QMouseEvent* event, QPoint at) {
     delayedScroll_.stop();
-    const int row = RowAt(at.y());
-    const Item item = row < 0 ? Item() : rows_[static_cast<size_t>(row)];
+    const Item item = ItemAt(at);
     const bool alreadySelected = item.Valid() && item == selected_;
     pressed_ = item;
     pressedAt_ = draggedTo_ = at + QPoint(0, top_ * RowHeight());
@@ -653,9 +749,7 @@ void CatalogueTree::PressRow(QMouseEvent* event, QPoint at) {
     // start a drag; so does a press beside the rows.
     selectOnRelease_ = !item.Valid() || alreadySelected;
     if (!item.Valid()) return;
-    UpdateRow(RowOf(current_));
-    current_ = item; // the row is in view already
-    UpdateRow(row);
+    MoveCurrent(item, false); // the row is in view already
     if (!alreadySelected) Select(item);
     // The row pressed scrolls into view once a double click can no longer come.
     delayedScroll_.start(QApplication::doubleClickInterval() + 100, this);
@@ -699,12 +793,7 @@ void CatalogueTree::MoveMouse(QPoint at, Qt::MouseButtons buttons) {
     if (!buttons.testFlag(Qt::LeftButton) || !item.Valid()) return;
     mouse_ = MouseState::Selecting;
     Select(item);
-    if (item != current_) {
-        UpdateRow(RowOf(current_));
-        current_ = item;
-        ScrollTo(item);
-        UpdateRow(RowOf(item));
-    }
+    MoveCurrent(item);
 }
 
 void CatalogueTree::mouseReleaseEvent(QMouseEvent* event) {
@@ -764,15 +853,23 @@ void CatalogueTree::timerEvent(QTimerEvent* event) {
 }
 
 void CatalogueTree::wheelEvent(QWheelEvent* event) {
+    // Up and down go to the vertical bar, sideways to the horizontal one, as in a scroll area.
     const QPoint delta = event->angleDelta();
-    if (bar_ != nullptr && RowsArea().contains(event->position().toPoint()) &&
-        std::abs(delta.x()) <= std::abs(delta.y()))
-        QCoreApplication::sendEvent(bar_, event);
+    QScrollBar* bar = std::abs(delta.x()) > std::abs(delta.y()) ? hbar_ : bar_;
+    if (bar != nullptr && RowsArea().contains(event->position().toPoint()))
+        QCoreApplication::sendEvent(bar, event);
     else
         event->ignore();
 }
 
 // The keys.
+
+bool CatalogueTree::ScrollSideways(int steps) {
+    if (hbar_ == nullptr) return false;
+    const int before = hbar_->value();
+    hbar_->setValue(before + steps * hbar_->singleStep());
+    return hbar_->value() != before;
+}
 
 // The row a cursor key moves the cursor to, or -1 where it stays. Left and Right close and
 // open a group, or go to the group of an entry and to the first entry of an open group. A
@@ -808,12 +905,12 @@ int CatalogueTree::KeyTarget(int key) {
         return target;
     }
     case Qt::Key_Left:
-        if (item.IsGroup() && IsExpanded(item.Group)) {
+        if (item.IsGroup() && IsExpanded(item.Group) && left_ == 0) {
             SetExpanded(item.Group, false);
             return -2;
         }
         if (descend && !item.IsGroup()) return RowOf({item.Group, -1});
-        return -1;
+        return ScrollSideways(-1) ? -2 : -1;
     case Qt::Key_Right:
         if (item.IsGroup() && !IsExpanded(item.Group) && HasEntries(item.Group)) {
             SetExpanded(item.Group, true);
@@ -822,7 +919,8 @@ int CatalogueTree::KeyTarget(int key) {
         if (descend && item.IsGroup() && row < last &&
             rows_[static_cast<size_t>(row + 1)].Group == item.Group)
             return row + 1;
-        return -1;
+        // Where there is nowhere to go, the key scrolls the column, as a tree view's does.
+        return ScrollSideways(1) ? -2 : -1;
     default:
         return -1;
     }

@@ -90,8 +90,12 @@ class CatalogueTree : public QFrame {
 
     // The first row shown, counting the rows of the open groups.
     int TopRow() const { return top_; }
-    // The vertical scroll bar, or none while the rows have never overflowed.
+    // The vertical scroll bar, or none while the rows have never overflowed; the horizontal
+    // one, or none while the column has always fitted.
     QScrollBar* ScrollBar() const { return bar_; }
+    QScrollBar* HorizontalScrollBar() const { return hbar_; }
+    // How far the column is scrolled to the left, in pixels.
+    int LeftOffset() const { return left_; }
     // Where a row is drawn, in the tree's own coordinates (rows scrolled out of view lie outside
     // RowsArea), leaving out the indentation; an empty rectangle for an entry of a closed group.
     QRect ItemRect(Item item);
@@ -138,18 +142,22 @@ class CatalogueTree : public QFrame {
 
     int RowHeight();
     int RowsPerPage();
+    int ColumnWidth() const;
+    QScrollBar* Bar(Qt::Orientation orientation);
     int LastTop();
     int RowTop(int row) { return RowsArea().top() + (row - top_) * RowHeight(); }
     int RowAt(int y);
     int DecorationAt(QPoint at);
     bool HasMoreSiblings(Item item) const;
     void Relayout();
-    void UpdateScrollBar();
+    void UpdateScrollBars();
     void ScrollToTop(int top);
     void UpdateRows() { update(RowsArea()); }
-    void UpdateRow(int row);
+    void UpdateItem(Item item);
+    void UpdateSelection(Item item);
+    void ScrollContents(int dx, int rows);
     void SetExpandedRow(int row, bool expanded);
-    void MoveCurrent(Item item);
+    void MoveCurrent(Item item, bool scroll = true);
     void Select(Item item);
     void InitViewItemOption(QStyleOptionViewItem& option) const;
     void DrawRow(QPainter& painter, const QStyleOptionViewItem& base, int row, int width);
@@ -159,6 +167,7 @@ class CatalogueTree : public QFrame {
     void Press(QMouseEvent* event);
     void PressRow(QMouseEvent* event, QPoint at);
     int KeyTarget(int key);
+    bool ScrollSideways(int steps);
     void Search(const QString& text);
 
     std::vector<Group> groups_;
@@ -166,6 +175,8 @@ class CatalogueTree : public QFrame {
     int rowHeight_ = -1; // measured from the first group once it is needed
     int top_ = 0;
     QScrollBar* bar_ = nullptr;
+    QScrollBar* hbar_ = nullptr;
+    int left_ = 0;
     Item current_;
     Item selected_;
     bool currentSet_ = false; // by code or the user, so that the focus leaves the cursor alone
