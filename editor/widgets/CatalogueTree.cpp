@@ -9,9 +9,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
-#include <QPointer>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
 #include <QStyleOptionViewItem>
 #include <QTimer>
@@ -217,7 +217,8 @@ int CatalogueTree::RowHeight() {
     option.features |= QStyleOptionViewItem::HasDisplay;
     option.text = groups_.front().Title;
     option.styleObject = nullptr;
-    rowHeight_ = style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this).height();
+    rowHeight_ =
+        style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this).height();
     return rowHeight_;
 }
 
@@ -230,9 +231,9 @@ QRect CatalogueTree::RowsArea() const {
 
 // The width of the one column: the area's, but never less than a header's first section.
 int CatalogueTree::ColumnWidth() const {
-    return std::max(RowsArea().width(),
-                    style()->pixelMetric(QStyle::PM_HeaderDefaultSectionSizeHorizontal, nullptr,
-                                         this));
+    return std::max(
+        RowsArea().width(),
+        style()->pixelMetric(QStyle::PM_HeaderDefaultSectionSizeHorizontal, nullptr, this));
 }
 
 // The rows that fit whole, at least one.
@@ -359,8 +360,8 @@ void CatalogueTree::UpdateScrollBars() {
         bar_->setVisible(vertical);
     }
     if (hbar_ != nullptr) {
-        hbar_->setGeometry(contents.left(), contents.bottom() - down + 1,
-                           contents.width() - across, down);
+        hbar_->setGeometry(contents.left(), contents.bottom() - down + 1, contents.width() - across,
+                           down);
         changed = changed || hbar_->isHidden() == horizontal;
         hbar_->setVisible(horizontal);
     }
@@ -456,9 +457,10 @@ QString CatalogueTree::SelectedText() {
 
 void CatalogueTree::SetCurrent(Item item, bool select) {
     EnsureFilled();
-    if (item.Valid() && (item.Group >= GroupCount() || (!item.IsGroup() && (item.Entry < 0 ||
-                                                                            item.Entry >= EntryCount(item.Group)))))
-        item = {};
+    const bool there = item.IsGroup()
+                           ? item.Group < GroupCount()
+                           : item.Valid() && item.Entry >= 0 && item.Entry < EntryCount(item.Group);
+    if (!there) item = {};
     currentSet_ = true;
     if (select) Select(item);
     MoveCurrent(item);
@@ -579,10 +581,11 @@ void CatalogueTree::DrawRow(QPainter& painter, const QStyleOptionViewItem& base,
     const int y = (row - top_) * height;
     const bool hasChildren = item.IsGroup() && HasEntries(item.Group);
     QStyleOptionViewItem option = base;
-    option.state = base.state | (item.IsGroup() && IsExpanded(item.Group) ? QStyle::State_Open
-                                                                          : QStyle::State_None) |
-                   (hasChildren ? QStyle::State_Children : QStyle::State_None) |
-                   (HasMoreSiblings(item) ? QStyle::State_Sibling : QStyle::State_None);
+    option.state =
+        base.state |
+        (item.IsGroup() && IsExpanded(item.Group) ? QStyle::State_Open : QStyle::State_None) |
+        (hasChildren ? QStyle::State_Children : QStyle::State_None) |
+        (HasMoreSiblings(item) ? QStyle::State_Sibling : QStyle::State_None);
     // Whole rows are selected.
     option.showDecorationSelected = true;
     option.viewItemPosition = QStyleOptionViewItem::OnlyOne;
@@ -639,11 +642,11 @@ void CatalogueTree::DrawBranches(QPainter& painter, const QStyleOptionViewItem& 
     primitive.moveLeft(primitive.left() - Indentation);
     option.rect = primitive;
     const bool hasChildren = item.IsGroup() && HasEntries(item.Group);
-    option.state = QStyle::State_Item | extra |
-                   (HasMoreSiblings(item) ? QStyle::State_Sibling : QStyle::State_None) |
-                   (hasChildren ? QStyle::State_Children : QStyle::State_None) |
-                   (item.IsGroup() && IsExpanded(item.Group) ? QStyle::State_Open
-                                                             : QStyle::State_None);
+    option.state =
+        QStyle::State_Item | extra |
+        (HasMoreSiblings(item) ? QStyle::State_Sibling : QStyle::State_None) |
+        (hasChildren ? QStyle::State_Children : QStyle::State_None) |
+        (item.IsGroup() && IsExpanded(item.Group) ? QStyle::State_Open : QStyle::State_None);
     style()->drawPrimitive(QStyle::PE_IndicatorBranch, &option, &painter, this);
     if (item.IsGroup()) return;
     primitive.moveLeft(primitive.left() - Indentation);
@@ -722,7 +725,6 @@ void CatalogueTree::mousePressEvent(QMouseEvent* event) {
 void CatalogueTree::Press(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
     pressInside_ = true;
-    releaseFromDoubleClick_ = false;
     bool handled = false;
     if (style()->styleHint(QStyle::SH_ListViewExpand_SelectMouseType, nullptr, this) ==
         QEvent::MouseButtonPress) {
@@ -734,12 +736,12 @@ void CatalogueTree::Press(QMouseEvent* event) {
         }
     }
     if (!handled && DecorationAt(at) < 0)
-        PressRow(event, at);
+        PressRow(at);
     else
         pressed_ = {};
 }
 
-void CatalogueTree::PressRow(QMouseEvent* event, QPoint at) {
+void CatalogueTree::PressRow(QPoint at) {
     delayedScroll_.stop();
     const Item item = ItemAt(at);
     const bool alreadySelected = item.Valid() && item == selected_;
@@ -753,7 +755,6 @@ void CatalogueTree::PressRow(QMouseEvent* event, QPoint at) {
     if (!alreadySelected) Select(item);
     // The row pressed scrolls into view once a double click can no longer come.
     delayedScroll_.start(QApplication::doubleClickInterval() + 100, this);
-    Q_UNUSED(event);
 }
 
 void CatalogueTree::mouseMoveEvent(QMouseEvent* event) {
@@ -839,7 +840,6 @@ void CatalogueTree::mouseDoubleClickEvent(QMouseEvent* event) {
         mousePressEvent(event);
         return;
     }
-    releaseFromDoubleClick_ = true;
     if (item.IsGroup() && HasEntries(item.Group)) SetExpanded(item.Group, !IsExpanded(item.Group));
 }
 
@@ -1019,8 +1019,8 @@ void CatalogueTree::Search(const QString& text) {
     }
     if (skip) {
         const int row = RowOf(start);
-        start = row >= 0 && row + 1 < RowCount() ? rows_[static_cast<size_t>(row + 1)]
-                                                 : rows_.front();
+        start =
+            row >= 0 && row + 1 < RowCount() ? rows_[static_cast<size_t>(row + 1)] : rows_.front();
     }
     const int startRow = RowOf(start);
     if (startRow < 0) return;
@@ -1028,7 +1028,9 @@ void CatalogueTree::Search(const QString& text) {
     // The first row of a list of siblings from one of them on, around again; -1 for none.
     auto match = [&](Item from) {
         const bool groups = from.IsGroup();
-        const int count = groups ? GroupCount() : static_cast<int>(groups_[static_cast<size_t>(from.Group)].Entries.size());
+        const int count =
+            groups ? GroupCount()
+                   : static_cast<int>(groups_[static_cast<size_t>(from.Group)].Entries.size());
         const int first = groups ? from.Group : from.Entry;
         for (int i = 0; i < count; ++i) {
             const int at = (first + i) % count;
@@ -1044,8 +1046,8 @@ void CatalogueTree::Search(const QString& text) {
         const int level = item.IsGroup() ? 0 : 1;
         if (level > previousLevel) {
             Item from = item;
-            const bool sameParent = item.IsGroup() == start.IsGroup() &&
-                                    (item.IsGroup() || item.Group == start.Group);
+            const bool sameParent =
+                item.IsGroup() == start.IsGroup() && (item.IsGroup() || item.Group == start.Group);
             if (sameParent) from = start;
             const int hit = match(from);
             if (hit >= 0 && hit < startRow)

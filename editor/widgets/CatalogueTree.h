@@ -165,7 +165,7 @@ class CatalogueTree : public QFrame {
                       int row);
     void MoveMouse(QPoint at, Qt::MouseButtons buttons);
     void Press(QMouseEvent* event);
-    void PressRow(QMouseEvent* event, QPoint at);
+    void PressRow(QPoint at);
     int KeyTarget(int key);
     bool ScrollSideways(int steps);
     void Search(const QString& text);
@@ -190,7 +190,6 @@ class CatalogueTree : public QFrame {
     bool pressInside_ = false;
     Item pressed_;
     bool selectOnRelease_ = false;
-    bool releaseFromDoubleClick_ = false;
     QPoint pressedAt_; // these two in the coordinates of all the rows, shown or not
     QPoint draggedTo_;
     QBasicTimer delayedScroll_;

@@ -3,8 +3,8 @@
 // the same content driven through the same clicks, keys and calls draws the same pixels and ends
 // with the same row current, the same selected and the same scrolling; and a screen reader reads
 // its rows.
-#include "catalogue/Catalogue.h"
 #include "editor/widgets/CatalogueTree.h"
+#include "catalogue/Catalogue.h"
 #include "model/MechDesign.h"
 #include "qtshared/Fonts.h"
 
@@ -12,10 +12,11 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QHeaderView>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTreeWidget>
-#include <QHeaderView>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -199,8 +200,7 @@ void DoubleClick(Side& side, QPoint at) {
     Settle();
 }
 void Keys(Side& side, std::initializer_list<int> keys) {
-    for (int key : keys)
-    {
+    for (int key : keys) {
         QTest::keyClick(side.Widget(), static_cast<Qt::Key>(key));
         Settle();
     }
@@ -271,8 +271,7 @@ TEST_F(CatalogueTreeTest, DrawsAndMovesAsTheStockTree) {
     const State states[] = {
         {"closed groups", is, false, none},
         {"closed groups with the focus: the first row current", is, true, none},
-        {"a group opened by a double click", is, true,
-         [](Side& s) { DoubleClick(s, Row(s, 0)); }},
+        {"a group opened by a double click", is, true, [](Side& s) { DoubleClick(s, Row(s, 0)); }},
         {"a group opened by its box, unfocused", is, false, [](Side& s) { Click(s, Box(s, 1)); }},
         {"opened by keys and scrolled to the end", is, true,
          [](Side& s) {
@@ -399,6 +398,100 @@ TEST_F(CatalogueTreeTest, DrawsAndMovesAsTheStockTree) {
         delete stock.Widget();
         delete own.Widget();
     }
+}
+
+// Every press in the rows reports the button, the keys and the point in the rows' own
+// coordinates. A drag starts only when the form armed it from that report, and only once the
+// mouse has gone past the start distance with the button held; a press on the frame reports
+// nothing.
+TEST_F(CatalogueTreeTest, DragsStartOnlyWhenArmedPastTheDistance) {
+    OwnSide own(&window_);
+    CatalogueTree* tree = own.Tree();
+    tree->show();
+    own.Fill(CatalogueOf(TechIS));
+    own.Expand(0, true);
+    QSignalSpy started(tree, &CatalogueTree::StartDrag);
+    QSignalSpy downs(tree, &CatalogueTree::MouseDown);
+    bool arm = false;
+    QObject::connect(tree, &CatalogueTree::MouseDown, tree, [&] {
+        if (arm) tree->BeginDrag();
+    });
+    const QPoint at = tree->ItemRect({0, 1}).center();
+    const int distance = QApplication::startDragDistance();
+    auto move = [&](int dy) {
+        const QPoint to = at + QPoint(0, dy);
+        QMouseEvent event(QEvent::MouseMove, to, tree->mapToGlobal(to), Qt::NoButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(tree, &event);
+    };
+    for (bool armed : {false, true}) {
+        SCOPED_TRACE(armed ? "armed" : "not armed");
+        arm = armed;
+        started.clear();
+        downs.clear();
+        QTest::mousePress(tree, Qt::LeftButton, Qt::ShiftModifier, at);
+        ASSERT_EQ(downs.count(), 1);
+        EXPECT_EQ(downs[0][0].value<Qt::MouseButton>(), Qt::LeftButton);
+        EXPECT_EQ(downs[0][1].value<Qt::KeyboardModifiers>(), Qt::ShiftModifier);
+        EXPECT_EQ(QPoint(downs[0][2].toInt(), downs[0][3].toInt()),
+                  at - tree->RowsArea().topLeft());
+        EXPECT_EQ(tree->DragArmed(), armed);
+        EXPECT_EQ(own.Selected(), tree->EntryText(0, 1).toStdString());
+        move(1);
+        move(distance);
+        EXPECT_EQ(started.count(), 0);
+        move(distance + 1);
+        EXPECT_EQ(started.count(), armed ? 1 : 0);
+        EXPECT_FALSE(tree->DragArmed());
+        move(distance + 5);
+        EXPECT_EQ(started.count(), armed ? 1 : 0);
+        QTest::mouseRelease(tree, Qt::LeftButton, {}, at + QPoint(0, distance + 5));
+    }
+    downs.clear();
+    QTest::mousePress(tree, Qt::LeftButton, {}, QPoint(1, 100));
+    QTest::mouseRelease(tree, Qt::LeftButton, {}, QPoint(1, 100));
+    EXPECT_EQ(downs.count(), 0);
+}
+
+// A screen reader finds a tree with a child for each row shown, named by the row's text, and
+// reads which row is selected, which has the focus and which groups are open.
+TEST_F(CatalogueTreeTest, AScreenReaderReadsTheRowsShown) {
+    OwnSide own(&window_);
+    CatalogueTree* tree = own.Tree();
+    tree->show();
+    own.Fill(CatalogueOf(TechIS));
+    own.Expand(0, true);
+    tree->setFocus();
+    own.SetCurrent(0, 1, true);
+    Settle();
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(tree);
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(reader->role(), QAccessible::Tree);
+    ASSERT_EQ(reader->childCount(), tree->RowCount());
+    const int entries = tree->EntryCount(0);
+    QAccessibleInterface* group = reader->child(0);
+    QAccessibleInterface* entry = reader->child(2);
+    QAccessibleInterface* last = reader->child(entries + 4);
+    ASSERT_TRUE(group != nullptr && entry != nullptr && last != nullptr);
+    EXPECT_EQ(group->text(QAccessible::Name), tree->GroupText(0));
+    EXPECT_TRUE(group->state().expanded && !group->state().collapsed);
+    EXPECT_FALSE(group->state().selected);
+    EXPECT_EQ(entry->role(), QAccessible::TreeItem);
+    EXPECT_EQ(entry->text(QAccessible::Name), tree->EntryText(0, 1));
+    EXPECT_TRUE(entry->state().selected && entry->state().focused);
+    EXPECT_FALSE(entry->state().expandable);
+    EXPECT_EQ(last->text(QAccessible::Name), tree->GroupText(4));
+    EXPECT_TRUE(last->state().collapsed);
+    EXPECT_EQ(reader->indexOfChild(entry), 2);
+    EXPECT_EQ(entry->parent(), reader);
+    EXPECT_EQ(reader->child(reader->childCount()), nullptr);
+    // The rect of a row is where it is drawn, on the screen.
+    EXPECT_EQ(entry->rect().topLeft(), tree->mapToGlobal(tree->ItemRect({0, 1}).topLeft()));
+    EXPECT_EQ(reader->childAt(entry->rect().center().x(), entry->rect().center().y()), entry);
+
+    own.Expand(0, false);
+    EXPECT_EQ(reader->childCount(), 5);
+    EXPECT_TRUE(reader->child(0)->state().collapsed);
 }
 
 } // namespace
