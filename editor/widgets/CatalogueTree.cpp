@@ -91,13 +91,13 @@ void CatalogueTree::SetGroups(const QStringList& titles, const std::vector<bool>
                        entriesToCome[static_cast<size_t>(g)];
         groups_.push_back(std::move(group));
     }
-    // As a view whose model is reset: no cursor, no selection, at the top.
+    // As a view whose model is reset: no cursor and no selection; the scroll bars keep what
+    // they can of their places.
     current_ = selected_ = pressed_ = {};
     currentSet_ = false;
     scrollOnShow_ = false;
     mouse_ = MouseState::Idle;
     rowHeight_ = -1;
-    top_ = 0;
     Relayout();
 }
 
