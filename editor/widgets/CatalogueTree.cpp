@@ -3,6 +3,7 @@
 #include "editor/widgets/CatalogueTree.h"
 
 #include "editor/widgets/Drag.h"
+#include "editor/widgets/ItemKeys.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -50,22 +51,6 @@ bool ReachesEntries(QEvent::Type type) {
 
 bool Shown(const QScrollBar* bar) {
     return bar != nullptr && !bar->isHidden();
-}
-
-bool MovesCursor(int key) {
-    switch (key) {
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-    case Qt::Key_Home:
-    case Qt::Key_End:
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-        return true;
-    default:
-        return false;
-    }
 }
 
 void InstallAccessibility();
@@ -937,7 +922,7 @@ void CatalogueTree::keyPressEvent(QKeyEvent* event) {
             SetExpanded(current_.Group, false);
     }
     const bool ctrl = event->modifiers().testFlag(Qt::ControlModifier);
-    if (MovesCursor(key)) {
+    if (MovesItemCursor(key)) {
         const int target = KeyTarget(key);
         const Item item = target >= 0 ? rows_[static_cast<size_t>(target)] : Item();
         if (target >= 0 && item != current_) {
@@ -960,37 +945,10 @@ void CatalogueTree::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
-    switch (key) {
-    case Qt::Key_Escape:
-    case Qt::Key_Shift:
-    case Qt::Key_Control:
-    case Qt::Key_Delete:
-    case Qt::Key_Backspace:
-    case Qt::Key_F2:
-    case Qt::Key_Enter:
-    case Qt::Key_Return:
-        event->ignore();
-        break;
-    case Qt::Key_Space:
-    case Qt::Key_Select:
-        Select(!current_.Valid() || (ctrl && current_ == selected_) ? Item() : current_);
-        if (key == Qt::Key_Space) {
-            Search(event->text());
-            event->accept();
-        }
-        break;
-    default: {
-        if (event->matches(QKeySequence::SelectAll)) break; // one row at most is selected
-        const Qt::KeyboardModifiers commands =
-            Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
-        if (!event->text().isEmpty() && (event->modifiers() & commands) == 0) {
-            Search(event->text());
-            event->accept();
-        } else {
-            event->ignore();
-        }
-    }
-    }
+    HandleItemKey(
+        *event,
+        [&] { Select(!current_.Valid() || (ctrl && current_ == selected_) ? Item() : current_); },
+        [this](const QString& text) { Search(text); });
 }
 
 // Typing goes to the row shown next that starts with what was typed within the keyboard
@@ -1002,29 +960,15 @@ void CatalogueTree::keyPressEvent(QKeyEvent* event) {
 void CatalogueTree::Search(const QString& text) {
     if (rows_.empty()) return;
     Item start = current_.Valid() ? current_ : rows_.front();
-    bool skip = false;
-    const bool timed = searchTime_.isValid();
-    const qint64 elapsed = timed ? searchTime_.restart() : 0;
-    if (!timed) searchTime_.start();
-    if (text.isEmpty() || !timed || elapsed > QApplication::keyboardInputInterval()) {
-        search_ = text;
-        skip = current_.Valid();
-    } else {
-        search_ += text;
-    }
-    bool sameKey = false;
-    if (search_.size() > 1) {
-        sameKey = search_.count(search_.back()) == search_.size();
-        skip = skip || sameKey;
-    }
-    if (skip) {
+    const TypeAhead::Step step = typeAhead_.Add(text, current_.Valid());
+    if (step.FromNext) {
         const int row = RowOf(start);
         start =
             row >= 0 && row + 1 < RowCount() ? rows_[static_cast<size_t>(row + 1)] : rows_.front();
     }
     const int startRow = RowOf(start);
     if (startRow < 0) return;
-    const QString wanted = sameKey ? QString(search_.front()) : search_;
+    const QString& wanted = step.Wanted;
     // The first row of a list of siblings from one of them on, around again; -1 for none.
     auto match = [&](Item from) {
         const bool groups = from.IsGroup();

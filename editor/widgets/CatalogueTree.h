@@ -1,8 +1,9 @@
 // The catalogue tree of the editor: a light two-level tree of its own.
 #pragma once
 
+#include "editor/widgets/ItemKeys.h"
+
 #include <QBasicTimer>
-#include <QElapsedTimer>
 #include <QFrame>
 #include <QStringList>
 
@@ -194,8 +195,7 @@ class CatalogueTree : public QFrame {
     QPoint draggedTo_;
     QBasicTimer delayedScroll_;
 
-    QString search_;
-    QElapsedTimer searchTime_;
+    TypeAhead typeAhead_;
 };
 
 } // namespace kestrel
