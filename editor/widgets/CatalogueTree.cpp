@@ -90,6 +90,7 @@ void CatalogueTree::SetEntries(int group, const QStringList& entries) {
     if (group < 0 || group >= GroupCount()) return;
     Group& g = groups_[static_cast<size_t>(group)];
     g.Entries = entries;
+    g.EntryOpen.assign(static_cast<size_t>(entries.size()), false);
     g.ToCome = false;
     Relayout();
 }
@@ -153,12 +154,38 @@ void CatalogueTree::SetExpanded(int group, bool expanded) {
     Relayout();
 }
 
-// As a tree view opens everything: the groups that have entries.
+// As a tree view opens everything: every row, also those without entries to show.
 void CatalogueTree::ExpandAll() {
     EnsureFilled();
-    for (Group& group : groups_)
-        group.Expanded = !group.Entries.isEmpty();
+    for (Group& group : groups_) {
+        group.Expanded = true;
+        group.EntryOpen.assign(group.EntryOpen.size(), true);
+    }
     Relayout();
+}
+
+// A tree view keeps any row open that the keys or opening everything opened, with or without
+// rows of its own to show: an entry's does not show, but Left then closes it rather than going to
+// its group.
+bool CatalogueTree::IsOpen(Item item) const {
+    if (item.IsGroup()) return IsExpanded(item.Group);
+    if (!item.Valid() || item.Group >= GroupCount()) return false;
+    const Group& group = groups_[static_cast<size_t>(item.Group)];
+    return item.Entry >= 0 && item.Entry < static_cast<int>(group.EntryOpen.size()) &&
+           group.EntryOpen[static_cast<size_t>(item.Entry)];
+}
+
+void CatalogueTree::SetOpen(Item item, bool open) {
+    if (item.IsGroup()) {
+        SetExpanded(item.Group, open);
+        return;
+    }
+    if (IsOpen(item) == open || (open && !item.Valid())) return;
+    if (!item.Valid() || item.Group >= GroupCount()) return;
+    Group& group = groups_[static_cast<size_t>(item.Group)];
+    if (item.Entry < 0 || item.Entry >= static_cast<int>(group.EntryOpen.size())) return;
+    group.EntryOpen[static_cast<size_t>(item.Entry)] = open;
+    UpdateRows();
 }
 
 // The rows.
@@ -566,11 +593,9 @@ void CatalogueTree::DrawRow(QPainter& painter, const QStyleOptionViewItem& base,
     const int y = (row - top_) * height;
     const bool hasChildren = item.IsGroup() && HasEntries(item.Group);
     QStyleOptionViewItem option = base;
-    option.state =
-        base.state |
-        (item.IsGroup() && IsExpanded(item.Group) ? QStyle::State_Open : QStyle::State_None) |
-        (hasChildren ? QStyle::State_Children : QStyle::State_None) |
-        (HasMoreSiblings(item) ? QStyle::State_Sibling : QStyle::State_None);
+    option.state = base.state | (IsOpen(item) ? QStyle::State_Open : QStyle::State_None) |
+                   (hasChildren ? QStyle::State_Children : QStyle::State_None) |
+                   (HasMoreSiblings(item) ? QStyle::State_Sibling : QStyle::State_None);
     // Whole rows are selected.
     option.showDecorationSelected = true;
     option.viewItemPosition = QStyleOptionViewItem::OnlyOne;
@@ -627,11 +652,10 @@ void CatalogueTree::DrawBranches(QPainter& painter, const QStyleOptionViewItem& 
     primitive.moveLeft(primitive.left() - Indentation);
     option.rect = primitive;
     const bool hasChildren = item.IsGroup() && HasEntries(item.Group);
-    option.state =
-        QStyle::State_Item | extra |
-        (HasMoreSiblings(item) ? QStyle::State_Sibling : QStyle::State_None) |
-        (hasChildren ? QStyle::State_Children : QStyle::State_None) |
-        (item.IsGroup() && IsExpanded(item.Group) ? QStyle::State_Open : QStyle::State_None);
+    option.state = QStyle::State_Item | extra |
+                   (HasMoreSiblings(item) ? QStyle::State_Sibling : QStyle::State_None) |
+                   (hasChildren ? QStyle::State_Children : QStyle::State_None) |
+                   (IsOpen(item) ? QStyle::State_Open : QStyle::State_None);
     style()->drawPrimitive(QStyle::PE_IndicatorBranch, &option, &painter, this);
     if (item.IsGroup()) return;
     primitive.moveLeft(primitive.left() - Indentation);
@@ -890,14 +914,14 @@ int CatalogueTree::KeyTarget(int key) {
         return target;
     }
     case Qt::Key_Left:
-        if (item.IsGroup() && IsExpanded(item.Group) && left_ == 0) {
-            SetExpanded(item.Group, false);
+        if (IsOpen(item) && left_ == 0) {
+            SetOpen(item, false);
             return -2;
         }
         if (descend && !item.IsGroup()) return RowOf({item.Group, -1});
         return ScrollSideways(-1) ? -2 : -1;
     case Qt::Key_Right:
-        if (item.IsGroup() && !IsExpanded(item.Group) && HasEntries(item.Group)) {
+        if (!IsOpen(item) && item.IsGroup() && HasEntries(item.Group)) {
             SetExpanded(item.Group, true);
             return -2;
         }
@@ -914,12 +938,15 @@ int CatalogueTree::KeyTarget(int key) {
 void CatalogueTree::keyPressEvent(QKeyEvent* event) {
     delayedScroll_.stop();
     const int key = event->key();
-    // The keys that open and close the group with the cursor, before they go on as any other.
-    if (current_.IsGroup()) {
-        if (key == Qt::Key_Plus || key == Qt::Key_Asterisk)
-            SetExpanded(current_.Group, true);
-        else if (key == Qt::Key_Minus)
-            SetExpanded(current_.Group, false);
+    // The keys that open and close the row with the cursor (the asterisk its entries too),
+    // before they go on as any other.
+    if (current_.Valid()) {
+        if (key == Qt::Key_Plus || key == Qt::Key_Asterisk) SetOpen(current_, true);
+        if (key == Qt::Key_Minus) SetOpen(current_, false);
+        if (key == Qt::Key_Asterisk && current_.IsGroup()) {
+            Group& group = groups_[static_cast<size_t>(current_.Group)];
+            group.EntryOpen.assign(group.EntryOpen.size(), true);
+        }
     }
     const bool ctrl = event->modifiers().testFlag(Qt::ControlModifier);
     if (MovesItemCursor(key)) {

@@ -136,6 +136,7 @@ class CatalogueTree : public QFrame {
     struct Group {
         QString Title;
         QStringList Entries;
+        std::vector<bool> EntryOpen;
         bool ToCome = false;
         bool Expanded = false;
     };
@@ -158,6 +159,8 @@ class CatalogueTree : public QFrame {
     void UpdateSelection(Item item);
     void ScrollContents(int dx, int rows);
     void SetExpandedRow(int row, bool expanded);
+    bool IsOpen(Item item) const;
+    void SetOpen(Item item, bool open);
     void MoveCurrent(Item item, bool scroll = true);
     void Select(Item item);
     void InitViewItemOption(QStyleOptionViewItem& option) const;

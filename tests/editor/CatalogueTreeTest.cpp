@@ -343,6 +343,21 @@ TEST_F(CatalogueTreeTest, DrawsAndMovesAsTheStockTree) {
          [](Side& s) {
              Keys(s, {Qt::Key_Down, Qt::Key_Plus, Qt::Key_Down, Qt::Key_Up, Qt::Key_Minus});
          }},
+        {"plus on an entry, then Left twice", is, true,
+         [](Side& s) {
+             Keys(s, {Qt::Key_Right, Qt::Key_Down, Qt::Key_Plus, Qt::Key_Left});
+             Keys(s, {Qt::Key_Left});
+         }},
+        {"everything open, Left on an entry, then on its group", is, true,
+         [](Side& s) {
+             s.ExpandAll();
+             Keys(s, {Qt::Key_Down, Qt::Key_Down, Qt::Key_Left, Qt::Key_Left, Qt::Key_Left});
+         }},
+        {"the asterisk on a group, then Left on an entry and minus on the group", is, true,
+         [](Side& s) {
+             Keys(s, {Qt::Key_Down, Qt::Key_Asterisk, Qt::Key_Down, Qt::Key_Left, Qt::Key_Up});
+             Keys(s, {Qt::Key_Minus, Qt::Key_Down});
+         }},
         {"Ctrl and a click on the selected row", is, true,
          [](Side& s) {
              s.Expand(0, true);
