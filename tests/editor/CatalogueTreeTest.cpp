@@ -191,6 +191,19 @@ void Click(Side& side, QPoint at, Qt::KeyboardModifiers keys = {}) {
     QTest::mouseClick(side.Input(), Qt::LeftButton, keys, side.Origin() + at);
     Settle();
 }
+// A press at one place and its release at another, with no move between.
+void Release(Side& side, QPoint pressAt, QPoint releaseAt) {
+    QTest::mousePress(side.Input(), Qt::LeftButton, {}, side.Origin() + pressAt);
+    QTest::mouseRelease(side.Input(), Qt::LeftButton, {}, side.Origin() + releaseAt);
+    Settle();
+}
+void HeldMove(Side& side, QPoint to) {
+    const QPoint p = side.Origin() + to;
+    QMouseEvent move(QEvent::MouseMove, p, side.Input()->mapToGlobal(p), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(side.Input(), &move);
+    Settle();
+}
 void DoubleClick(Side& side, QPoint at) {
     QWidget* input = side.Input();
     const QPoint p = side.Origin() + at;
@@ -363,6 +376,25 @@ TEST_F(CatalogueTreeTest, DrawsAndMovesAsTheStockTree) {
              s.Expand(0, true);
              Click(s, Row(s, 2));
              Click(s, Row(s, 2), Qt::ControlModifier);
+         }},
+        {"a press on the selected row let go on another", is, true,
+         [](Side& s) {
+             s.Expand(0, true);
+             Click(s, Row(s, 2));
+             Release(s, Row(s, 2), Row(s, 4));
+         }},
+        {"a press below the rows let go on a row", is, true,
+         [](Side& s) {
+             Click(s, Row(s, 1));
+             Release(s, Row(s, 12), Row(s, 3));
+         }},
+        {"a held mouse from below the rows selects what it passes over", is, true,
+         [](Side& s) {
+             QTest::mousePress(s.Input(), Qt::LeftButton, {}, s.Origin() + Row(s, 12));
+             for (int row : {8, 4, 3})
+                 HeldMove(s, Row(s, row));
+             QTest::mouseRelease(s.Input(), Qt::LeftButton, {}, s.Origin() + Row(s, 3));
+             Settle();
          }},
         {"a click below the rows", is, true,
          [](Side& s) {
