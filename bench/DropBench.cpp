@@ -91,9 +91,7 @@ void CatalogueDrop(benchmark::State& state) {
     ShownEditor editor(FullDesign);
     TFormMech& form = editor.form;
     const MechDesign full = form.Design;
-    const QList<QTreeWidgetItem*> laser = form.Tree->findItems(
-        QString::fromLatin1("Medium Laser"), Qt::MatchExactly | Qt::MatchRecursive);
-    form.Tree->setCurrentItem(laser.front());
+    form.Tree->SetCurrent(form.Tree->Find(QString::fromLatin1("Medium Laser")));
     for (auto _ : state) {
         form.Design = full;
         form.TreeStartDrag();

@@ -129,8 +129,6 @@ void TFormMech::BuildControls() {
 
     Tree = new CatalogueTree(this);
     Tree->setGeometry(0, 0, 116, 384);
-    Tree->setIndentation(19);
-    Tree->setUniformRowHeights(true);
     Tree->setFont(FaceFont("MS Sans Serif", 9));
 
     ListBox = new LineList(this, 13);
@@ -268,28 +266,24 @@ QFileDialog& TFormMech::OpenDialog() {
 
 void TFormMech::FillTree() {
     Tree->Defer({}); // entries still waiting belong to the old groups
-    Tree->clear();
     // The groups go in now, closed; their entries once the tree has been drawn or something
-    // looks at them (CatalogueTree::Defer). Items built outside the tree go in at once: an item
-    // added to an item the tree holds tells the model, the view and the selection one by one.
+    // looks at them (CatalogueTree::Defer).
     const EquipmentTable table = Design.Table;
     const std::array<CatalogueGroup, 5> groups = CatalogueGroups(table);
-    QList<QTreeWidgetItem*> tops;
+    QStringList titles;
+    std::vector<bool> entriesToCome;
     for (const CatalogueGroup& group : groups) {
-        auto* top = new QTreeWidgetItem(QStringList(Latin1(group.Title)));
-        if (group.First < group.End) top->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
-        tops.append(top);
+        titles.append(Latin1(group.Title));
+        entriesToCome.push_back(group.First < group.End);
     }
-    Tree->addTopLevelItems(tops);
-    QTreeWidget* tree = Tree; // the look-ups of the tree itself, which do not wait for this
+    Tree->SetGroups(titles, entriesToCome);
+    CatalogueTree* tree = Tree;
     Tree->Defer([tree, table, groups] {
         for (int g = 0; g < static_cast<int>(groups.size()); ++g) {
-            QTreeWidgetItem* top = tree->topLevelItem(g);
-            QList<QTreeWidgetItem*> entries;
+            QStringList entries;
             for (int32_t row = groups[g].First; row < groups[g].End; ++row)
-                entries.append(new QTreeWidgetItem(QStringList(Latin1(table[row].Name))));
-            top->addChildren(entries);
-            top->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
+                entries.append(Latin1(table[row].Name));
+            tree->SetEntries(g, entries);
         }
     });
     SetGroupBounds(Design);

@@ -13,8 +13,7 @@ namespace {
 
 // The text of the tree's selected entry, or an empty text when none is selected.
 QByteArray SelectedEntry(CatalogueTree* tree) {
-    const QList<QTreeWidgetItem*> selected = tree->selectedItems();
-    return selected.isEmpty() ? QByteArray() : selected.front()->text(0).toLatin1();
+    return tree->SelectedText().toLatin1();
 }
 
 } // namespace

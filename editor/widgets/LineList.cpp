@@ -2,6 +2,7 @@
 // the scrolling under a held mouse work as in a single-selection list box.
 #include "editor/widgets/LineList.h"
 
+#include "editor/widgets/ItemKeys.h"
 #include "editor/widgets/TextCache.h"
 
 #include <QApplication>
@@ -21,22 +22,6 @@ namespace {
 // How near its edge a held mouse makes a list box scroll, and how often (pixels, milliseconds).
 constexpr int AutoScrollMargin = 16;
 constexpr int AutoScrollInterval = 150;
-
-bool MovesCursor(int key) {
-    switch (key) {
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-    case Qt::Key_Home:
-    case Qt::Key_End:
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-        return true;
-    default:
-        return false;
-    }
-}
 
 // An index into the lines after the line at removed is taken out; -1 when it was that line.
 int Shifted(int index, int removed) {
@@ -367,7 +352,7 @@ void LineList::timerEvent(QTimerEvent* event) {
 }
 
 int LineList::KeyTarget(int key) const {
-    if (!MovesCursor(key) || Count() == 0) return -1;
+    if (!MovesItemCursor(key) || Count() == 0) return -1;
     if (current_ < 0) return 0;
     const int last = Count() - 1;
     // A page moves to the last line that still shows with the current one.
@@ -399,7 +384,7 @@ void LineList::keyPressEvent(QKeyEvent* event) {
         return;
     }
     const bool ctrl = event->modifiers().testFlag(Qt::ControlModifier);
-    if (MovesCursor(event->key())) {
+    if (MovesItemCursor(event->key())) {
         const int target = KeyTarget(event->key());
         if (target < 0 || target == current_) {
             event->ignore();
@@ -412,64 +397,21 @@ void LineList::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
-    switch (event->key()) {
-    case Qt::Key_Escape:
-    case Qt::Key_Shift:
-    case Qt::Key_Control:
-    case Qt::Key_Delete:
-    case Qt::Key_Backspace:
-    case Qt::Key_F2:
-    case Qt::Key_Enter:
-    case Qt::Key_Return:
-        event->ignore();
-        break;
-    case Qt::Key_Space:
-    case Qt::Key_Select:
-        Select(current_ < 0 || (ctrl && current_ == selected_) ? -1 : current_);
-        if (event->key() == Qt::Key_Space) {
-            Search(event->text());
-            event->accept();
-        }
-        break;
-    default: {
-        if (event->matches(QKeySequence::SelectAll)) break; // one line at most is selected
-        const Qt::KeyboardModifiers commands =
-            Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
-        if (!event->text().isEmpty() && (event->modifiers() & commands) == 0) {
-            Search(event->text());
-            event->accept();
-        } else {
-            event->ignore();
-        }
-    }
-    }
+    HandleItemKey(
+        *event, [&] { Select(current_ < 0 || (ctrl && current_ == selected_) ? -1 : current_); },
+        [this](const QString& text) { Search(text); });
 }
 
 // Typing selects the next line that starts with what was typed within the keyboard interval;
 // the same letter again and again steps through the lines that start with it.
 void LineList::Search(const QString& text) {
     if (Count() == 0) return;
-    const bool timed = searchTime_.isValid();
-    const qint64 elapsed = timed ? searchTime_.restart() : 0;
-    if (!timed) searchTime_.start();
-    bool skip = false;
-    if (text.isEmpty() || !timed || elapsed > QApplication::keyboardInputInterval()) {
-        search_ = text;
-        skip = current_ >= 0;
-    } else {
-        search_ += text;
-    }
-    bool sameKey = false;
-    if (search_.size() > 1) {
-        sameKey = search_.count(search_.back()) == search_.size();
-        skip = skip || sameKey;
-    }
+    const TypeAhead::Step step = typeAhead_.Add(text, current_ >= 0);
     int start = std::max(current_, 0);
-    if (skip) start = start < Count() - 1 ? start + 1 : 0;
-    const QString wanted = sameKey ? QString(search_.front()) : search_;
+    if (step.FromNext) start = start < Count() - 1 ? start + 1 : 0;
     for (int i = 0; i < Count(); ++i) {
         const int line = (start + i) % Count();
-        if (lines_.at(line).startsWith(wanted, Qt::CaseInsensitive)) {
+        if (lines_.at(line).startsWith(step.Wanted, Qt::CaseInsensitive)) {
             SetCurrent(line);
             Select(line);
             currentSet_ = true;

@@ -1,8 +1,9 @@
 // The light list of fixed-height text lines behind the location lists and the message log.
 #pragma once
 
+#include "editor/widgets/ItemKeys.h"
 #include <QBasicTimer>
-#include <QElapsedTimer>
+
 #include <QFrame>
 #include <QStringList>
 
@@ -107,8 +108,7 @@ class LineList : public QFrame {
     QBasicTimer autoScroll_;
     int autoScrollLines_ = 0;
 
-    QString search_;
-    QElapsedTimer searchTime_;
+    TypeAhead typeAhead_;
 };
 
 } // namespace kestrel

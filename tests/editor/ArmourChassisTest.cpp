@@ -307,7 +307,7 @@ TEST_F(ArmourChassisTest, NewButtonsStartTheSkeletonOfTheirTechBase) {
     form->ButtonNewIS->click();
     EXPECT_EQ(form->Design.Flags, 0u);
     EXPECT_EQ(form->EditName->text(), "Skeleton");
-    EXPECT_EQ(form->Tree->topLevelItemCount(), 5);
+    EXPECT_EQ(form->Tree->GroupCount(), 5);
 }
 
 // A label shows its whole text at the largest values the chassis reaches, and stops short of the

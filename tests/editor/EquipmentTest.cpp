@@ -60,37 +60,36 @@ class EquipmentTest : public EditorTest {
     }
     void ReleaseKeys() { QTest::keyRelease(form->Tree, Qt::Key_Shift, Qt::NoModifier); }
 
-    QTreeWidgetItem* Entry(const char* text) {
-        const QList<QTreeWidgetItem*> found =
-            form->Tree->findItems(QString::fromLatin1(text), Qt::MatchExactly | Qt::MatchRecursive);
-        EXPECT_FALSE(found.isEmpty()) << text;
-        return found.isEmpty() ? nullptr : found.front();
+    CatalogueTree::Item Entry(const char* text) {
+        const CatalogueTree::Item found = form->Tree->Find(QString::fromLatin1(text));
+        EXPECT_TRUE(found.Valid()) << text;
+        return found;
     }
     // Moves the mouse with the left button held, in steps, far enough for a drag to begin.
-    static void DragMouse(QWidget* viewport, QPoint from) {
+    static void DragMouse(QWidget* widget, QPoint from) {
         QPoint to = from;
         for (int step = 0; step < 3; ++step) {
             to += QPoint(0, QApplication::startDragDistance());
-            QMouseEvent move(QEvent::MouseMove, to, viewport->mapToGlobal(to), Qt::NoButton,
+            QMouseEvent move(QEvent::MouseMove, to, widget->mapToGlobal(to), Qt::NoButton,
                              Qt::LeftButton, QGuiApplication::queryKeyboardModifiers());
-            QApplication::sendEvent(viewport, &move);
+            QApplication::sendEvent(widget, &move);
         }
-        QTest::mouseRelease(viewport, Qt::LeftButton, {}, to);
+        QTest::mouseRelease(widget, Qt::LeftButton, {}, to);
     }
     // Presses the left button on a catalogue entry with the keys held, then holds later keys
     // (the same unless given) and moves the mouse. Returns whether the press armed a drag.
     bool DragFromTree(const char* text, Qt::KeyboardModifiers keys = {},
                       std::optional<Qt::KeyboardModifiers> later = std::nullopt) {
-        QTreeWidgetItem* entry = Entry(text);
-        if (entry == nullptr) return false;
-        form->Tree->scrollToItem(entry);
-        QWidget* viewport = form->Tree->viewport();
-        const QPoint at = form->Tree->visualItemRect(entry).center();
-        QTest::mousePress(viewport, Qt::LeftButton, keys, at);
+        const CatalogueTree::Item entry = Entry(text);
+        if (!entry.Valid()) return false;
+        form->Tree->ScrollTo(entry);
+        QWidget* tree = form->Tree;
+        const QPoint at = form->Tree->ItemRect(entry).center();
+        QTest::mousePress(tree, Qt::LeftButton, keys, at);
         const bool armed = form->Tree->DragArmed();
         ReleaseKeys();
         HoldKeys(later.value_or(keys));
-        DragMouse(viewport, at);
+        DragMouse(tree, at);
         ReleaseKeys();
         return armed;
     }
@@ -210,14 +209,14 @@ TEST_F(EquipmentTest, CatalogueDragsAndWhatTheyAdd) {
 TEST_F(EquipmentTest, RightButtonStartsNoDrag) {
     Chassis();
     Put("Medium Laser", LocRA);
-    QTreeWidgetItem* laser = Entry("Medium Laser");
-    form->Tree->scrollToItem(laser);
+    const CatalogueTree::Item laser = Entry("Medium Laser");
+    form->Tree->ScrollTo(laser);
     for (Qt::MouseButton button : {Qt::RightButton, Qt::LeftButton}) {
         SCOPED_TRACE(button == Qt::LeftButton ? "left" : "right");
-        const QPoint entry = form->Tree->visualItemRect(laser).center();
-        QTest::mousePress(form->Tree->viewport(), button, {}, entry);
+        const QPoint entry = form->Tree->ItemRect(laser).center();
+        QTest::mousePress(form->Tree, button, {}, entry);
         EXPECT_EQ(form->Tree->DragArmed(), button == Qt::LeftButton);
-        QTest::mouseRelease(form->Tree->viewport(), button, {}, entry);
+        QTest::mouseRelease(form->Tree, button, {}, entry);
         QTest::mousePress(Box(LocRA), button, {}, LineAt(LocRA, 4));
         EXPECT_EQ(Box(LocRA)->DragArmed(), button == Qt::LeftButton);
         QTest::mouseRelease(Box(LocRA), button, {}, LineAt(LocRA, 4));

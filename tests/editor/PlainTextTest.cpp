@@ -23,6 +23,7 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QRawFont>
+#include <QStyleOptionViewItem>
 #include <QTextLayout>
 
 #include <cmath>
@@ -232,9 +233,12 @@ class PlainTextForm : public EditorTest {
             if (const auto* edit = qobject_cast<const QLineEdit*>(widget)) add(edit->text());
         }
         // The entries of the closed groups arrive after the first paint; here they are read now.
-        form->Tree->EnsureFilled();
-        for (QTreeWidgetItemIterator item(form->Tree); *item != nullptr; ++item)
-            add((*item)->text(0));
+        CatalogueTree* tree = form->Tree;
+        for (int g = 0; g < tree->GroupCount(); ++g) {
+            add(tree->GroupText(g));
+            for (int e = 0; e < tree->EntryCount(g); ++e)
+                add(tree->EntryText(g, e));
+        }
         return texts;
     }
 };
@@ -323,18 +327,18 @@ TEST_F(PlainTextForm, ControlsDrawTheStockPixels) {
 TEST_F(PlainTextForm, TreeDrawsTheStockPixels) {
     EditorStyle editorStyle;
     StockTextStyle stockStyle;
-    QTreeWidget* tree = form->Tree;
+    CatalogueTree* tree = form->Tree;
     QStyle* own = tree->style();
     int items = 0;
     ForEachDesign([&](const char* design) {
         // Each design's tree fills its closed groups after the first paint; here, now.
         form->Tree->EnsureFilled();
-        tree->expandAll();
-        for (QTreeWidgetItemIterator it(tree); *it != nullptr; ++it) {
+        tree->ExpandAll();
+        for (int row = 0; row < tree->RowCount(); ++row) {
             QStyleOptionViewItem option;
             option.initFrom(tree);
             option.font = tree->font();
-            option.text = (*it)->text(0);
+            option.text = tree->Text(tree->RowItem(row));
             option.features = QStyleOptionViewItem::HasDisplay;
             option.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
             option.decorationPosition = QStyleOptionViewItem::Left;
@@ -345,20 +349,20 @@ TEST_F(PlainTextForm, TreeDrawsTheStockPixels) {
             ++items;
         }
         const auto compare = [&](const char* state) {
-            for (int top = 0; top < tree->topLevelItemCount(); top += 2) {
-                tree->scrollToItem(tree->topLevelItem(top), QAbstractItemView::PositionAtTop);
+            for (int top = 0; top < tree->GroupCount(); top += 2) {
+                tree->ScrollTo({top, -1}, CatalogueTree::ScrollHint::PositionAtTop);
                 const QImage plain = RenderWith(tree, &editorStyle, {});
                 const QImage stock = RenderWith(tree, &stockStyle, {});
                 EXPECT_EQ(Differing(plain, stock), "")
                     << design << ", " << state << ", from group " << top;
             }
         };
-        tree->setCurrentItem(nullptr);
+        tree->SetCurrent({});
         compare("nothing current");
-        tree->setCurrentItem(tree->topLevelItem(1)->child(0), 0, QItemSelectionModel::NoUpdate);
+        tree->SetCurrent({1, 0}, false);
         compare("an item current");
         tree->setFocus();
-        tree->setCurrentItem(tree->topLevelItem(0)->child(1));
+        tree->SetCurrent({0, 1});
         compare("an item selected");
         tree->setStyle(own);
     });

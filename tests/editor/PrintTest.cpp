@@ -100,7 +100,7 @@ TEST_F(PrintTest, LanceSheetPrintsTheSlotsAndKeepsTheEditorsDesign) {
     SetName(form->Design, "Scout");
     form->Design.Armour[ArmHD] = 1;
     const MechDesign edited = form->Design;
-    const int treeGroups = form->Tree->topLevelItemCount();
+    const int treeGroups = form->Tree->GroupCount();
 
     Answer(true, false,
            {Place("Heavy.mch", "Clan/Heavy.mch"), Place("Old3025.mch", "3025/Old.mch"),
@@ -119,7 +119,7 @@ TEST_F(PrintTest, LanceSheetPrintsTheSlotsAndKeepsTheEditorsDesign) {
     EXPECT_TRUE(dialogs.Boxes().empty());
     // The editor keeps its own design, unsaved changes included, and its catalogue.
     EXPECT_EQ(std::memcmp(&edited, &form->Design, sizeof edited), 0);
-    EXPECT_EQ(form->Tree->topLevelItemCount(), treeGroups);
+    EXPECT_EQ(form->Tree->GroupCount(), treeGroups);
     EXPECT_EQ(form->FormPrint().Label2->text(), "Clan/Heavy.mch");
 }
 

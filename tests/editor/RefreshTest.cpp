@@ -270,13 +270,13 @@ TEST_F(RefreshTest, TreeHoldsTheGroupsOfTheDesignsTable) {
         form->Design.EnergyEnd = form->Design.BallisticEnd = form->Design.EquipmentStart = -1;
         form->FillTree();
         const auto groups = CatalogueGroups(form->Design.Table);
-        ASSERT_EQ(form->Tree->topLevelItemCount(), 5);
+        CatalogueTree* tree = form->Tree;
+        ASSERT_EQ(tree->GroupCount(), 5);
         for (int g = 0; g < 5; ++g) {
-            const QTreeWidgetItem* top = form->Tree->topLevelItem(g);
-            EXPECT_EQ(top->text(0).toStdString(), GroupTitles[g]);
-            ASSERT_EQ(top->childCount(), groups[g].End - groups[g].First);
-            for (int i = 0; i < top->childCount(); ++i)
-                EXPECT_EQ(top->child(i)->text(0).toStdString(),
+            EXPECT_EQ(tree->GroupText(g).toStdString(), GroupTitles[g]);
+            ASSERT_EQ(tree->EntryCount(g), groups[g].End - groups[g].First);
+            for (int i = 0; i < tree->EntryCount(g); ++i)
+                EXPECT_EQ(tree->EntryText(g, i).toStdString(),
                           form->Design.Table[groups[g].First + i].Name);
         }
         const GroupBounds bounds = FindGroupBounds(form->Design.Table);

@@ -72,9 +72,8 @@ TEST_F(SaveLoadTest, SaveThenLoadGivesTheDesignBack) {
     EXPECT_EQ(form->BoxCT->Line(12), "0+3/12 (6)");
     EXPECT_TRUE(form->CheckEndo->isChecked());
     EXPECT_FALSE(form->CheckTSM->isEnabled());
-    const QTreeWidgetItem* energy = form->Tree->topLevelItem(0);
-    ASSERT_GT(energy->childCount(), 0);
-    EXPECT_EQ(energy->child(0)->text(0).toStdString(), TableClan[0].Name);
+    ASSERT_GT(form->Tree->EntryCount(0), 0);
+    EXPECT_EQ(form->Tree->EntryText(0, 0).toStdString(), TableClan[0].Name);
 }
 
 TEST_F(SaveLoadTest, LoadedDesignShowsInEveryControl) {
@@ -288,7 +287,8 @@ TEST_F(SaveLoadTest, InvalidFileGivesANew3025Design) {
     EXPECT_EQ(form->Design.ItemCount, 0);
     EXPECT_EQ(form->EditName->text(), "Skeleton");
     EXPECT_FALSE(form->CheckEndo->isEnabled());
-    EXPECT_EQ(form->Tree->topLevelItem(0)->child(0)->text(0).toStdString(), Table3025[0].Name);
+    ASSERT_GT(form->Tree->EntryCount(0), 0);
+    EXPECT_EQ(form->Tree->EntryText(0, 0).toStdString(), Table3025[0].Name);
 }
 
 TEST_F(SaveLoadTest, MissingFileKeepsTheDesign) {

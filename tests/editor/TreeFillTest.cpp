@@ -16,20 +16,14 @@ namespace {
 
 using TreeFillTest = EditorTest;
 
-// The tree as QTreeWidget's own functions see it, which do not wait for the entries.
-QTreeWidget* Raw(CatalogueTree* tree) {
-    return tree;
-}
-
 // Every group holds exactly the entries of the table, in its order.
-void ExpectEntriesOf(QTreeWidget* tree, EquipmentTable table) {
+void ExpectEntriesOf(CatalogueTree* tree, EquipmentTable table) {
     const auto groups = CatalogueGroups(table);
-    ASSERT_EQ(tree->topLevelItemCount(), 5);
+    ASSERT_EQ(tree->GroupCount(), 5);
     for (int g = 0; g < 5; ++g) {
-        const QTreeWidgetItem* top = tree->topLevelItem(g);
-        ASSERT_EQ(top->childCount(), groups[g].End - groups[g].First) << g;
-        for (int i = 0; i < top->childCount(); ++i)
-            EXPECT_EQ(top->child(i)->text(0).toStdString(), table[groups[g].First + i].Name);
+        ASSERT_EQ(tree->EntryCount(g), groups[g].End - groups[g].First) << g;
+        for (int i = 0; i < tree->EntryCount(g); ++i)
+            EXPECT_EQ(tree->EntryText(g, i).toStdString(), table[groups[g].First + i].Name);
     }
 }
 
@@ -43,9 +37,9 @@ void ShowAndIdle(TFormMech& form) {
     }
 }
 
-std::string Current(QTreeWidget* tree) {
-    const QTreeWidgetItem* item = tree->currentItem();
-    return item == nullptr ? std::string() : item->text(0).toStdString();
+std::string Current(CatalogueTree* tree) {
+    const CatalogueTree::Item item = tree->Current();
+    return item.Valid() ? tree->Text(item).toStdString() : std::string();
 }
 
 struct FirstReach {
@@ -65,29 +59,26 @@ TEST_F(TreeFillTest, WhateverComesFirstFindsTheEntries) {
              QTest::keyClick(f.Tree, Qt::Key_Down);
              QTest::keyClick(f.Tree, Qt::Key_Right);
              QTest::keyClick(f.Tree, Qt::Key_Down);
-             EXPECT_EQ(Current(Raw(f.Tree)), table[energy.First].Name);
+             EXPECT_EQ(Current(f.Tree), table[energy.First].Name);
              QTest::keyClicks(f.Tree, QString::fromLatin1("Medium L"));
-             EXPECT_EQ(Current(Raw(f.Tree)), "Medium Laser");
+             EXPECT_EQ(Current(f.Tree), "Medium Laser");
          }},
         {"a click on the first group's box",
          [&](TFormMech& f) {
              f.show(); // the view lays itself out; nothing is drawn before the event loop runs
              ASSERT_FALSE(f.Tree->Filled());
-             QTreeWidgetItem* group = Raw(f.Tree)->topLevelItem(0);
-             const QRect row = Raw(f.Tree)->visualItemRect(group);
-             const QPoint box(row.left() - f.Tree->indentation() / 2, row.center().y());
-             QTest::mouseClick(f.Tree->viewport(), Qt::LeftButton, {}, box);
-             EXPECT_TRUE(group->isExpanded());
-             ASSERT_GT(group->childCount(), 0);
-             EXPECT_TRUE(Raw(f.Tree)->visualItemRect(group->child(0)).isValid());
+             const QRect row = f.Tree->ItemRect({0, -1});
+             const QPoint box(row.left() - CatalogueTree::Indentation / 2, row.center().y());
+             QTest::mouseClick(f.Tree, Qt::LeftButton, {}, box);
+             EXPECT_TRUE(f.Tree->IsExpanded(0));
+             ASSERT_GT(f.Tree->EntryCount(0), 0);
+             EXPECT_TRUE(f.Tree->ItemRect({0, 0}).isValid());
          }},
         {"a look-up by name, as a drag from the tree starts with",
          [](TFormMech& f) {
-             EXPECT_EQ(f.Tree
-                           ->findItems(QString::fromLatin1("Medium Laser"),
-                                       Qt::MatchExactly | Qt::MatchRecursive)
-                           .size(),
-                       1);
+             const CatalogueTree::Item found = f.Tree->Find(QString::fromLatin1("Medium Laser"));
+             ASSERT_TRUE(found.Valid());
+             EXPECT_EQ(f.Tree->EntryText(found.Group, found.Entry), "Medium Laser");
          }},
     };
     for (const FirstReach& c : cases) {
@@ -96,14 +87,14 @@ TEST_F(TreeFillTest, WhateverComesFirstFindsTheEntries) {
         form->resize(TFormMech::FormWidth, TFormMech::FormHeight);
         ASSERT_FALSE(form->Tree->Filled());
         // The groups stand there at once, closed, each showing that it holds entries.
-        ASSERT_EQ(Raw(form->Tree)->topLevelItemCount(), 5);
-        EXPECT_EQ(Raw(form->Tree)->topLevelItem(0)->childIndicatorPolicy(),
-                  QTreeWidgetItem::ShowIndicator);
+        ASSERT_EQ(form->Tree->GroupCount(), 5);
+        EXPECT_TRUE(form->Tree->EntriesToCome(0));
+        EXPECT_TRUE(form->Tree->HasEntries(0));
         c.Reach(*form);
         EXPECT_TRUE(form->Tree->Filled());
-        ExpectEntriesOf(Raw(form->Tree), table);
-        EXPECT_EQ(Raw(form->Tree)->topLevelItem(0)->childIndicatorPolicy(),
-                  QTreeWidgetItem::DontShowIndicatorWhenChildless);
+        ExpectEntriesOf(form->Tree, table);
+        EXPECT_FALSE(form->Tree->EntriesToCome(0));
+        EXPECT_TRUE(form->Tree->HasEntries(0));
     }
 }
 
@@ -117,7 +108,7 @@ TEST_F(TreeFillTest, ANewTableBeforeTheFirstPaintReplacesTheWaitingEntries) {
     ASSERT_FALSE(form->Tree->Filled());
     ShowAndIdle(*form);
     ASSERT_TRUE(form->Tree->Filled());
-    ExpectEntriesOf(Raw(form->Tree), TableFor(TechClan));
+    ExpectEntriesOf(form->Tree, TableFor(TechClan));
 }
 
 } // namespace
