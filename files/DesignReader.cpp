@@ -54,9 +54,11 @@ constexpr bool IsDigit(char c) {
 // The digits from at on, as a number no larger than NumberLimit; at ends past them.
 inline int32_t ReadDigits(const char*& at, const char* end) {
     int32_t value = 0;
-    for (; at < end && IsDigit(*at); ++at) {
+    for (; at < end; ++at) {
+        const auto digit = static_cast<unsigned char>(*at - '0');
+        if (digit > 9) break;
         // Once at the limit a number stays there, whatever digits follow.
-        if (value < NumberLimit) value = value * 10 + (*at - '0');
+        value = value < NumberLimit ? value * 10 + digit : value;
     }
     return std::min(value, NumberLimit);
 }
@@ -152,26 +154,37 @@ std::string_view AfterFirstSpace(std::string_view text) {
     return space == text.size() ? std::string_view() : From(text, space + 1);
 }
 
-// LocationIndex of every pair of capital letters, the only characters a code holds: one look
-// for each token instead of two switches.
+// LocationIndex of every pair of characters, by two looks at small tables: the first letter of
+// a code is one of H, C, L, R and the second one of D, T, R, A, L, so each character is first
+// turned into its place among those (0 for any other) and the pair looked up in a table of
+// 5 x 6. Every token of the A, E, H, J and C records asks.
 class PositionCodes {
   public:
     constexpr PositionCodes() {
-        for (unsigned first = 0; first < Letters; ++first) {
-            for (unsigned second = 0; second < Letters; ++second)
-                index_[first][second] = static_cast<int8_t>(
-                    LocationIndex(static_cast<char>('A' + first), static_cast<char>('A' + second)));
+        constexpr char firsts[] = "HCLR";
+        constexpr char seconds[] = "DTRAL";
+        for (unsigned i = 0; i < 4; ++i)
+            first_[static_cast<unsigned char>(firsts[i])] = static_cast<uint8_t>(i + 1);
+        for (unsigned i = 0; i < 5; ++i)
+            second_[static_cast<unsigned char>(seconds[i])] = static_cast<uint8_t>(i + 1);
+        for (auto& row : index_) {
+            for (int8_t& index : row)
+                index = -1;
+        }
+        for (unsigned a = 0; a < 4; ++a) {
+            for (unsigned b = 0; b < 5; ++b)
+                index_[a + 1][b + 1] = static_cast<int8_t>(LocationIndex(firsts[a], seconds[b]));
         }
     }
     constexpr int32_t Of(char first, char second) const {
-        const unsigned a = static_cast<unsigned char>(first) - 'A';
-        const unsigned b = static_cast<unsigned char>(second) - 'A';
-        return a < Letters && b < Letters ? index_[a][b] : -1;
+        return index_[first_[static_cast<unsigned char>(first)]]
+                     [second_[static_cast<unsigned char>(second)]];
     }
 
   private:
-    static constexpr unsigned Letters = 26;
-    int8_t index_[Letters][Letters] = {};
+    uint8_t first_[256] = {};
+    uint8_t second_[256] = {};
+    int8_t index_[5][6] = {};
 };
 constexpr PositionCodes Positions;
 
@@ -242,11 +255,20 @@ inline MarkedLocation PodMarkedLocation(std::string_view token) {
 // second character follows the space are compared.
 template <size_t N> class WordSet {
   public:
-    explicit constexpr WordSet(const std::array<std::string_view, N>& words) : words_(words) {
+    explicit WordSet(const std::array<std::string_view, N>& words) : words_(words) {
         static_assert(N <= 32);
         for (size_t i = 0; i < N; ++i) {
-            assert(words[i].size() >= 2 && words[i][0] == ' ');
+            assert(words[i].size() >= 2 && words[i].size() <= 5 && words[i][0] == ' ');
             byLetter_[static_cast<unsigned char>(words[i][1])] |= uint32_t{1} << i;
+            // The characters after the space, as four bytes read at once compare them.
+            char bytes[4] = {};
+            char mask[4] = {};
+            for (size_t k = 1; k < words[i].size(); ++k) {
+                bytes[k - 1] = words[i][k];
+                mask[k - 1] = '\xff';
+            }
+            std::memcpy(&bits_[i], bytes, sizeof bits_[i]);
+            std::memcpy(&masks_[i], mask, sizeof masks_[i]);
         }
     }
 
@@ -255,8 +277,19 @@ template <size_t N> class WordSet {
         for (size_t at = 0; at + 1 < text.size(); ++at) {
             if (text[at] != ' ') continue;
             // The space and the letter after it are those of every candidate.
-            for (uint32_t candidates = byLetter_[static_cast<unsigned char>(text[at + 1])];
-                 candidates != 0; candidates &= candidates - 1) {
+            uint32_t candidates = byLetter_[static_cast<unsigned char>(text[at + 1])];
+            if (candidates == 0) continue;
+            if (at + 5 <= text.size()) {
+                // Four characters after the space are there: each candidate is one compare.
+                uint32_t four = 0;
+                std::memcpy(&four, text.data() + at + 1, sizeof four);
+                for (; candidates != 0; candidates &= candidates - 1) {
+                    const int i = std::countr_zero(candidates);
+                    if ((four & masks_[i]) == bits_[i]) found |= uint32_t{1} << i;
+                }
+                continue;
+            }
+            for (; candidates != 0; candidates &= candidates - 1) {
                 const int i = std::countr_zero(candidates);
                 if (EndsLike(From(text, at), words_[i])) found |= uint32_t{1} << i;
             }
@@ -276,6 +309,8 @@ template <size_t N> class WordSet {
 
     std::array<std::string_view, N> words_;
     std::array<uint32_t, 256> byLetter_{};
+    std::array<uint32_t, N> bits_{};
+    std::array<uint32_t, N> masks_{};
 };
 
 // The flags of the option tokens that an F record's text contains anywhere, as a search for
@@ -287,11 +322,9 @@ uint32_t OptionFlagsIn(std::string_view rest) {
             tokens[i] = OptionTokens[i].Token;
         return tokens;
     }());
-    const uint32_t found = words.In(rest);
     uint32_t flags = 0;
-    for (size_t i = 0; i < OptionTokens.size(); ++i) {
-        if ((found >> i & 1u) != 0) flags |= OptionTokens[i].Flag;
-    }
+    for (uint32_t found = words.In(rest); found != 0; found &= found - 1)
+        flags |= OptionTokens[static_cast<size_t>(std::countr_zero(found))].Flag;
     return flags;
 }
 
@@ -342,6 +375,8 @@ class Loader {
 
     void Line(std::string_view line, bool cut);
     void Finish();
+    // ValidateDesign of the design read, with the slot counts kept while reading.
+    Validation Validate() { return ValidateCountedDesign(d_, heatSinkSlots_, jumpjetSlots_); }
 
   private:
     [[gnu::format(printf, 3, 4)]] void Report(const char* caption, const char* format, ...);
@@ -360,6 +395,12 @@ class Loader {
     int32_t Place(const char* record, int32_t loc, int32_t count, int32_t code);
     // The same for the slots of an item, whose name the reports carry.
     int32_t PlaceItem(std::string_view name, int32_t loc, int32_t count, int32_t code);
+    // Place and PlaceItem for a token that does not fit, with the reports: out of line, so that
+    // the record loops carry no report buffers.
+    [[gnu::noinline]] int32_t PlaceCut(const char* record, int32_t loc, int32_t count,
+                                       int32_t code);
+    [[gnu::noinline]] int32_t PlaceItemCut(std::string_view name, int32_t loc, int32_t count,
+                                           int32_t code);
     void SettleArms();
     void ApplyArms(std::string_view rest);
     void ApplyOptions(std::string_view rest);
@@ -383,28 +424,35 @@ class Loader {
     bool placed_ = false;
     // The slots of each location before this one are all taken, so that a fill looks for empty
     // slots from there on. What changes slots other than Fill starts it again from 0.
-    std::array<int32_t, LocationCount> taken_ = LoadingLayoutTaken();
+    std::array<int32_t, LocationCount> taken_ = LoadingTaken;
     // A C record placed CASE since the slots were last laid out: only a C record places any.
     bool casePlaced_ = false;
+    // Heat sink and jump jet slots, either mark, as the validation counts them. Only Fill puts
+    // either into a slot; the loading layout holds none, and only the quad layout, laid out
+    // anew, takes any out (what else clears or overwrites slots clears items, CASE and arm
+    // actuators only).
+    int32_t heatSinkSlots_ = 0;
+    int32_t jumpjetSlots_ = 0;
 
     // The slots each location of the loading layout starts with, which NewDesign lays out the
-    // same way for every load.
+    // same way for every load: worked out once, when the program starts.
     static std::array<int32_t, LocationCount> LoadingLayoutTaken();
+    static const std::array<int32_t, LocationCount> LoadingTaken;
 };
 
 std::array<int32_t, LocationCount> Loader::LoadingLayoutTaken() {
-    static const std::array<int32_t, LocationCount> taken = [] {
-        MechDesign d{};
-        NewDesign(d, TechIS, ForLoading::Yes);
-        std::array<int32_t, LocationCount> counts{};
-        for (int32_t loc = 0; loc < LocationCount; ++loc) {
-            while (counts[loc] < SlotCapacity(d, loc) && d.Slots[loc][counts[loc]] != SlotEmpty)
-                ++counts[loc];
-        }
-        return counts;
-    }();
-    return taken;
+    MechDesign d{};
+    NewDesign(d, TechIS, ForLoading::Yes);
+    std::array<int32_t, LocationCount> counts{};
+    for (int32_t loc = 0; loc < LocationCount; ++loc) {
+        while (counts[loc] < SlotCapacity(d, loc) && d.Slots[loc][counts[loc]] != SlotEmpty)
+            ++counts[loc];
+    }
+    return counts;
 }
+// NewDesign keeps its blanks in function statics, which are made at the first call: this may
+// run before or after any other start-up code.
+const std::array<int32_t, LocationCount> Loader::LoadingTaken = Loader::LoadingLayoutTaken();
 
 void Loader::Report(const char* caption, const char* format, ...) {
     if (reports_.size() >= MaxLoadReports) {
@@ -445,12 +493,16 @@ inline void Loader::Fill(int32_t loc, int32_t count, int32_t code) {
     int32_t* slots = d_.Slots[loc];
     const int32_t capacity = SlotCapacity(d_, loc);
     int32_t k = taken_[loc];
-    for (int32_t filled = 0; k < capacity && filled < count; ++k) {
+    int32_t filled = 0;
+    for (; k < capacity && filled < count; ++k) {
         if (slots[k] != SlotEmpty) continue;
         slots[k] = code;
         ++filled;
     }
     taken_[loc] = k;
+    const int32_t plain = code & ~PodBit;
+    heatSinkSlots_ += plain == SlotHeatSink ? filled : 0;
+    jumpjetSlots_ += plain == SlotJumpjet ? filled : 0;
     d_.FreeSlots[loc] -= count;
 }
 
@@ -472,7 +524,17 @@ int32_t Loader::CountEitherMark(int32_t loc, int32_t code) const {
     return held;
 }
 
-int32_t Loader::Place(const char* record, int32_t loc, int32_t count, int32_t code) {
+inline int32_t Loader::Place(const char* record, int32_t loc, int32_t count, int32_t code) {
+    // Almost every token fits: that path stays in the record's own loop, without a call.
+    if (count > 0 && d_.FreeSlots[loc] >= count) {
+        Fill(loc, count, code);
+        placed_ = true;
+        return count;
+    }
+    return PlaceCut(record, loc, count, code);
+}
+
+int32_t Loader::PlaceCut(const char* record, int32_t loc, int32_t count, int32_t code) {
     const int32_t free = std::max(d_.FreeSlots[loc], 0);
     if (free == 0) {
         Report("Cut", "%s, %s: no free slot, token skipped", record, LocationCode(loc));
@@ -486,12 +548,16 @@ int32_t Loader::Place(const char* record, int32_t loc, int32_t count, int32_t co
     return placed;
 }
 
-int32_t Loader::PlaceItem(std::string_view name, int32_t loc, int32_t count, int32_t code) {
+inline int32_t Loader::PlaceItem(std::string_view name, int32_t loc, int32_t count, int32_t code) {
     if (d_.FreeSlots[loc] >= count) {
         Fill(loc, count, code);
         placed_ = true;
         return count;
     }
+    return PlaceItemCut(name, loc, count, code);
+}
+
+int32_t Loader::PlaceItemCut(std::string_view name, int32_t loc, int32_t count, int32_t code) {
     char record[MaxLineLength + 16];
     std::snprintf(record, sizeof record, "E record (%.*s)", static_cast<int>(name.size()),
                   name.data());
@@ -514,8 +580,8 @@ void Loader::ApplyArms(std::string_view rest) {
     if (d_.Has(FlagQuad)) return;
     armsPending_ = false;
     // Plain and pod-marked: Lower Arm and Hand of the left arm, then of the right arm.
-    static constexpr WordSet<8> words(std::array<std::string_view, 8>{
-        " LL", " *LL", " LH", " *LH", " RL", " *RL", " RH", " *RH"});
+    static const WordSet<8> words(std::array<std::string_view, 8>{" LL", " *LL", " LH", " *LH",
+                                                                  " RL", " *RL", " RH", " *RH"});
     const uint32_t found = words.In(rest);
     auto actuator = [found](int32_t word, int32_t code) {
         if ((found >> word & 1u) != 0) return code;
@@ -583,6 +649,8 @@ void Loader::ApplyOptions(std::string_view rest) {
         if (placed_)
             Report("Skipped", "F record after equipment: the quad layout cleared its slots");
         ResetSlots(d_);
+        heatSinkSlots_ = 0;
+        jumpjetSlots_ = 0;
         taken_.fill(0);
         casePlaced_ = false;
         ResetInternal(d_);
@@ -808,22 +876,27 @@ class LineSplitter {
         const char* const end = bytes + size;
         // A file the writer made holds no NUL: one look through the bytes spares one a line.
         const char* nul = NulFrom(bytes, end);
-        while (bytes < end) {
-            const auto* newline = static_cast<const char*>(
-                std::memchr(bytes, '\n', static_cast<size_t>(end - bytes)));
-            if (newline != nullptr && length_ == 0) {
-                // The whole line lies in the bytes: no copy needed.
-                const size_t take = static_cast<size_t>(newline - bytes);
-                // The NUL found before lay in an earlier line: look for the next one from here.
-                if (nul < bytes) nul = NulFrom(bytes, end);
-                Emit(bytes, take, take > 0 ? bytes[take - 1] : '\0', nul);
-            } else {
-                const size_t take =
-                    static_cast<size_t>((newline != nullptr ? newline : end) - bytes);
-                Keep(bytes, take);
-                if (newline == nullptr) return;
-                EmitKept();
+        if (length_ > 0) {
+            // The line that the last piece ended in goes on here.
+            const auto* newline = static_cast<const char*>(std::memchr(bytes, '\n', size));
+            Keep(bytes, static_cast<size_t>((newline != nullptr ? newline : end) - bytes));
+            if (newline == nullptr) return;
+            EmitKept();
+            bytes = newline + 1;
+        }
+        for (;;) {
+            const auto left = static_cast<size_t>(end - bytes);
+            const auto* newline = static_cast<const char*>(std::memchr(bytes, '\n', left));
+            if (newline == nullptr) {
+                Keep(bytes, left);
+                return;
             }
+            // The whole line lies in the bytes: no copy needed.
+            auto length = static_cast<size_t>(newline - bytes);
+            if (length > 0 && bytes[length - 1] == '\r') --length;
+            // The NUL found before lay in an earlier line: look for the next one from here.
+            if (nul < bytes) nul = NulFrom(bytes, end);
+            EmitLine(bytes, length, nul);
             bytes = newline + 1;
         }
     }
@@ -859,6 +932,11 @@ class LineSplitter {
     // or lies past the line.
     void Emit(const char* text, size_t length, char last, const char* nul) {
         if (length > 0 && last == '\r') --length;
+        EmitLine(text, length, nul);
+    }
+
+    // The same, the line's final CR already left out of length.
+    void EmitLine(const char* text, size_t length, const char* nul) {
         const bool cut = length > MaxLineLength;
         length = std::min(length, MaxLineLength);
         if (nul < text + length) length = static_cast<size_t>(nul - text);
@@ -888,7 +966,7 @@ Validation ReadDesign(MechDesign& d, std::string_view bytes, std::vector<LoadRep
     lines.Feed(bytes.data(), bytes.size());
     lines.Finish();
     loader.Finish();
-    return ValidateDesign(d);
+    return loader.Validate();
 }
 
 Validation LoadDesign(MechDesign& d, const std::string& path, std::vector<LoadReport>& reports) {

@@ -4,6 +4,7 @@
 #include "model/Weight.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cstring>
 
@@ -104,14 +105,32 @@ void NewDesign(MechDesign& d, int32_t tech, ForLoading forLoading) {
     };
     const int32_t base = tech == TechClan ? 2 : tech == Tech3025 ? 1 : 0;
     const MechDesign& blank = blanks[base][forLoading == ForLoading::Yes ? 1 : 0];
-    // Everything but the item list, whose entries past ItemCount keep what they held.
-    ItemEntry items[MaxItems];
-    std::copy(std::begin(d.Items), std::end(d.Items), items);
-    d = blank;
-    std::copy(std::begin(items), std::end(items), d.Items);
+    // Everything but the item list, whose entries past ItemCount keep what they held: the
+    // fields one by one, so that the list is neither copied out and back nor overwritten.
+    std::memcpy(d.Name, blank.Name, sizeof d.Name);
+    std::memcpy(d.Slots, blank.Slots, sizeof d.Slots);
+    std::memcpy(d.FreeSlots, blank.FreeSlots, sizeof d.FreeSlots);
+    std::memcpy(d.Internal, blank.Internal, sizeof d.Internal);
+    std::memcpy(d.Armour, blank.Armour, sizeof d.Armour);
+    d.Weight = blank.Weight;
+    d.Tonnage = blank.Tonnage;
+    d.ArmourTons = blank.ArmourTons;
+    d.Flags = blank.Flags;
+    d.WalkMP = blank.WalkMP;
+    d.JumpMP = blank.JumpMP;
+    d.RunMP = blank.RunMP;
+    d.HeatSinks = blank.HeatSinks;
+    d.ItemCount = blank.ItemCount;
+    d.EnergyEnd = blank.EnergyEnd;
+    d.BallisticEnd = blank.BallisticEnd;
+    d.EquipmentStart = blank.EquipmentStart;
+    d.Table = blank.Table;
 }
 
-void ResetSlots(MechDesign& d) {
+namespace {
+
+// The fixed slots of the biped or quad layout, laid out by hand.
+void LayOutSlots(MechDesign& d) {
     std::memset(d.Slots, 0, sizeof d.Slots);
     auto place = [&d](int32_t loc, std::initializer_list<int32_t> codes) {
         int32_t i = 0;
@@ -132,6 +151,23 @@ void ResetSlots(MechDesign& d) {
         else
             place(arm, {SlotShoulder, SlotUpperArm, SlotLowerArm, SlotHand});
     }
+}
+
+} // namespace
+
+void ResetSlots(MechDesign& d) {
+    // Every quad F record of a load lays the slots out again: both layouts are made once.
+    static const std::array<MechDesign, 2> layouts = [] {
+        MechDesign biped{};
+        MechDesign quad{};
+        quad.Flags = FlagQuad;
+        LayOutSlots(biped);
+        LayOutSlots(quad);
+        return std::array<MechDesign, 2>{biped, quad};
+    }();
+    const MechDesign& layout = layouts[d.Has(FlagQuad) ? 1 : 0];
+    std::memcpy(d.Slots, layout.Slots, sizeof d.Slots);
+    std::memcpy(d.FreeSlots, layout.FreeSlots, sizeof d.FreeSlots);
 }
 
 void ResetInternal(MechDesign& d) {
