@@ -148,6 +148,31 @@ inline size_t FindChar(std::string_view text, char c, size_t from = 0) {
     return from;
 }
 
+// Where c first stands from at on, or end: eight characters at a time, for the short stretches
+// (an item's name) where a call to memchr would cost more than the search.
+inline const char* FindByte(const char* at, const char* end, char c) {
+    constexpr uint64_t ones = 0x0101010101010101u;
+    constexpr uint64_t highs = 0x8080808080808080u;
+    const uint64_t pattern = ones * static_cast<unsigned char>(c);
+    for (; end - at >= 8; at += 8) {
+        uint64_t word = 0;
+        std::memcpy(&word, at, sizeof word);
+        const uint64_t x = word ^ pattern;
+        // The lowest high bit set marks the first character equal to c (bits above it may be
+        // set by the borrow, never bits below).
+        const uint64_t found = (x - ones) & ~x & highs;
+        if (found == 0) continue;
+        if constexpr (std::endian::native == std::endian::little)
+            return at + std::countr_zero(found) / 8;
+        while (*at != c)
+            ++at;
+        return at;
+    }
+    while (at < end && *at != c)
+        ++at;
+    return at;
+}
+
 // The text after the first space, or nothing when there is none.
 std::string_view AfterFirstSpace(std::string_view text) {
     const size_t space = FindChar(text, ' ');
@@ -190,6 +215,18 @@ constexpr PositionCodes Positions;
 
 // The tokens of text one after another, each read as a location code and the number after it
 // ("LT12"), the way the A and E records write them: one look at each character.
+// The marks an E record's text may hold anywhere after its entry number, as bits.
+enum ItemMark : uint8_t { MarkPod = 1, MarkAmmo = 2, MarkRear = 4 };
+// The mark of every character: '*' pod-mounted, '@' or '&' ammunition, '<' facing rear.
+constexpr std::array<uint8_t, 256> ItemMarkOf = [] {
+    std::array<uint8_t, 256> marks{};
+    marks['*'] = MarkPod;
+    marks['@'] = MarkAmmo;
+    marks['&'] = MarkAmmo;
+    marks['<'] = MarkRear;
+    return marks;
+}();
+
 class CodeTokens {
   public:
     explicit CodeTokens(std::string_view text)
@@ -197,6 +234,10 @@ class CodeTokens {
 
     // The next token's armour position (-1 when its first two characters name none) and the
     // number after them as atoi reads it (blanks, a sign, digits); false past the last token.
+    // With Marks, the item marks of every character passed are added to Marks(): neither a
+    // space, a blank, a sign nor a digit is one, so only the code and what follows the number
+    // are looked at.
+    template <bool WithMarks = false>
     [[gnu::always_inline]] bool Next(int32_t& position, int32_t& number) {
         const char* at = at_;
         while (at < end_ && *at == ' ')
@@ -206,6 +247,9 @@ class CodeTokens {
         number = 0;
         if (at + 1 < end_ && at[1] != ' ') {
             position = Positions.Of(at[0], at[1]);
+            if constexpr (WithMarks)
+                marks_ |= ItemMarkOf[static_cast<unsigned char>(at[0])] |
+                          ItemMarkOf[static_cast<unsigned char>(at[1])];
             at += 2;
             // Most codes are followed at once by digits. No space is among the blanks: a space
             // ends the token.
@@ -218,15 +262,18 @@ class CodeTokens {
             number = ReadDigits(at, end_);
             if (negative) number = -number;
         }
-        while (at < end_ && *at != ' ')
-            ++at;
+        for (; at < end_ && *at != ' '; ++at) {
+            if constexpr (WithMarks) marks_ |= ItemMarkOf[static_cast<unsigned char>(*at)];
+        }
         at_ = at;
         return true;
     }
+    uint32_t Marks() const { return marks_; }
 
   private:
     const char* at_;
     const char* const end_;
+    uint32_t marks_ = 0;
 };
 
 // The body location (0..7) of an armour position, or -1.
@@ -334,18 +381,6 @@ bool HasCaseRow(EquipmentTable table) {
                                [](EquipmentTable t) { return FindRowNamed(t, "CASE") >= 0; });
 }
 
-// The marks an E record's text may hold anywhere after its entry number, as bits.
-enum ItemMark : uint8_t { MarkPod = 1, MarkAmmo = 2, MarkRear = 4 };
-// The mark of every character: '*' pod-mounted, '@' or '&' ammunition, '<' facing rear.
-constexpr std::array<uint8_t, 256> ItemMarkOf = [] {
-    std::array<uint8_t, 256> marks{};
-    marks['*'] = MarkPod;
-    marks['@'] = MarkAmmo;
-    marks['&'] = MarkAmmo;
-    marks['<'] = MarkRear;
-    return marks;
-}();
-
 uint32_t MarksIn(std::string_view text) {
     uint32_t marks = 0;
     for (const char c : text)
@@ -384,12 +419,14 @@ class Loader {
     int32_t InRange(const char* record, const Range& range, int32_t value);
     // A count that cannot be below zero (armour points, shots), with a report when it was; the
     // report names the record, its name in brackets if any, and the location.
+    // NotBelowZero's report, out of the loops that read the counts: 0.
+    [[gnu::noinline, gnu::cold]] int32_t BelowZero(const char* record, std::string_view name,
+                                                   int32_t loc, const char* what, int32_t value);
     int32_t NotBelowZero(const char* record, std::string_view name, int32_t loc, const char* what,
                          int32_t value);
     // FillSlots, for the many small fills of a load.
     void Fill(int32_t loc, int32_t count, int32_t code);
-    // Slots of loc holding code; either mark counts as well, that plain or pod-marked.
-    int32_t Count(int32_t loc, int32_t code) const;
+    // Slots of loc holding code, plain or pod-marked.
     int32_t CountEitherMark(int32_t loc, int32_t code) const;
     // Fills up to count slots of code into loc, cut to its free slots; returns those placed.
     int32_t Place(const char* record, int32_t loc, int32_t count, int32_t code);
@@ -402,14 +439,16 @@ class Loader {
     [[gnu::noinline]] int32_t PlaceItemCut(std::string_view name, int32_t loc, int32_t count,
                                            int32_t code);
     void SettleArms();
-    void ApplyArms(std::string_view rest);
-    void ApplyOptions(std::string_view rest);
+    // The record handlers stay functions of their own: inlined into Line, their loops would
+    // share the registers of all of them and keep their pointers on the stack.
+    [[gnu::noinline]] void ApplyArms(std::string_view rest);
+    [[gnu::noinline]] void ApplyOptions(std::string_view rest);
     void DropCaseWithoutRow();
-    void ApplyJumpjets(std::string_view rest);
-    void ApplyHeatSinks(std::string_view rest);
-    void ApplyCase(std::string_view rest);
-    void ApplyArmour(std::string_view rest);
-    void ApplyItem(std::string_view rest);
+    [[gnu::noinline]] void ApplyJumpjets(std::string_view rest);
+    [[gnu::noinline]] void ApplyHeatSinks(std::string_view rest);
+    [[gnu::noinline]] void ApplyCase(std::string_view rest);
+    [[gnu::noinline]] void ApplyArmour(std::string_view rest);
+    [[gnu::noinline]] void ApplyItem(std::string_view rest);
     int32_t PlaceLauncher(std::string_view name, int32_t loc, int32_t count, int32_t code,
                           int32_t& artemis);
     void DropItems();
@@ -427,6 +466,9 @@ class Loader {
     std::array<int32_t, LocationCount> taken_ = LoadingTaken;
     // A C record placed CASE since the slots were last laid out: only a C record places any.
     bool casePlaced_ = false;
+    // The side torsos that hold the XL engine's slots: only an F record places them, and only
+    // the quad layout, laid out anew, takes them out.
+    bool engineIn_[LocationCount] = {};
     // Heat sink and jump jet slots, either mark, as the validation counts them. Only Fill puts
     // either into a slot; the loading layout holds none, and only the quad layout, laid out
     // anew, takes any out (what else clears or overwrites slots clears items, CASE and arm
@@ -475,9 +517,13 @@ int32_t Loader::InRange(const char* record, const Range& range, int32_t value) {
     return kept;
 }
 
-int32_t Loader::NotBelowZero(const char* record, std::string_view name, int32_t loc,
-                             const char* what, int32_t value) {
-    if (value >= 0) return value;
+inline int32_t Loader::NotBelowZero(const char* record, std::string_view name, int32_t loc,
+                                    const char* what, int32_t value) {
+    return value >= 0 ? value : BelowZero(record, name, loc, what, value);
+}
+
+int32_t Loader::BelowZero(const char* record, std::string_view name, int32_t loc, const char* what,
+                          int32_t value) {
     const char* open = name.empty() ? "" : " (";
     const char* close = name.empty() ? "" : ")";
     Report("Range", "%s record%s%.*s%s, %s: %s %d below 0, read as 0", record, open,
@@ -504,15 +550,6 @@ inline void Loader::Fill(int32_t loc, int32_t count, int32_t code) {
     heatSinkSlots_ += plain == SlotHeatSink ? filled : 0;
     jumpjetSlots_ += plain == SlotJumpjet ? filled : 0;
     d_.FreeSlots[loc] -= count;
-}
-
-int32_t Loader::Count(int32_t loc, int32_t code) const {
-    const int32_t* slots = d_.Slots[loc];
-    const int32_t capacity = SlotCapacity(d_, loc);
-    int32_t held = 0;
-    for (int32_t k = 0; k < capacity; ++k)
-        held += slots[k] == code;
-    return held;
 }
 
 int32_t Loader::CountEitherMark(int32_t loc, int32_t code) const {
@@ -596,12 +633,16 @@ void Loader::ApplyArms(std::string_view rest) {
     for (const Arm& arm : arms) {
         int32_t* slots = d_.Slots[arm.Location];
         const int32_t capacity = SlotCapacity(d_, arm.Location);
+        // Slot 2 may hold the lower arm and slot 3 the hand, either mark; every later slot must
+        // be empty.
         bool equipped = false;
-        for (int32_t i = 2; i < capacity; ++i) {
-            const int32_t plain = slots[i] & ~PodBit;
-            equipped = equipped || !(slots[i] == SlotEmpty || (i == 2 && plain == SlotLowerArm) ||
-                                     (i == 3 && plain == SlotHand));
-        }
+        if (capacity > 2) equipped = slots[2] != SlotEmpty && (slots[2] & ~PodBit) != SlotLowerArm;
+        if (capacity > 3)
+            equipped = equipped || (slots[3] != SlotEmpty && (slots[3] & ~PodBit) != SlotHand);
+        int32_t later = 0;
+        for (int32_t i = 4; i < capacity; ++i)
+            later |= slots[i];
+        equipped = equipped || later != SlotEmpty;
         if (equipped) {
             Report("Skipped", "X record after equipment in %s: its actuators stay as they were",
                    LocationCode(arm.Location));
@@ -649,6 +690,7 @@ void Loader::ApplyOptions(std::string_view rest) {
         if (placed_)
             Report("Skipped", "F record after equipment: the quad layout cleared its slots");
         ResetSlots(d_);
+        std::fill(std::begin(engineIn_), std::end(engineIn_), false);
         heatSinkSlots_ = 0;
         jumpjetSlots_ = 0;
         taken_.fill(0);
@@ -665,8 +707,8 @@ void Loader::ApplyOptions(std::string_view rest) {
         // is part of the layout, not equipment.
         const bool placed = placed_;
         for (int32_t torso : {LocLT, LocRT}) {
-            if (Count(torso, SlotEngine) == 0)
-                Place("F record", torso, XLSideSlots(d_), SlotEngine);
+            if (!engineIn_[torso])
+                engineIn_[torso] = Place("F record", torso, XLSideSlots(d_), SlotEngine) > 0;
         }
         placed_ = placed;
     }
@@ -725,7 +767,9 @@ void Loader::ApplyCase(std::string_view rest) {
         const auto [loc, pod] = PodMarkedLocation(token);
         const uint32_t flag = loc >= 0 ? CaseFlag(loc) : 0u;
         // One CASE per torso, as the editor allows.
-        if (flag == 0 || CountEitherMark(loc, SlotCase) > 0) return;
+        // A torso holds a CASE slot exactly while its flag is set: a C record sets it with the
+        // slot, and what takes the slots out clears the flags.
+        if (flag == 0 || d_.Has(flag)) return;
         if (Place("C record", loc, 1, SlotCase | pod) > 0) {
             d_.Flags |= flag;
             casePlaced_ = true;
@@ -761,44 +805,57 @@ int32_t Loader::PlaceLauncher(std::string_view name, int32_t loc, int32_t count,
 
 void Loader::ApplyItem(std::string_view rest) {
     SettleArms();
-    const size_t colon = FindChar(rest, ':');
-    if (colon == rest.size()) return;
-    const std::string_view body = From(rest, colon + 1);
-    const size_t open = FindChar(body, '(');
-    if (open == body.size()) return;
-    // Names are a dozen letters long: long enough for memchr.
-    const auto* end =
-        static_cast<const char*>(std::memchr(body.data() + open, ')', body.size() - open));
-    if (end == nullptr) return;
-    const size_t close = static_cast<size_t>(end - body.data());
+    // One walk through the record: the entry number up to its colon (skipped), the marks up
+    // to the name's bracket, the name, then the location tokens with the marks among them.
+    const char* at = rest.data();
+    const char* const end = at + rest.size();
+    while (at < end && *at != ':')
+        ++at;
+    if (at == end) return;
+    uint32_t marks = 0;
+    for (++at; at < end && *at != '('; ++at)
+        marks |= ItemMarkOf[static_cast<unsigned char>(*at)];
+    if (at == end) return;
+    const char* const nameStart = at + 1;
+    const char* const close = FindByte(nameStart, end, ')');
+    if (close == end) return;
     if (d_.ItemCount >= MaxItems) return;
-    const std::string_view name = std::string_view(body.data() + open + 1, close - open - 1);
+    const std::string_view name(nameStart, static_cast<size_t>(close - nameStart));
     const int32_t row = FindRowNamed(d_.Table, name);
     if (row < 0) return;
-    const std::string_view tokens = From(body, close + 1);
-    const uint32_t marks = MarksIn(std::string_view(body.data(), open)) |
-                           RowNameMarks(d_.Table, row) |
-                           MarksIn(std::string_view(body.data() + close, body.size() - close));
+    marks |= RowNameMarks(d_.Table, row);
+
+    // The marks may stand after the tokens as well, and an ammunition mark changes how the
+    // tokens count: all are read before any is placed.
+    struct Token {
+        int32_t Position;
+        int32_t Number;
+    };
+    // Enough for every token of a line: each takes a character and a space.
+    std::array<Token, MaxLineLength / 2 + 1> tokens;
+    size_t count = 0;
+    CodeTokens walk(std::string_view(close + 1, static_cast<size_t>(end - close - 1)));
+    for (int32_t position = 0, number = 0; walk.Next<true>(position, number);)
+        tokens[count++] = {position, number};
+    marks |= walk.Marks();
     const bool ammo = (marks & MarkAmmo) != 0;
 
     const int32_t k = d_.ItemCount;
     const int32_t code = k | ItemBit | ((marks & MarkPod) != 0 ? PodBit : 0);
     int32_t placed = 0;
     int32_t extra = (marks & MarkRear) != 0 ? RearBit : 0;
-    CodeTokens places(tokens);
-    int32_t position = 0;
-    int32_t number = 0;
     if (ammo) {
         // Only the first token counts: one location and its shots.
-        const int32_t loc = places.Next(position, number) ? BodyPart(position) : -1;
+        const int32_t loc = count > 0 ? BodyPart(tokens[0].Position) : -1;
         if (loc >= 0) {
-            extra = NotBelowZero("E", name, loc, "shots", number);
+            extra = NotBelowZero("E", name, loc, "shots", tokens[0].Number);
             placed = PlaceItem(name, loc, 1, code);
         }
     } else {
         int32_t artemis = ArtemisCode(d_, d_.Table[row].Name);
-        while (places.Next(position, number)) {
-            const int32_t loc = BodyPart(position);
+        for (size_t i = 0; i < count; ++i) {
+            const int32_t loc = BodyPart(tokens[i].Position);
+            const int32_t number = tokens[i].Number;
             if (loc >= 0 && number > 0) placed += PlaceLauncher(name, loc, number, code, artemis);
         }
     }

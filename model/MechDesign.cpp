@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <array>
 #include <cassert>
+#include <cstddef>
 #include <cstring>
+#include <type_traits>
 
 namespace kestrel {
 
@@ -106,25 +108,15 @@ void NewDesign(MechDesign& d, int32_t tech, ForLoading forLoading) {
     const int32_t base = tech == TechClan ? 2 : tech == Tech3025 ? 1 : 0;
     const MechDesign& blank = blanks[base][forLoading == ForLoading::Yes ? 1 : 0];
     // Everything but the item list, whose entries past ItemCount keep what they held: the
-    // fields one by one, so that the list is neither copied out and back nor overwritten.
-    std::memcpy(d.Name, blank.Name, sizeof d.Name);
-    std::memcpy(d.Slots, blank.Slots, sizeof d.Slots);
-    std::memcpy(d.FreeSlots, blank.FreeSlots, sizeof d.FreeSlots);
-    std::memcpy(d.Internal, blank.Internal, sizeof d.Internal);
-    std::memcpy(d.Armour, blank.Armour, sizeof d.Armour);
-    d.Weight = blank.Weight;
-    d.Tonnage = blank.Tonnage;
-    d.ArmourTons = blank.ArmourTons;
-    d.Flags = blank.Flags;
-    d.WalkMP = blank.WalkMP;
-    d.JumpMP = blank.JumpMP;
-    d.RunMP = blank.RunMP;
-    d.HeatSinks = blank.HeatSinks;
-    d.ItemCount = blank.ItemCount;
-    d.EnergyEnd = blank.EnergyEnd;
-    d.BallisticEnd = blank.BallisticEnd;
-    d.EquipmentStart = blank.EquipmentStart;
-    d.Table = blank.Table;
+    // fields before it and those after it, each run in one copy (the record is plain data).
+    static_assert(std::is_trivially_copyable_v<MechDesign> &&
+                  std::is_standard_layout_v<MechDesign>);
+    constexpr size_t itemsAt = offsetof(MechDesign, Items);
+    constexpr size_t afterItems = itemsAt + sizeof(MechDesign::Items);
+    auto* to = reinterpret_cast<unsigned char*>(&d);
+    const auto* from = reinterpret_cast<const unsigned char*>(&blank);
+    std::memcpy(to, from, itemsAt);
+    std::memcpy(to + afterItems, from + afterItems, sizeof(MechDesign) - afterItems);
 }
 
 namespace {

@@ -224,9 +224,89 @@ double DirectFireTonsByRules(const MechDesign& d, const RowRules* rules, int32_t
     return tons;
 }
 
+// The parts of the weight that follow from a whole tonnage or a whole engine rating alone,
+// for every tonnage and walking MP the editor offers, worked out once with the arithmetic of
+// ComputeWeight itself: every validation asks for them.
+class WholeNumberParts {
+  public:
+    static constexpr int32_t MaxTonnage = 100;
+    static constexpr int32_t MaxWalk = 30;
+    static constexpr int32_t MaxRating = MaxTonnage * MaxWalk;
+
+    WholeNumberParts() {
+        for (int32_t t = 0; t <= MaxTonnage; ++t)
+            structure_[static_cast<size_t>(t)] = DecimalProduct(t, 0.1);
+        for (int32_t r = 0; r <= MaxRating; ++r) {
+            const double fifths = DecimalProduct(r, 0.2);
+            engineIndex_[static_cast<size_t>(r)] =
+                static_cast<uint8_t>(static_cast<int64_t>(std::clamp(fifths, 0.0, 80.0)));
+            const double gyro = std::ceil(DecimalProduct(r, 0.01));
+            gyro_[static_cast<size_t>(r)] = static_cast<uint8_t>(gyro);
+            usable_ = usable_ && gyro == gyro_[static_cast<size_t>(r)];
+        }
+        // The rating of a whole tonnage and walking MP is their exact product.
+        for (int32_t t = 0; t <= MaxTonnage; ++t) {
+            for (int32_t w = 0; w <= MaxWalk; ++w)
+                usable_ = usable_ && DecimalProduct(w, t) == static_cast<double>(w * t);
+        }
+    }
+
+    // The tonnage as a whole number the tables hold, or -1.
+    int32_t TonnageOf(const MechDesign& d) const {
+        if (!usable_ || !(d.Tonnage >= 0.0 && d.Tonnage <= MaxTonnage)) return -1;
+        const auto whole = static_cast<int32_t>(d.Tonnage);
+        if (static_cast<double>(whole) != d.Tonnage) return -1;
+        if (d.WalkMP < 0 || d.WalkMP > MaxWalk) return -1;
+        return whole;
+    }
+    double Structure(int32_t tonnage) const { return structure_[static_cast<size_t>(tonnage)]; }
+    int64_t EngineIndex(int32_t rating) const { return engineIndex_[static_cast<size_t>(rating)]; }
+    double Gyro(int32_t rating) const { return gyro_[static_cast<size_t>(rating)]; }
+
+  private:
+    std::array<double, MaxTonnage + 1> structure_{};
+    std::array<uint8_t, MaxRating + 1> engineIndex_{};
+    std::array<uint8_t, MaxRating + 1> gyro_{};
+    bool usable_ = true;
+};
+
+double ComputeWeightOf(const MechDesign& d);
+double AddEquipment(const MechDesign& d, bool clan, double weight);
+
 } // namespace
 
 double ComputeWeight(const MechDesign& d) {
+    static const WholeNumberParts parts;
+    const int32_t tonnage = parts.TonnageOf(d);
+    if (tonnage < 0) return ComputeWeightOf(d);
+    const bool clan = d.Has(FlagClan);
+    double weight = 3.0; // cockpit
+
+    double structure = parts.Structure(tonnage);
+    if (d.Has(FlagEndo)) structure = std::ceil(structure) * 0.5;
+    weight += structure;
+
+    weight += d.ArmourTons;
+
+    double perJet = 0.5;
+    if (d.Tonnage > 55.0) perJet += 0.5;
+    if (d.Tonnage > 85.0) perJet += 1.0;
+    weight += d.JumpMP * perJet;
+
+    weight += (d.HeatSinks - 10) * 1.0;
+
+    const int32_t rating = d.WalkMP * tonnage;
+    double engine = EngineWeightTable[parts.EngineIndex(rating)];
+    if (d.Has(FlagXL)) engine = std::ceil(engine) * 0.5;
+    weight += engine;
+
+    weight += parts.Gyro(rating);
+    return AddEquipment(d, clan, weight);
+}
+
+namespace {
+
+double ComputeWeightOf(const MechDesign& d) {
     const bool clan = d.Has(FlagClan);
     double weight = 3.0; // cockpit
 
@@ -253,6 +333,12 @@ double ComputeWeight(const MechDesign& d) {
 
     weight += std::ceil(DecimalProduct(rating, 0.01));
 
+    return AddEquipment(d, clan, weight);
+}
+
+// weight with the CASE and the items added one by one, in this order (the sum of doubles
+// depends on it).
+double AddEquipment(const MechDesign& d, bool clan, double weight) {
     const double casePerSlot = clan ? 0.0 : 0.5;
     for (uint32_t flag : {FlagCaseLT, FlagCaseCT, FlagCaseRT}) {
         if (d.Has(flag)) weight += casePerSlot;
@@ -303,5 +389,7 @@ double ComputeWeight(const MechDesign& d) {
     }
     return weight;
 }
+
+} // namespace
 
 } // namespace kestrel
