@@ -117,6 +117,31 @@ double LeadingDecimal(std::string_view text) {
     return std::min(value, double{NumberLimit});
 }
 
+// Where c first stands from at on, or end: eight characters at a time, for the short stretches
+// (an item's name) where a call to memchr would cost more than the search.
+inline const char* FindByte(const char* at, const char* end, char c) {
+    constexpr uint64_t ones = 0x0101010101010101u;
+    constexpr uint64_t highs = 0x8080808080808080u;
+    const uint64_t pattern = ones * static_cast<unsigned char>(c);
+    for (; end - at >= 8; at += 8) {
+        uint64_t word = 0;
+        std::memcpy(&word, at, sizeof word);
+        const uint64_t x = word ^ pattern;
+        // The lowest high bit set marks the first character equal to c (bits above it may be
+        // set by the borrow, never bits below).
+        const uint64_t found = (x - ones) & ~x & highs;
+        if (found == 0) continue;
+        if constexpr (std::endian::native == std::endian::little)
+            return at + std::countr_zero(found) / 8;
+        while (*at != c)
+            ++at;
+        return at;
+    }
+    while (at < end && *at != c)
+        ++at;
+    return at;
+}
+
 // Calls f for every space-separated, non-empty token of text.
 template <class F> void ForEachToken(std::string_view text, F&& f) {
     const char* const begin = text.data();
@@ -146,31 +171,6 @@ inline size_t FindChar(std::string_view text, char c, size_t from = 0) {
     while (from < text.size() && text[from] != c)
         ++from;
     return from;
-}
-
-// Where c first stands from at on, or end: eight characters at a time, for the short stretches
-// (an item's name) where a call to memchr would cost more than the search.
-inline const char* FindByte(const char* at, const char* end, char c) {
-    constexpr uint64_t ones = 0x0101010101010101u;
-    constexpr uint64_t highs = 0x8080808080808080u;
-    const uint64_t pattern = ones * static_cast<unsigned char>(c);
-    for (; end - at >= 8; at += 8) {
-        uint64_t word = 0;
-        std::memcpy(&word, at, sizeof word);
-        const uint64_t x = word ^ pattern;
-        // The lowest high bit set marks the first character equal to c (bits above it may be
-        // set by the borrow, never bits below).
-        const uint64_t found = (x - ones) & ~x & highs;
-        if (found == 0) continue;
-        if constexpr (std::endian::native == std::endian::little)
-            return at + std::countr_zero(found) / 8;
-        while (*at != c)
-            ++at;
-        return at;
-    }
-    while (at < end && *at != c)
-        ++at;
-    return at;
 }
 
 // The text after the first space, or nothing when there is none.
@@ -417,6 +417,8 @@ class Loader {
     [[gnu::format(printf, 3, 4)]] void Report(const char* caption, const char* format, ...);
     // value brought into range, with a report when it was outside.
     int32_t InRange(const char* record, const Range& range, int32_t value);
+    [[gnu::noinline, gnu::cold]] void ReportRange(const char* record, const Range& range,
+                                                  int32_t value, int32_t kept);
     // A count that cannot be below zero (armour points, shots), with a report when it was; the
     // report names the record, its name in brackets if any, and the location.
     // NotBelowZero's report, out of the loops that read the counts: 0.
@@ -441,6 +443,10 @@ class Loader {
     void SettleArms();
     // The record handlers stay functions of their own: inlined into Line, their loops would
     // share the registers of all of them and keep their pointers on the stack.
+    [[gnu::noinline, gnu::cold]] void ReportCutLine();
+    [[gnu::noinline]] void ApplyName(std::string_view rest);
+    [[gnu::noinline]] void ApplyTonnage(std::string_view rest);
+    [[gnu::noinline]] void ApplyWalk(std::string_view rest);
     [[gnu::noinline]] void ApplyArms(std::string_view rest);
     [[gnu::noinline]] void ApplyOptions(std::string_view rest);
     void DropCaseWithoutRow();
@@ -509,12 +515,15 @@ void Loader::Report(const char* caption, const char* format, ...) {
     reports_.push_back({caption, text});
 }
 
-int32_t Loader::InRange(const char* record, const Range& range, int32_t value) {
+inline int32_t Loader::InRange(const char* record, const Range& range, int32_t value) {
     const int32_t kept = std::clamp(value, range.Low, range.High);
-    if (kept != value)
-        Report("Range", "%s record: %s %d outside %d to %d, read as %d", record, range.What, value,
-               range.Low, range.High, kept);
+    if (kept != value) ReportRange(record, range, value, kept);
     return kept;
+}
+
+void Loader::ReportRange(const char* record, const Range& range, int32_t value, int32_t kept) {
+    Report("Range", "%s record: %s %d outside %d to %d, read as %d", record, range.What, value,
+           range.Low, range.High, kept);
 }
 
 inline int32_t Loader::NotBelowZero(const char* record, std::string_view name, int32_t loc,
@@ -871,25 +880,22 @@ void Loader::ApplyItem(std::string_view rest) {
 
 void Loader::Line(std::string_view line, bool cut) {
     ++lineNumber_;
-    if (cut) Report("Cut", "Line %d: cut to %zu characters", lineNumber_, MaxLineLength);
+    if (cut) ReportCutLine();
     // A record's colon follows its letter, but for a damaged line.
     const size_t colon =
         line.size() > 1 && line[0] != ':' && line[1] == ':' ? 1 : FindChar(line, ':');
     if (colon == line.size()) return;
     const std::string_view rest = From(line, colon + 1);
+    // Every handler is a call of its own, so that this stays a few instructions a line.
     switch (line[0]) {
     case 'N':
-        // The line holds no NUL, so this is what a C string copy of at most NameLength keeps.
-        std::memset(d_.Name, 0, sizeof d_.Name);
-        std::memcpy(d_.Name, rest.data(), std::min<size_t>(rest.size(), NameLength));
+        ApplyName(rest);
         break;
     case 'W':
-        d_.Tonnage = InRange("W", TonnageLimits, LeadingDigits(rest));
-        ResetInternal(d_);
+        ApplyTonnage(rest);
         break;
     case 'M':
-        d_.WalkMP = InRange("M", WalkLimits, LeadingInteger(rest));
-        d_.RunMP = RunMPFor(d_.WalkMP);
+        ApplyWalk(rest);
         break;
     case 'X':
         ApplyArms(rest);
@@ -915,6 +921,26 @@ void Loader::Line(std::string_view line, bool cut) {
     default:
         break;
     }
+}
+
+void Loader::ReportCutLine() {
+    Report("Cut", "Line %d: cut to %zu characters", lineNumber_, MaxLineLength);
+}
+
+void Loader::ApplyName(std::string_view rest) {
+    // The line holds no NUL, so this is what a C string copy of at most NameLength keeps.
+    std::memset(d_.Name, 0, sizeof d_.Name);
+    std::memcpy(d_.Name, rest.data(), std::min<size_t>(rest.size(), NameLength));
+}
+
+void Loader::ApplyTonnage(std::string_view rest) {
+    d_.Tonnage = InRange("W", TonnageLimits, LeadingDigits(rest));
+    ResetInternal(d_);
+}
+
+void Loader::ApplyWalk(std::string_view rest) {
+    d_.WalkMP = InRange("M", WalkLimits, LeadingInteger(rest));
+    d_.RunMP = RunMPFor(d_.WalkMP);
 }
 
 void Loader::Finish() {
