@@ -213,8 +213,6 @@ class PositionCodes {
 };
 constexpr PositionCodes Positions;
 
-// The tokens of text one after another, each read as a location code and the number after it
-// ("LT12"), the way the A and E records write them: one look at each character.
 // The marks an E record's text may hold anywhere after its entry number, as bits.
 enum ItemMark : uint8_t { MarkPod = 1, MarkAmmo = 2, MarkRear = 4 };
 // The mark of every character: '*' pod-mounted, '@' or '&' ammunition, '<' facing rear.
@@ -227,6 +225,8 @@ constexpr std::array<uint8_t, 256> ItemMarkOf = [] {
     return marks;
 }();
 
+// The tokens of text one after another, each read as a location code and the number after it
+// ("LT12"), the way the A and E records write them: one look at each character.
 class CodeTokens {
   public:
     explicit CodeTokens(std::string_view text)
@@ -417,15 +417,16 @@ class Loader {
     [[gnu::format(printf, 3, 4)]] void Report(const char* caption, const char* format, ...);
     // value brought into range, with a report when it was outside.
     int32_t InRange(const char* record, const Range& range, int32_t value);
-    [[gnu::noinline, gnu::cold]] void ReportRange(const char* record, const Range& range,
-                                                  int32_t value, int32_t kept);
     // A count that cannot be below zero (armour points, shots), with a report when it was; the
     // report names the record, its name in brackets if any, and the location.
-    // NotBelowZero's report, out of the loops that read the counts: 0.
-    [[gnu::noinline, gnu::cold]] int32_t BelowZero(const char* record, std::string_view name,
-                                                   int32_t loc, const char* what, int32_t value);
     int32_t NotBelowZero(const char* record, std::string_view name, int32_t loc, const char* what,
                          int32_t value);
+    // The reports of InRange and NotBelowZero (which answers 0), out of the loops that read
+    // the values.
+    [[gnu::noinline, gnu::cold]] int32_t BelowZero(const char* record, std::string_view name,
+                                                   int32_t loc, const char* what, int32_t value);
+    [[gnu::noinline, gnu::cold]] void ReportRange(const char* record, const Range& range,
+                                                  int32_t value, int32_t kept);
     // FillSlots, for the many small fills of a load.
     void Fill(int32_t loc, int32_t count, int32_t code);
     // Slots of loc holding code, plain or pod-marked.
@@ -441,9 +442,9 @@ class Loader {
     [[gnu::noinline]] int32_t PlaceItemCut(std::string_view name, int32_t loc, int32_t count,
                                            int32_t code);
     void SettleArms();
+    [[gnu::noinline, gnu::cold]] void ReportCutLine();
     // The record handlers stay functions of their own: inlined into Line, their loops would
     // share the registers of all of them and keep their pointers on the stack.
-    [[gnu::noinline, gnu::cold]] void ReportCutLine();
     [[gnu::noinline]] void ApplyName(std::string_view rest);
     [[gnu::noinline]] void ApplyTonnage(std::string_view rest);
     [[gnu::noinline]] void ApplyWalk(std::string_view rest);
@@ -956,6 +957,8 @@ class LineSplitter {
     explicit LineSplitter(Loader& loader) : loader_(loader) {}
 
     void Feed(const char* bytes, size_t size) {
+        // Nothing to cut (and an empty view may hold no pointer for memchr).
+        if (size == 0) return;
         const char* const end = bytes + size;
         // A file the writer made holds no NUL: one look through the bytes spares one a line.
         const char* nul = NulFrom(bytes, end);
