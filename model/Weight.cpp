@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace kestrel {
 
@@ -169,21 +170,18 @@ struct RowRules {
 
 RowRules RulesOf(const char* n) {
     RowRules rules;
-    // The order of RowTons: the first prefix that matches decides.
-    if (StartsWith(n, "Hatchet"))
-        rules.Kind = RowKind::Hatchet;
-    else if (StartsWith(n, "Targ.Comp"))
-        rules.Kind = RowKind::TargComp;
-    else if (StartsWith(n, "MASC"))
-        rules.Kind = RowKind::Masc;
-    else if (StartsWith(n, "Sword"))
-        rules.Kind = RowKind::Sword;
-    else if (StartsWith(n, "CASE"))
-        rules.Kind = RowKind::Case;
-    else if (StartsWith(n, "Jumpjet"))
-        rules.Kind = RowKind::Jumpjet;
-    else if (StartsWith(n, "Heat Sink"))
-        rules.Kind = RowKind::HeatSink;
+    // In the order of RowTons: the first prefix that matches decides.
+    static constexpr std::pair<const char*, RowKind> prefixes[] = {
+        {"Hatchet", RowKind::Hatchet},   {"Targ.Comp", RowKind::TargComp},
+        {"MASC", RowKind::Masc},         {"Sword", RowKind::Sword},
+        {"CASE", RowKind::Case},         {"Jumpjet", RowKind::Jumpjet},
+        {"Heat Sink", RowKind::HeatSink}};
+    for (const auto& [prefix, kind] : prefixes) {
+        if (StartsWith(n, prefix)) {
+            rules.Kind = kind;
+            break;
+        }
+    }
     rules.Lrm = StartsWith(n, "LRM");
     rules.Srm = StartsWith(n, "SRM");
     rules.Mg = std::strcmp(n, "MG") == 0;
@@ -270,19 +268,16 @@ class WholeNumberParts {
     bool usable_ = true;
 };
 
-double ComputeWeightOf(const MechDesign& d);
-double AddEquipment(const MechDesign& d, bool clan, double weight);
-
 } // namespace
 
 double ComputeWeight(const MechDesign& d) {
     static const WholeNumberParts parts;
+    // A whole tonnage the tables hold, or -1: then the arithmetic itself.
     const int32_t tonnage = parts.TonnageOf(d);
-    if (tonnage < 0) return ComputeWeightOf(d);
     const bool clan = d.Has(FlagClan);
     double weight = 3.0; // cockpit
 
-    double structure = parts.Structure(tonnage);
+    double structure = tonnage >= 0 ? parts.Structure(tonnage) : DecimalProduct(d.Tonnage, 0.1);
     if (d.Has(FlagEndo)) structure = std::ceil(structure) * 0.5;
     weight += structure;
 
@@ -295,50 +290,25 @@ double ComputeWeight(const MechDesign& d) {
 
     weight += (d.HeatSinks - 10) * 1.0;
 
-    const int32_t rating = d.WalkMP * tonnage;
-    double engine = EngineWeightTable[parts.EngineIndex(rating)];
-    if (d.Has(FlagXL)) engine = std::ceil(engine) * 0.5;
-    weight += engine;
-
-    weight += parts.Gyro(rating);
-    return AddEquipment(d, clan, weight);
-}
-
-namespace {
-
-double ComputeWeightOf(const MechDesign& d) {
-    const bool clan = d.Has(FlagClan);
-    double weight = 3.0; // cockpit
-
-    double structure = DecimalProduct(d.Tonnage, 0.1);
-    if (d.Has(FlagEndo)) structure = std::ceil(structure) * 0.5;
-    weight += structure;
-
-    weight += d.ArmourTons;
-
-    double perJet = 0.5;
-    if (d.Tonnage > 55.0) perJet += 0.5;
-    if (d.Tonnage > 85.0) perJet += 1.0;
-    weight += d.JumpMP * perJet;
-
-    weight += (d.HeatSinks - 10) * 1.0;
-
-    const double rating = DecimalProduct(d.WalkMP, d.Tonnage);
-    const double ratingFifths = DecimalProduct(rating, 0.2);
-    // Ratings beyond the table (only a damaged file holds them) take its last entry.
-    const auto index = static_cast<int64_t>(std::clamp(ratingFifths, 0.0, 80.0));
+    int64_t index = 0;
+    double gyro = 0.0;
+    if (tonnage >= 0) {
+        const int32_t rating = d.WalkMP * tonnage;
+        index = parts.EngineIndex(rating);
+        gyro = parts.Gyro(rating);
+    } else {
+        const double rating = DecimalProduct(d.WalkMP, d.Tonnage);
+        const double ratingFifths = DecimalProduct(rating, 0.2);
+        // Ratings beyond the table (only a damaged file holds them) take its last entry.
+        index = static_cast<int64_t>(std::clamp(ratingFifths, 0.0, 80.0));
+        gyro = std::ceil(DecimalProduct(rating, 0.01));
+    }
     double engine = EngineWeightTable[index];
     if (d.Has(FlagXL)) engine = std::ceil(engine) * 0.5;
     weight += engine;
 
-    weight += std::ceil(DecimalProduct(rating, 0.01));
+    weight += gyro;
 
-    return AddEquipment(d, clan, weight);
-}
-
-// weight with the CASE and the items added one by one, in this order (the sum of doubles
-// depends on it).
-double AddEquipment(const MechDesign& d, bool clan, double weight) {
     const double casePerSlot = clan ? 0.0 : 0.5;
     for (uint32_t flag : {FlagCaseLT, FlagCaseCT, FlagCaseRT}) {
         if (d.Has(flag)) weight += casePerSlot;
@@ -389,7 +359,5 @@ double AddEquipment(const MechDesign& d, bool clan, double weight) {
     }
     return weight;
 }
-
-} // namespace
 
 } // namespace kestrel
