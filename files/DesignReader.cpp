@@ -54,9 +54,11 @@ constexpr bool IsDigit(char c) {
 // The digits from at on, as a number no larger than NumberLimit; at ends past them.
 inline int32_t ReadDigits(const char*& at, const char* end) {
     int32_t value = 0;
-    for (; at < end && IsDigit(*at); ++at) {
+    for (; at < end; ++at) {
+        const auto digit = static_cast<unsigned char>(*at - '0');
+        if (digit > 9) break;
         // Once at the limit a number stays there, whatever digits follow.
-        if (value < NumberLimit) value = value * 10 + (*at - '0');
+        value = value < NumberLimit ? value * 10 + digit : value;
     }
     return std::min(value, NumberLimit);
 }
@@ -115,6 +117,31 @@ double LeadingDecimal(std::string_view text) {
     return std::min(value, double{NumberLimit});
 }
 
+// Where c first stands from at on, or end: eight characters at a time, for the short stretches
+// (an item's name) where a call to memchr would cost more than the search.
+inline const char* FindByte(const char* at, const char* end, char c) {
+    constexpr uint64_t ones = 0x0101010101010101u;
+    constexpr uint64_t highs = 0x8080808080808080u;
+    const uint64_t pattern = ones * static_cast<unsigned char>(c);
+    for (; end - at >= 8; at += 8) {
+        uint64_t word = 0;
+        std::memcpy(&word, at, sizeof word);
+        const uint64_t x = word ^ pattern;
+        // The lowest high bit set marks the first character equal to c (bits above it may be
+        // set by the borrow, never bits below).
+        const uint64_t found = (x - ones) & ~x & highs;
+        if (found == 0) continue;
+        if constexpr (std::endian::native == std::endian::little)
+            return at + std::countr_zero(found) / 8;
+        while (*at != c)
+            ++at;
+        return at;
+    }
+    while (at < end && *at != c)
+        ++at;
+    return at;
+}
+
 // Calls f for every space-separated, non-empty token of text.
 template <class F> void ForEachToken(std::string_view text, F&& f) {
     const char* const begin = text.data();
@@ -152,28 +179,51 @@ std::string_view AfterFirstSpace(std::string_view text) {
     return space == text.size() ? std::string_view() : From(text, space + 1);
 }
 
-// LocationIndex of every pair of capital letters, the only characters a code holds: one look
-// for each token instead of two switches.
+// LocationIndex of every pair of characters, by two looks at small tables: the first letter of
+// a code is one of H, C, L, R and the second one of D, T, R, A, L, so each character is first
+// turned into its place among those (0 for any other) and the pair looked up in a table of
+// 5 x 6. Every token of the A, E, H, J and C records asks.
 class PositionCodes {
   public:
     constexpr PositionCodes() {
-        for (unsigned first = 0; first < Letters; ++first) {
-            for (unsigned second = 0; second < Letters; ++second)
-                index_[first][second] = static_cast<int8_t>(
-                    LocationIndex(static_cast<char>('A' + first), static_cast<char>('A' + second)));
+        constexpr char firsts[] = "HCLR";
+        constexpr char seconds[] = "DTRAL";
+        for (unsigned i = 0; i < 4; ++i)
+            first_[static_cast<unsigned char>(firsts[i])] = static_cast<uint8_t>(i + 1);
+        for (unsigned i = 0; i < 5; ++i)
+            second_[static_cast<unsigned char>(seconds[i])] = static_cast<uint8_t>(i + 1);
+        for (auto& row : index_) {
+            for (int8_t& index : row)
+                index = -1;
+        }
+        for (unsigned a = 0; a < 4; ++a) {
+            for (unsigned b = 0; b < 5; ++b)
+                index_[a + 1][b + 1] = static_cast<int8_t>(LocationIndex(firsts[a], seconds[b]));
         }
     }
     constexpr int32_t Of(char first, char second) const {
-        const unsigned a = static_cast<unsigned char>(first) - 'A';
-        const unsigned b = static_cast<unsigned char>(second) - 'A';
-        return a < Letters && b < Letters ? index_[a][b] : -1;
+        return index_[first_[static_cast<unsigned char>(first)]]
+                     [second_[static_cast<unsigned char>(second)]];
     }
 
   private:
-    static constexpr unsigned Letters = 26;
-    int8_t index_[Letters][Letters] = {};
+    uint8_t first_[256] = {};
+    uint8_t second_[256] = {};
+    int8_t index_[5][6] = {};
 };
 constexpr PositionCodes Positions;
+
+// The marks an E record's text may hold anywhere after its entry number, as bits.
+enum ItemMark : uint8_t { MarkPod = 1, MarkAmmo = 2, MarkRear = 4 };
+// The mark of every character: '*' pod-mounted, '@' or '&' ammunition, '<' facing rear.
+constexpr std::array<uint8_t, 256> ItemMarkOf = [] {
+    std::array<uint8_t, 256> marks{};
+    marks['*'] = MarkPod;
+    marks['@'] = MarkAmmo;
+    marks['&'] = MarkAmmo;
+    marks['<'] = MarkRear;
+    return marks;
+}();
 
 // The tokens of text one after another, each read as a location code and the number after it
 // ("LT12"), the way the A and E records write them: one look at each character.
@@ -184,6 +234,10 @@ class CodeTokens {
 
     // The next token's armour position (-1 when its first two characters name none) and the
     // number after them as atoi reads it (blanks, a sign, digits); false past the last token.
+    // With Marks, the item marks of every character passed are added to Marks(): neither a
+    // space, a blank, a sign nor a digit is one, so only the code and what follows the number
+    // are looked at.
+    template <bool WithMarks = false>
     [[gnu::always_inline]] bool Next(int32_t& position, int32_t& number) {
         const char* at = at_;
         while (at < end_ && *at == ' ')
@@ -193,6 +247,9 @@ class CodeTokens {
         number = 0;
         if (at + 1 < end_ && at[1] != ' ') {
             position = Positions.Of(at[0], at[1]);
+            if constexpr (WithMarks)
+                marks_ |= ItemMarkOf[static_cast<unsigned char>(at[0])] |
+                          ItemMarkOf[static_cast<unsigned char>(at[1])];
             at += 2;
             // Most codes are followed at once by digits. No space is among the blanks: a space
             // ends the token.
@@ -205,15 +262,18 @@ class CodeTokens {
             number = ReadDigits(at, end_);
             if (negative) number = -number;
         }
-        while (at < end_ && *at != ' ')
-            ++at;
+        for (; at < end_ && *at != ' '; ++at) {
+            if constexpr (WithMarks) marks_ |= ItemMarkOf[static_cast<unsigned char>(*at)];
+        }
         at_ = at;
         return true;
     }
+    uint32_t Marks() const { return marks_; }
 
   private:
     const char* at_;
     const char* const end_;
+    uint32_t marks_ = 0;
 };
 
 // The body location (0..7) of an armour position, or -1.
@@ -242,11 +302,20 @@ inline MarkedLocation PodMarkedLocation(std::string_view token) {
 // second character follows the space are compared.
 template <size_t N> class WordSet {
   public:
-    explicit constexpr WordSet(const std::array<std::string_view, N>& words) : words_(words) {
+    explicit WordSet(const std::array<std::string_view, N>& words) : words_(words) {
         static_assert(N <= 32);
         for (size_t i = 0; i < N; ++i) {
-            assert(words[i].size() >= 2 && words[i][0] == ' ');
+            assert(words[i].size() >= 2 && words[i].size() <= 5 && words[i][0] == ' ');
             byLetter_[static_cast<unsigned char>(words[i][1])] |= uint32_t{1} << i;
+            // The characters after the space, as four bytes read at once compare them.
+            char bytes[4] = {};
+            char mask[4] = {};
+            for (size_t k = 1; k < words[i].size(); ++k) {
+                bytes[k - 1] = words[i][k];
+                mask[k - 1] = '\xff';
+            }
+            std::memcpy(&bits_[i], bytes, sizeof bits_[i]);
+            std::memcpy(&masks_[i], mask, sizeof masks_[i]);
         }
     }
 
@@ -255,8 +324,19 @@ template <size_t N> class WordSet {
         for (size_t at = 0; at + 1 < text.size(); ++at) {
             if (text[at] != ' ') continue;
             // The space and the letter after it are those of every candidate.
-            for (uint32_t candidates = byLetter_[static_cast<unsigned char>(text[at + 1])];
-                 candidates != 0; candidates &= candidates - 1) {
+            uint32_t candidates = byLetter_[static_cast<unsigned char>(text[at + 1])];
+            if (candidates == 0) continue;
+            if (at + 5 <= text.size()) {
+                // Four characters after the space are there: each candidate is one compare.
+                uint32_t four = 0;
+                std::memcpy(&four, text.data() + at + 1, sizeof four);
+                for (; candidates != 0; candidates &= candidates - 1) {
+                    const int i = std::countr_zero(candidates);
+                    if ((four & masks_[i]) == bits_[i]) found |= uint32_t{1} << i;
+                }
+                continue;
+            }
+            for (; candidates != 0; candidates &= candidates - 1) {
                 const int i = std::countr_zero(candidates);
                 if (EndsLike(From(text, at), words_[i])) found |= uint32_t{1} << i;
             }
@@ -276,6 +356,8 @@ template <size_t N> class WordSet {
 
     std::array<std::string_view, N> words_;
     std::array<uint32_t, 256> byLetter_{};
+    std::array<uint32_t, N> bits_{};
+    std::array<uint32_t, N> masks_{};
 };
 
 // The flags of the option tokens that an F record's text contains anywhere, as a search for
@@ -287,11 +369,9 @@ uint32_t OptionFlagsIn(std::string_view rest) {
             tokens[i] = OptionTokens[i].Token;
         return tokens;
     }());
-    const uint32_t found = words.In(rest);
     uint32_t flags = 0;
-    for (size_t i = 0; i < OptionTokens.size(); ++i) {
-        if ((found >> i & 1u) != 0) flags |= OptionTokens[i].Flag;
-    }
+    for (uint32_t found = words.In(rest); found != 0; found &= found - 1)
+        flags |= OptionTokens[static_cast<size_t>(std::countr_zero(found))].Flag;
     return flags;
 }
 
@@ -300,18 +380,6 @@ bool HasCaseRow(EquipmentTable table) {
     return OncePerShippedTable(table,
                                [](EquipmentTable t) { return FindRowNamed(t, "CASE") >= 0; });
 }
-
-// The marks an E record's text may hold anywhere after its entry number, as bits.
-enum ItemMark : uint8_t { MarkPod = 1, MarkAmmo = 2, MarkRear = 4 };
-// The mark of every character: '*' pod-mounted, '@' or '&' ammunition, '<' facing rear.
-constexpr std::array<uint8_t, 256> ItemMarkOf = [] {
-    std::array<uint8_t, 256> marks{};
-    marks['*'] = MarkPod;
-    marks['@'] = MarkAmmo;
-    marks['&'] = MarkAmmo;
-    marks['<'] = MarkRear;
-    return marks;
-}();
 
 uint32_t MarksIn(std::string_view text) {
     uint32_t marks = 0;
@@ -342,6 +410,8 @@ class Loader {
 
     void Line(std::string_view line, bool cut);
     void Finish();
+    // ValidateDesign of the design read, with the slot counts kept while reading.
+    Validation Validate() { return ValidateCountedDesign(d_, heatSinkSlots_, jumpjetSlots_); }
 
   private:
     [[gnu::format(printf, 3, 4)]] void Report(const char* caption, const char* format, ...);
@@ -351,24 +421,41 @@ class Loader {
     // report names the record, its name in brackets if any, and the location.
     int32_t NotBelowZero(const char* record, std::string_view name, int32_t loc, const char* what,
                          int32_t value);
+    // The reports of InRange and NotBelowZero (which answers 0), out of the loops that read
+    // the values.
+    [[gnu::noinline, gnu::cold]] int32_t BelowZero(const char* record, std::string_view name,
+                                                   int32_t loc, const char* what, int32_t value);
+    [[gnu::noinline, gnu::cold]] void ReportRange(const char* record, const Range& range,
+                                                  int32_t value, int32_t kept);
     // FillSlots, for the many small fills of a load.
     void Fill(int32_t loc, int32_t count, int32_t code);
-    // Slots of loc holding code; either mark counts as well, that plain or pod-marked.
-    int32_t Count(int32_t loc, int32_t code) const;
+    // Slots of loc holding code, plain or pod-marked.
     int32_t CountEitherMark(int32_t loc, int32_t code) const;
     // Fills up to count slots of code into loc, cut to its free slots; returns those placed.
     int32_t Place(const char* record, int32_t loc, int32_t count, int32_t code);
     // The same for the slots of an item, whose name the reports carry.
     int32_t PlaceItem(std::string_view name, int32_t loc, int32_t count, int32_t code);
+    // Place and PlaceItem for a token that does not fit, with the reports: out of line, so that
+    // the record loops carry no report buffers.
+    [[gnu::noinline]] int32_t PlaceCut(const char* record, int32_t loc, int32_t count,
+                                       int32_t code);
+    [[gnu::noinline]] int32_t PlaceItemCut(std::string_view name, int32_t loc, int32_t count,
+                                           int32_t code);
     void SettleArms();
-    void ApplyArms(std::string_view rest);
-    void ApplyOptions(std::string_view rest);
+    [[gnu::noinline, gnu::cold]] void ReportCutLine();
+    // The record handlers stay functions of their own: inlined into Line, their loops would
+    // share the registers of all of them and keep their pointers on the stack.
+    [[gnu::noinline]] void ApplyName(std::string_view rest);
+    [[gnu::noinline]] void ApplyTonnage(std::string_view rest);
+    [[gnu::noinline]] void ApplyWalk(std::string_view rest);
+    [[gnu::noinline]] void ApplyArms(std::string_view rest);
+    [[gnu::noinline]] void ApplyOptions(std::string_view rest);
     void DropCaseWithoutRow();
-    void ApplyJumpjets(std::string_view rest);
-    void ApplyHeatSinks(std::string_view rest);
-    void ApplyCase(std::string_view rest);
-    void ApplyArmour(std::string_view rest);
-    void ApplyItem(std::string_view rest);
+    [[gnu::noinline]] void ApplyJumpjets(std::string_view rest);
+    [[gnu::noinline]] void ApplyHeatSinks(std::string_view rest);
+    [[gnu::noinline]] void ApplyCase(std::string_view rest);
+    [[gnu::noinline]] void ApplyArmour(std::string_view rest);
+    [[gnu::noinline]] void ApplyItem(std::string_view rest);
     int32_t PlaceLauncher(std::string_view name, int32_t loc, int32_t count, int32_t code,
                           int32_t& artemis);
     void DropItems();
@@ -383,28 +470,38 @@ class Loader {
     bool placed_ = false;
     // The slots of each location before this one are all taken, so that a fill looks for empty
     // slots from there on. What changes slots other than Fill starts it again from 0.
-    std::array<int32_t, LocationCount> taken_ = LoadingLayoutTaken();
+    std::array<int32_t, LocationCount> taken_ = LoadingTaken;
     // A C record placed CASE since the slots were last laid out: only a C record places any.
     bool casePlaced_ = false;
+    // The side torsos that hold the XL engine's slots: only an F record places them, and only
+    // the quad layout, laid out anew, takes them out.
+    bool engineIn_[LocationCount] = {};
+    // Heat sink and jump jet slots, either mark, as the validation counts them. Only Fill puts
+    // either into a slot; the loading layout holds none, and only the quad layout, laid out
+    // anew, takes any out (what else clears or overwrites slots clears items, CASE and arm
+    // actuators only).
+    int32_t heatSinkSlots_ = 0;
+    int32_t jumpjetSlots_ = 0;
 
     // The slots each location of the loading layout starts with, which NewDesign lays out the
-    // same way for every load.
+    // same way for every load: worked out once, when the program starts.
     static std::array<int32_t, LocationCount> LoadingLayoutTaken();
+    static const std::array<int32_t, LocationCount> LoadingTaken;
 };
 
 std::array<int32_t, LocationCount> Loader::LoadingLayoutTaken() {
-    static const std::array<int32_t, LocationCount> taken = [] {
-        MechDesign d{};
-        NewDesign(d, TechIS, ForLoading::Yes);
-        std::array<int32_t, LocationCount> counts{};
-        for (int32_t loc = 0; loc < LocationCount; ++loc) {
-            while (counts[loc] < SlotCapacity(d, loc) && d.Slots[loc][counts[loc]] != SlotEmpty)
-                ++counts[loc];
-        }
-        return counts;
-    }();
-    return taken;
+    MechDesign d{};
+    NewDesign(d, TechIS, ForLoading::Yes);
+    std::array<int32_t, LocationCount> counts{};
+    for (int32_t loc = 0; loc < LocationCount; ++loc) {
+        while (counts[loc] < SlotCapacity(d, loc) && d.Slots[loc][counts[loc]] != SlotEmpty)
+            ++counts[loc];
+    }
+    return counts;
 }
+// NewDesign keeps its blanks in function statics, which are made at the first call: this may
+// run before or after any other start-up code.
+const std::array<int32_t, LocationCount> Loader::LoadingTaken = Loader::LoadingLayoutTaken();
 
 void Loader::Report(const char* caption, const char* format, ...) {
     if (reports_.size() >= MaxLoadReports) {
@@ -419,17 +516,24 @@ void Loader::Report(const char* caption, const char* format, ...) {
     reports_.push_back({caption, text});
 }
 
-int32_t Loader::InRange(const char* record, const Range& range, int32_t value) {
+inline int32_t Loader::InRange(const char* record, const Range& range, int32_t value) {
     const int32_t kept = std::clamp(value, range.Low, range.High);
-    if (kept != value)
-        Report("Range", "%s record: %s %d outside %d to %d, read as %d", record, range.What, value,
-               range.Low, range.High, kept);
+    if (kept != value) ReportRange(record, range, value, kept);
     return kept;
 }
 
-int32_t Loader::NotBelowZero(const char* record, std::string_view name, int32_t loc,
-                             const char* what, int32_t value) {
-    if (value >= 0) return value;
+void Loader::ReportRange(const char* record, const Range& range, int32_t value, int32_t kept) {
+    Report("Range", "%s record: %s %d outside %d to %d, read as %d", record, range.What, value,
+           range.Low, range.High, kept);
+}
+
+inline int32_t Loader::NotBelowZero(const char* record, std::string_view name, int32_t loc,
+                                    const char* what, int32_t value) {
+    return value >= 0 ? value : BelowZero(record, name, loc, what, value);
+}
+
+int32_t Loader::BelowZero(const char* record, std::string_view name, int32_t loc, const char* what,
+                          int32_t value) {
     const char* open = name.empty() ? "" : " (";
     const char* close = name.empty() ? "" : ")";
     Report("Range", "%s record%s%.*s%s, %s: %s %d below 0, read as 0", record, open,
@@ -445,22 +549,17 @@ inline void Loader::Fill(int32_t loc, int32_t count, int32_t code) {
     int32_t* slots = d_.Slots[loc];
     const int32_t capacity = SlotCapacity(d_, loc);
     int32_t k = taken_[loc];
-    for (int32_t filled = 0; k < capacity && filled < count; ++k) {
+    int32_t filled = 0;
+    for (; k < capacity && filled < count; ++k) {
         if (slots[k] != SlotEmpty) continue;
         slots[k] = code;
         ++filled;
     }
     taken_[loc] = k;
+    const int32_t plain = code & ~PodBit;
+    heatSinkSlots_ += plain == SlotHeatSink ? filled : 0;
+    jumpjetSlots_ += plain == SlotJumpjet ? filled : 0;
     d_.FreeSlots[loc] -= count;
-}
-
-int32_t Loader::Count(int32_t loc, int32_t code) const {
-    const int32_t* slots = d_.Slots[loc];
-    const int32_t capacity = SlotCapacity(d_, loc);
-    int32_t held = 0;
-    for (int32_t k = 0; k < capacity; ++k)
-        held += slots[k] == code;
-    return held;
 }
 
 int32_t Loader::CountEitherMark(int32_t loc, int32_t code) const {
@@ -472,7 +571,17 @@ int32_t Loader::CountEitherMark(int32_t loc, int32_t code) const {
     return held;
 }
 
-int32_t Loader::Place(const char* record, int32_t loc, int32_t count, int32_t code) {
+inline int32_t Loader::Place(const char* record, int32_t loc, int32_t count, int32_t code) {
+    // Almost every token fits: that path stays in the record's own loop, without a call.
+    if (count > 0 && d_.FreeSlots[loc] >= count) {
+        Fill(loc, count, code);
+        placed_ = true;
+        return count;
+    }
+    return PlaceCut(record, loc, count, code);
+}
+
+int32_t Loader::PlaceCut(const char* record, int32_t loc, int32_t count, int32_t code) {
     const int32_t free = std::max(d_.FreeSlots[loc], 0);
     if (free == 0) {
         Report("Cut", "%s, %s: no free slot, token skipped", record, LocationCode(loc));
@@ -486,12 +595,16 @@ int32_t Loader::Place(const char* record, int32_t loc, int32_t count, int32_t co
     return placed;
 }
 
-int32_t Loader::PlaceItem(std::string_view name, int32_t loc, int32_t count, int32_t code) {
+inline int32_t Loader::PlaceItem(std::string_view name, int32_t loc, int32_t count, int32_t code) {
     if (d_.FreeSlots[loc] >= count) {
         Fill(loc, count, code);
         placed_ = true;
         return count;
     }
+    return PlaceItemCut(name, loc, count, code);
+}
+
+int32_t Loader::PlaceItemCut(std::string_view name, int32_t loc, int32_t count, int32_t code) {
     char record[MaxLineLength + 16];
     std::snprintf(record, sizeof record, "E record (%.*s)", static_cast<int>(name.size()),
                   name.data());
@@ -514,8 +627,8 @@ void Loader::ApplyArms(std::string_view rest) {
     if (d_.Has(FlagQuad)) return;
     armsPending_ = false;
     // Plain and pod-marked: Lower Arm and Hand of the left arm, then of the right arm.
-    static constexpr WordSet<8> words(std::array<std::string_view, 8>{
-        " LL", " *LL", " LH", " *LH", " RL", " *RL", " RH", " *RH"});
+    static const WordSet<8> words(std::array<std::string_view, 8>{" LL", " *LL", " LH", " *LH",
+                                                                  " RL", " *RL", " RH", " *RH"});
     const uint32_t found = words.In(rest);
     auto actuator = [found](int32_t word, int32_t code) {
         if ((found >> word & 1u) != 0) return code;
@@ -530,12 +643,16 @@ void Loader::ApplyArms(std::string_view rest) {
     for (const Arm& arm : arms) {
         int32_t* slots = d_.Slots[arm.Location];
         const int32_t capacity = SlotCapacity(d_, arm.Location);
+        // Slot 2 may hold the lower arm and slot 3 the hand, either mark; every later slot must
+        // be empty.
         bool equipped = false;
-        for (int32_t i = 2; i < capacity; ++i) {
-            const int32_t plain = slots[i] & ~PodBit;
-            equipped = equipped || !(slots[i] == SlotEmpty || (i == 2 && plain == SlotLowerArm) ||
-                                     (i == 3 && plain == SlotHand));
-        }
+        if (capacity > 2) equipped = slots[2] != SlotEmpty && (slots[2] & ~PodBit) != SlotLowerArm;
+        if (capacity > 3)
+            equipped = equipped || (slots[3] != SlotEmpty && (slots[3] & ~PodBit) != SlotHand);
+        int32_t later = 0;
+        for (int32_t i = 4; i < capacity; ++i)
+            later |= slots[i];
+        equipped = equipped || later != SlotEmpty;
         if (equipped) {
             Report("Skipped", "X record after equipment in %s: its actuators stay as they were",
                    LocationCode(arm.Location));
@@ -583,6 +700,9 @@ void Loader::ApplyOptions(std::string_view rest) {
         if (placed_)
             Report("Skipped", "F record after equipment: the quad layout cleared its slots");
         ResetSlots(d_);
+        std::fill(std::begin(engineIn_), std::end(engineIn_), false);
+        heatSinkSlots_ = 0;
+        jumpjetSlots_ = 0;
         taken_.fill(0);
         casePlaced_ = false;
         ResetInternal(d_);
@@ -597,8 +717,8 @@ void Loader::ApplyOptions(std::string_view rest) {
         // is part of the layout, not equipment.
         const bool placed = placed_;
         for (int32_t torso : {LocLT, LocRT}) {
-            if (Count(torso, SlotEngine) == 0)
-                Place("F record", torso, XLSideSlots(d_), SlotEngine);
+            if (!engineIn_[torso])
+                engineIn_[torso] = Place("F record", torso, XLSideSlots(d_), SlotEngine) > 0;
         }
         placed_ = placed;
     }
@@ -657,7 +777,9 @@ void Loader::ApplyCase(std::string_view rest) {
         const auto [loc, pod] = PodMarkedLocation(token);
         const uint32_t flag = loc >= 0 ? CaseFlag(loc) : 0u;
         // One CASE per torso, as the editor allows.
-        if (flag == 0 || CountEitherMark(loc, SlotCase) > 0) return;
+        // A torso holds a CASE slot exactly while its flag is set: a C record sets it with the
+        // slot, and what takes the slots out clears the flags.
+        if (flag == 0 || d_.Has(flag)) return;
         if (Place("C record", loc, 1, SlotCase | pod) > 0) {
             d_.Flags |= flag;
             casePlaced_ = true;
@@ -693,44 +815,57 @@ int32_t Loader::PlaceLauncher(std::string_view name, int32_t loc, int32_t count,
 
 void Loader::ApplyItem(std::string_view rest) {
     SettleArms();
-    const size_t colon = FindChar(rest, ':');
-    if (colon == rest.size()) return;
-    const std::string_view body = From(rest, colon + 1);
-    const size_t open = FindChar(body, '(');
-    if (open == body.size()) return;
-    // Names are a dozen letters long: long enough for memchr.
-    const auto* end =
-        static_cast<const char*>(std::memchr(body.data() + open, ')', body.size() - open));
-    if (end == nullptr) return;
-    const size_t close = static_cast<size_t>(end - body.data());
+    // One walk through the record: the entry number up to its colon (skipped), the marks up
+    // to the name's bracket, the name, then the location tokens with the marks among them.
+    const char* at = rest.data();
+    const char* const end = at + rest.size();
+    while (at < end && *at != ':')
+        ++at;
+    if (at == end) return;
+    uint32_t marks = 0;
+    for (++at; at < end && *at != '('; ++at)
+        marks |= ItemMarkOf[static_cast<unsigned char>(*at)];
+    if (at == end) return;
+    const char* const nameStart = at + 1;
+    const char* const close = FindByte(nameStart, end, ')');
+    if (close == end) return;
     if (d_.ItemCount >= MaxItems) return;
-    const std::string_view name = std::string_view(body.data() + open + 1, close - open - 1);
+    const std::string_view name(nameStart, static_cast<size_t>(close - nameStart));
     const int32_t row = FindRowNamed(d_.Table, name);
     if (row < 0) return;
-    const std::string_view tokens = From(body, close + 1);
-    const uint32_t marks = MarksIn(std::string_view(body.data(), open)) |
-                           RowNameMarks(d_.Table, row) |
-                           MarksIn(std::string_view(body.data() + close, body.size() - close));
+    marks |= RowNameMarks(d_.Table, row);
+
+    // The marks may stand after the tokens as well, and an ammunition mark changes how the
+    // tokens count: all are read before any is placed.
+    struct Token {
+        int32_t Position;
+        int32_t Number;
+    };
+    // Enough for every token of a line: each takes a character and a space.
+    std::array<Token, MaxLineLength / 2 + 1> tokens;
+    size_t count = 0;
+    CodeTokens walk(std::string_view(close + 1, static_cast<size_t>(end - close - 1)));
+    for (int32_t position = 0, number = 0; walk.Next<true>(position, number);)
+        tokens[count++] = {position, number};
+    marks |= walk.Marks();
     const bool ammo = (marks & MarkAmmo) != 0;
 
     const int32_t k = d_.ItemCount;
     const int32_t code = k | ItemBit | ((marks & MarkPod) != 0 ? PodBit : 0);
     int32_t placed = 0;
     int32_t extra = (marks & MarkRear) != 0 ? RearBit : 0;
-    CodeTokens places(tokens);
-    int32_t position = 0;
-    int32_t number = 0;
     if (ammo) {
         // Only the first token counts: one location and its shots.
-        const int32_t loc = places.Next(position, number) ? BodyPart(position) : -1;
+        const int32_t loc = count > 0 ? BodyPart(tokens[0].Position) : -1;
         if (loc >= 0) {
-            extra = NotBelowZero("E", name, loc, "shots", number);
+            extra = NotBelowZero("E", name, loc, "shots", tokens[0].Number);
             placed = PlaceItem(name, loc, 1, code);
         }
     } else {
         int32_t artemis = ArtemisCode(d_, d_.Table[row].Name);
-        while (places.Next(position, number)) {
-            const int32_t loc = BodyPart(position);
+        for (size_t i = 0; i < count; ++i) {
+            const int32_t loc = BodyPart(tokens[i].Position);
+            const int32_t number = tokens[i].Number;
             if (loc >= 0 && number > 0) placed += PlaceLauncher(name, loc, number, code, artemis);
         }
     }
@@ -746,25 +881,22 @@ void Loader::ApplyItem(std::string_view rest) {
 
 void Loader::Line(std::string_view line, bool cut) {
     ++lineNumber_;
-    if (cut) Report("Cut", "Line %d: cut to %zu characters", lineNumber_, MaxLineLength);
+    if (cut) ReportCutLine();
     // A record's colon follows its letter, but for a damaged line.
     const size_t colon =
         line.size() > 1 && line[0] != ':' && line[1] == ':' ? 1 : FindChar(line, ':');
     if (colon == line.size()) return;
     const std::string_view rest = From(line, colon + 1);
+    // Every handler is a call of its own, so that this stays a few instructions a line.
     switch (line[0]) {
     case 'N':
-        // The line holds no NUL, so this is what a C string copy of at most NameLength keeps.
-        std::memset(d_.Name, 0, sizeof d_.Name);
-        std::memcpy(d_.Name, rest.data(), std::min<size_t>(rest.size(), NameLength));
+        ApplyName(rest);
         break;
     case 'W':
-        d_.Tonnage = InRange("W", TonnageLimits, LeadingDigits(rest));
-        ResetInternal(d_);
+        ApplyTonnage(rest);
         break;
     case 'M':
-        d_.WalkMP = InRange("M", WalkLimits, LeadingInteger(rest));
-        d_.RunMP = RunMPFor(d_.WalkMP);
+        ApplyWalk(rest);
         break;
     case 'X':
         ApplyArms(rest);
@@ -792,6 +924,26 @@ void Loader::Line(std::string_view line, bool cut) {
     }
 }
 
+void Loader::ReportCutLine() {
+    Report("Cut", "Line %d: cut to %zu characters", lineNumber_, MaxLineLength);
+}
+
+void Loader::ApplyName(std::string_view rest) {
+    // The line holds no NUL, so this is what a C string copy of at most NameLength keeps.
+    std::memset(d_.Name, 0, sizeof d_.Name);
+    std::memcpy(d_.Name, rest.data(), std::min<size_t>(rest.size(), NameLength));
+}
+
+void Loader::ApplyTonnage(std::string_view rest) {
+    d_.Tonnage = InRange("W", TonnageLimits, LeadingDigits(rest));
+    ResetInternal(d_);
+}
+
+void Loader::ApplyWalk(std::string_view rest) {
+    d_.WalkMP = InRange("M", WalkLimits, LeadingInteger(rest));
+    d_.RunMP = RunMPFor(d_.WalkMP);
+}
+
 void Loader::Finish() {
     SettleArms();
     if (reportsLeftOut_ > 0)
@@ -805,25 +957,32 @@ class LineSplitter {
     explicit LineSplitter(Loader& loader) : loader_(loader) {}
 
     void Feed(const char* bytes, size_t size) {
+        // Nothing to cut (and an empty view may hold no pointer for memchr).
+        if (size == 0) return;
         const char* const end = bytes + size;
         // A file the writer made holds no NUL: one look through the bytes spares one a line.
         const char* nul = NulFrom(bytes, end);
-        while (bytes < end) {
-            const auto* newline = static_cast<const char*>(
-                std::memchr(bytes, '\n', static_cast<size_t>(end - bytes)));
-            if (newline != nullptr && length_ == 0) {
-                // The whole line lies in the bytes: no copy needed.
-                const size_t take = static_cast<size_t>(newline - bytes);
-                // The NUL found before lay in an earlier line: look for the next one from here.
-                if (nul < bytes) nul = NulFrom(bytes, end);
-                Emit(bytes, take, take > 0 ? bytes[take - 1] : '\0', nul);
-            } else {
-                const size_t take =
-                    static_cast<size_t>((newline != nullptr ? newline : end) - bytes);
-                Keep(bytes, take);
-                if (newline == nullptr) return;
-                EmitKept();
+        if (length_ > 0) {
+            // The line that the last piece ended in goes on here.
+            const auto* newline = static_cast<const char*>(std::memchr(bytes, '\n', size));
+            Keep(bytes, static_cast<size_t>((newline != nullptr ? newline : end) - bytes));
+            if (newline == nullptr) return;
+            EmitKept();
+            bytes = newline + 1;
+        }
+        for (;;) {
+            const auto left = static_cast<size_t>(end - bytes);
+            const auto* newline = static_cast<const char*>(std::memchr(bytes, '\n', left));
+            if (newline == nullptr) {
+                Keep(bytes, left);
+                return;
             }
+            // The whole line lies in the bytes: no copy needed.
+            auto length = static_cast<size_t>(newline - bytes);
+            if (length > 0 && bytes[length - 1] == '\r') --length;
+            // The NUL found before lay in an earlier line: look for the next one from here.
+            if (nul < bytes) nul = NulFrom(bytes, end);
+            EmitLine(bytes, length, nul);
             bytes = newline + 1;
         }
     }
@@ -859,6 +1018,11 @@ class LineSplitter {
     // or lies past the line.
     void Emit(const char* text, size_t length, char last, const char* nul) {
         if (length > 0 && last == '\r') --length;
+        EmitLine(text, length, nul);
+    }
+
+    // The same, the line's final CR already left out of length.
+    void EmitLine(const char* text, size_t length, const char* nul) {
         const bool cut = length > MaxLineLength;
         length = std::min(length, MaxLineLength);
         if (nul < text + length) length = static_cast<size_t>(nul - text);
@@ -888,7 +1052,7 @@ Validation ReadDesign(MechDesign& d, std::string_view bytes, std::vector<LoadRep
     lines.Feed(bytes.data(), bytes.size());
     lines.Finish();
     loader.Finish();
-    return ValidateDesign(d);
+    return loader.Validate();
 }
 
 Validation LoadDesign(MechDesign& d, const std::string& path, std::vector<LoadReport>& reports) {

@@ -29,18 +29,37 @@ const char* ValidationMessage(Validation result) {
                : "";
 }
 
-Validation ValidateDesign(MechDesign& d) {
+namespace {
+
+// The checks of ValidateDesign up to the armour; Valid when none fails.
+Validation CheckChassis(MechDesign& d) {
     d.Weight = ComputeWeight(d);
     if (d.Tonnage > 100.0) return Validation::WeightClassTooHigh;
     if (d.Tonnage < 20.0) return Validation::WeightClassTooLow;
     if (d.Weight > d.Tonnage) return Validation::TooHeavy;
     if (d.WalkMP * d.Tonnage > 400.0) return Validation::BadEngineRating;
 
+    // The rear position of each body location (FrontRearPartner), or -1, from a table: every
+    // load asks for all eight.
+    static constexpr std::array<int32_t, LocationCount> rears = [] {
+        std::array<int32_t, LocationCount> partners{};
+        for (int32_t loc = 0; loc < LocationCount; ++loc)
+            partners[static_cast<size_t>(loc)] = loc == ArmLT   ? ArmLR
+                                                 : loc == ArmCT ? ArmCR
+                                                 : loc == ArmRT ? ArmRR
+                                                                : -1;
+        return partners;
+    }();
     for (int32_t loc = 0; loc < LocationCount; ++loc) {
-        const int32_t rear = FrontRearPartner(loc);
+        const int32_t rear = rears[static_cast<size_t>(loc)];
         const int64_t armour = int64_t{d.Armour[loc]} + (rear >= 0 ? d.Armour[rear] : 0);
         if (armour > ArmourMaximum(d, loc)) return Validation::OverArmoured;
     }
+    return Validation::Valid;
+}
+
+// Heat sink and jump jet slots, either mark, of every location.
+std::array<int32_t, 2> CountHeatSinksAndJumpjets(const MechDesign& d) {
     // One look at each slot for both counts, either mark: all slots of all locations in one
     // loop of fixed length, those past a location's capacity masked out, which the compiler
     // does several slots at a time.
@@ -66,12 +85,30 @@ Validation ValidateDesign(MechDesign& d) {
         jumpjetSlots += code == SlotJumpjet;
     }
 
+    return {heatSinkSlots, jumpjetSlots};
+}
+
+// The checks of the slot counts.
+Validation CheckSlots(const MechDesign& d, int32_t heatSinkSlots, int32_t jumpjetSlots) {
     // Tonnage lies in 20..100 and the rating at most 400 here, so the product fits.
     const int32_t rating = static_cast<int32_t>(d.Tonnage) * d.WalkMP;
     const int64_t outside = OutsideHeatSinks(d, rating);
     if (heatSinkSlots / SlotsPerHeatSink(d) != outside) return Validation::HeatSinkMismatch;
     if (d.JumpMP != jumpjetSlots) return Validation::JumpjetMismatch;
     return Validation::Valid;
+}
+
+} // namespace
+
+Validation ValidateDesign(MechDesign& d) {
+    if (const Validation broken = CheckChassis(d); broken != Validation::Valid) return broken;
+    const auto [heatSinkSlots, jumpjetSlots] = CountHeatSinksAndJumpjets(d);
+    return CheckSlots(d, heatSinkSlots, jumpjetSlots);
+}
+
+Validation ValidateCountedDesign(MechDesign& d, int32_t heatSinkSlots, int32_t jumpjetSlots) {
+    if (const Validation broken = CheckChassis(d); broken != Validation::Valid) return broken;
+    return CheckSlots(d, heatSinkSlots, jumpjetSlots);
 }
 
 } // namespace kestrel

@@ -4,8 +4,11 @@
 #include "model/Weight.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
+#include <cstddef>
 #include <cstring>
+#include <type_traits>
 
 namespace kestrel {
 
@@ -104,14 +107,22 @@ void NewDesign(MechDesign& d, int32_t tech, ForLoading forLoading) {
     };
     const int32_t base = tech == TechClan ? 2 : tech == Tech3025 ? 1 : 0;
     const MechDesign& blank = blanks[base][forLoading == ForLoading::Yes ? 1 : 0];
-    // Everything but the item list, whose entries past ItemCount keep what they held.
-    ItemEntry items[MaxItems];
-    std::copy(std::begin(d.Items), std::end(d.Items), items);
-    d = blank;
-    std::copy(std::begin(items), std::end(items), d.Items);
+    // Everything but the item list, whose entries past ItemCount keep what they held: the
+    // fields before it and those after it, each run in one copy (the record is plain data).
+    static_assert(std::is_trivially_copyable_v<MechDesign> &&
+                  std::is_standard_layout_v<MechDesign>);
+    constexpr size_t itemsAt = offsetof(MechDesign, Items);
+    constexpr size_t afterItems = itemsAt + sizeof(MechDesign::Items);
+    auto* to = reinterpret_cast<unsigned char*>(&d);
+    const auto* from = reinterpret_cast<const unsigned char*>(&blank);
+    std::memcpy(to, from, itemsAt);
+    std::memcpy(to + afterItems, from + afterItems, sizeof(MechDesign) - afterItems);
 }
 
-void ResetSlots(MechDesign& d) {
+namespace {
+
+// The fixed slots of the biped or quad layout, laid out by hand.
+void LayOutSlots(MechDesign& d) {
     std::memset(d.Slots, 0, sizeof d.Slots);
     auto place = [&d](int32_t loc, std::initializer_list<int32_t> codes) {
         int32_t i = 0;
@@ -132,6 +143,23 @@ void ResetSlots(MechDesign& d) {
         else
             place(arm, {SlotShoulder, SlotUpperArm, SlotLowerArm, SlotHand});
     }
+}
+
+} // namespace
+
+void ResetSlots(MechDesign& d) {
+    // Every quad F record of a load lays the slots out again: both layouts are made once.
+    static const std::array<MechDesign, 2> layouts = [] {
+        MechDesign biped{};
+        MechDesign quad{};
+        quad.Flags = FlagQuad;
+        LayOutSlots(biped);
+        LayOutSlots(quad);
+        return std::array<MechDesign, 2>{biped, quad};
+    }();
+    const MechDesign& layout = layouts[d.Has(FlagQuad) ? 1 : 0];
+    std::memcpy(d.Slots, layout.Slots, sizeof d.Slots);
+    std::memcpy(d.FreeSlots, layout.FreeSlots, sizeof d.FreeSlots);
 }
 
 void ResetInternal(MechDesign& d) {

@@ -2,16 +2,37 @@
 #include "model/Weight.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace kestrel {
+
+namespace {
+
+// std::round, without the library call for the values a design holds: below 2^52 the
+// conversion to a whole number drops exactly the fraction, and the difference is exact.
+double RoundHalfAway(double x) {
+    if (!(std::fabs(x) < 4503599627370496.0)) return std::round(x);
+    const double whole = static_cast<double>(static_cast<int64_t>(x));
+    const double fraction = x - whole;
+    double rounded = whole;
+    if (fraction >= 0.5)
+        rounded += 1.0;
+    else if (fraction <= -0.5)
+        rounded -= 1.0;
+    // round keeps the sign of a zero result (-0.3 rounds to -0).
+    return std::copysign(rounded, x);
+}
+
+} // namespace
 
 double DecimalProduct(double a, double b) {
     const double r = a * b;
     // The constants are short decimals, so a true product has at most a few decimals;
     // a binary product within a hair of such a number is that number.
-    const double snapped = std::round(r * 1e6) / 1e6;
+    const double snapped = RoundHalfAway(r * 1e6) / 1e6;
     if (std::fabs(r - snapped) < 1e-9 * std::max(1.0, std::fabs(r))) return snapped;
     return r;
 }
@@ -133,11 +154,130 @@ int32_t ArmourPoints(const MechDesign& d) {
     return points - whole > 0.5 ? whole + 1 : whole;
 }
 
+namespace {
+
+// What the weight rules ask of a row's name: which special rule RowTons applies to it, and the
+// names the item loop and the targeting computer compare. Every validation weighs every item,
+// so for the shipped tables this is worked out once per row.
+enum class RowKind : uint8_t { Plain, Hatchet, TargComp, Masc, Sword, Case, Jumpjet, HeatSink };
+struct RowRules {
+    RowKind Kind = RowKind::Plain;
+    bool Lrm = false;
+    bool Srm = false;
+    bool Mg = false;         // named exactly "MG"
+    bool DirectFire = false; // a name without "MG" or "Flamer" (IsDirectFireRow's name test)
+};
+
+RowRules RulesOf(const char* n) {
+    RowRules rules;
+    // In the order of RowTons: the first prefix that matches decides.
+    static constexpr std::pair<const char*, RowKind> prefixes[] = {
+        {"Hatchet", RowKind::Hatchet},   {"Targ.Comp", RowKind::TargComp},
+        {"MASC", RowKind::Masc},         {"Sword", RowKind::Sword},
+        {"CASE", RowKind::Case},         {"Jumpjet", RowKind::Jumpjet},
+        {"Heat Sink", RowKind::HeatSink}};
+    for (const auto& [prefix, kind] : prefixes) {
+        if (StartsWith(n, prefix)) {
+            rules.Kind = kind;
+            break;
+        }
+    }
+    rules.Lrm = StartsWith(n, "LRM");
+    rules.Srm = StartsWith(n, "SRM");
+    rules.Mg = std::strcmp(n, "MG") == 0;
+    rules.DirectFire = std::strstr(n, "MG") == nullptr && std::strstr(n, "Flamer") == nullptr;
+    return rules;
+}
+
+// The rules of every row of a shipped table, or nullptr for any other table.
+const RowRules* ShippedRules(EquipmentTable table) {
+    struct Rules {
+        explicit Rules(EquipmentTable t) {
+            for (int32_t row = 0; row < TableRowCount(t); ++row)
+                rows[row] = RulesOf(t[row].Name);
+        }
+        std::array<RowRules, 128> rows{};
+    };
+    static_assert(std::size(TableIS) <= 128 && std::size(TableClan) <= 128 &&
+                  std::size(Table3025) <= 128);
+    static const Rules shipped[] = {Rules(TableIS), Rules(TableClan), Rules(Table3025)};
+    if (table == TableIS) return shipped[0].rows.data();
+    if (table == TableClan) return shipped[1].rows.data();
+    if (table == Table3025) return shipped[2].rows.data();
+    return nullptr;
+}
+
+// DirectFireTons with the name tests taken from the rules; the same sum in the same order.
+double DirectFireTonsByRules(const MechDesign& d, const RowRules* rules, int32_t rows) {
+    double tons = 0.0;
+    const int32_t count = std::min(d.ItemCount, MaxItems);
+    for (int32_t k = 0; k < count; ++k) {
+        const int32_t row = d.Items[k].Row;
+        if (row == FreeItem || (row & AmmoBit) != 0) continue;
+        if (row < 0 || row >= rows || row > d.BallisticEnd) continue;
+        const bool direct =
+            rules != nullptr ? rules[row].DirectFire : RulesOf(d.Table[row].Name).DirectFire;
+        if (direct) tons += d.Table[row].Tons;
+    }
+    return tons;
+}
+
+// The parts of the weight that follow from a whole tonnage or a whole engine rating alone,
+// for every tonnage and walking MP the editor offers, worked out once with the arithmetic of
+// ComputeWeight itself: every validation asks for them.
+class WholeNumberParts {
+  public:
+    static constexpr int32_t MaxTonnage = 100;
+    static constexpr int32_t MaxWalk = 30;
+    static constexpr int32_t MaxRating = MaxTonnage * MaxWalk;
+
+    WholeNumberParts() {
+        for (int32_t t = 0; t <= MaxTonnage; ++t)
+            structure_[static_cast<size_t>(t)] = DecimalProduct(t, 0.1);
+        for (int32_t r = 0; r <= MaxRating; ++r) {
+            const double fifths = DecimalProduct(r, 0.2);
+            engineIndex_[static_cast<size_t>(r)] =
+                static_cast<uint8_t>(static_cast<int64_t>(std::clamp(fifths, 0.0, 80.0)));
+            const double gyro = std::ceil(DecimalProduct(r, 0.01));
+            gyro_[static_cast<size_t>(r)] = static_cast<uint8_t>(gyro);
+            usable_ = usable_ && gyro == gyro_[static_cast<size_t>(r)];
+        }
+        // The rating of a whole tonnage and walking MP is their exact product.
+        for (int32_t t = 0; t <= MaxTonnage; ++t) {
+            for (int32_t w = 0; w <= MaxWalk; ++w)
+                usable_ = usable_ && DecimalProduct(w, t) == static_cast<double>(w * t);
+        }
+    }
+
+    // The tonnage as a whole number the tables hold, or -1.
+    int32_t TonnageOf(const MechDesign& d) const {
+        if (!usable_ || !(d.Tonnage >= 0.0 && d.Tonnage <= MaxTonnage)) return -1;
+        const auto whole = static_cast<int32_t>(d.Tonnage);
+        if (static_cast<double>(whole) != d.Tonnage) return -1;
+        if (d.WalkMP < 0 || d.WalkMP > MaxWalk) return -1;
+        return whole;
+    }
+    double Structure(int32_t tonnage) const { return structure_[static_cast<size_t>(tonnage)]; }
+    int64_t EngineIndex(int32_t rating) const { return engineIndex_[static_cast<size_t>(rating)]; }
+    double Gyro(int32_t rating) const { return gyro_[static_cast<size_t>(rating)]; }
+
+  private:
+    std::array<double, MaxTonnage + 1> structure_{};
+    std::array<uint8_t, MaxRating + 1> engineIndex_{};
+    std::array<uint8_t, MaxRating + 1> gyro_{};
+    bool usable_ = true;
+};
+
+} // namespace
+
 double ComputeWeight(const MechDesign& d) {
+    static const WholeNumberParts parts;
+    // A whole tonnage the tables hold, or -1: then the arithmetic itself.
+    const int32_t tonnage = parts.TonnageOf(d);
     const bool clan = d.Has(FlagClan);
     double weight = 3.0; // cockpit
 
-    double structure = DecimalProduct(d.Tonnage, 0.1);
+    double structure = tonnage >= 0 ? parts.Structure(tonnage) : DecimalProduct(d.Tonnage, 0.1);
     if (d.Has(FlagEndo)) structure = std::ceil(structure) * 0.5;
     weight += structure;
 
@@ -150,15 +290,24 @@ double ComputeWeight(const MechDesign& d) {
 
     weight += (d.HeatSinks - 10) * 1.0;
 
-    const double rating = DecimalProduct(d.WalkMP, d.Tonnage);
-    const double ratingFifths = DecimalProduct(rating, 0.2);
-    // Ratings beyond the table (only a damaged file holds them) take its last entry.
-    const auto index = static_cast<int64_t>(std::clamp(ratingFifths, 0.0, 80.0));
+    int64_t index = 0;
+    double gyro = 0.0;
+    if (tonnage >= 0) {
+        const int32_t rating = d.WalkMP * tonnage;
+        index = parts.EngineIndex(rating);
+        gyro = parts.Gyro(rating);
+    } else {
+        const double rating = DecimalProduct(d.WalkMP, d.Tonnage);
+        const double ratingFifths = DecimalProduct(rating, 0.2);
+        // Ratings beyond the table (only a damaged file holds them) take its last entry.
+        index = static_cast<int64_t>(std::clamp(ratingFifths, 0.0, 80.0));
+        gyro = std::ceil(DecimalProduct(rating, 0.01));
+    }
     double engine = EngineWeightTable[index];
     if (d.Has(FlagXL)) engine = std::ceil(engine) * 0.5;
     weight += engine;
 
-    weight += std::ceil(DecimalProduct(rating, 0.01));
+    weight += gyro;
 
     const double casePerSlot = clan ? 0.0 : 0.5;
     for (uint32_t flag : {FlagCaseLT, FlagCaseCT, FlagCaseRT}) {
@@ -167,19 +316,46 @@ double ComputeWeight(const MechDesign& d) {
 
     const int32_t count = std::min(d.ItemCount, MaxItems);
     const int32_t rows = TableRowCount(d.Table);
+    const RowRules* shipped = ShippedRules(d.Table);
     for (int32_t k = 0; k < count; ++k) {
         const ItemEntry& item = d.Items[k];
         if (item.Row == FreeItem) continue;
         const int32_t row = item.Row & ~AmmoBit;
         if (row < 0 || row >= rows) continue;
-        const char* n = d.Table[row].Name;
+        const RowRules rules = shipped != nullptr ? shipped[row] : RulesOf(d.Table[row].Name);
         if ((item.Row & AmmoBit) != 0) {
-            weight += (std::strcmp(n, "MG") == 0 && item.Extra == 100) ? 0.5 : 1.0;
+            weight += (rules.Mg && item.Extra == 100) ? 0.5 : 1.0;
             continue;
         }
-        weight += RowTons(d, row);
-        if (StartsWith(n, "LRM") && d.Has(FlagArtemisL)) weight += 1.0;
-        if (StartsWith(n, "SRM") && d.Has(FlagArtemisS)) weight += 1.0;
+        // RowTons, by the rule its name gave.
+        switch (rules.Kind) {
+        case RowKind::Hatchet:
+            weight += HatchetUnits(d.Tonnage);
+            break;
+        case RowKind::TargComp:
+            weight += FifthsUp(DirectFireTonsByRules(d, shipped, rows));
+            break;
+        case RowKind::Masc:
+            weight += NearestHalfUp(DecimalProduct(d.Tonnage, MascFactor(d, false)));
+            break;
+        case RowKind::Sword:
+            weight += SwordTons(d.Tonnage);
+            break;
+        case RowKind::Case:
+            weight += 0.5;
+            break;
+        case RowKind::Jumpjet:
+            weight += d.Tonnage < 60.0 ? 0.5 : d.Tonnage < 90.0 ? 1.0 : 2.0;
+            break;
+        case RowKind::HeatSink:
+            weight += 1.0;
+            break;
+        case RowKind::Plain:
+            weight += d.Table[row].Tons;
+            break;
+        }
+        if (rules.Lrm && d.Has(FlagArtemisL)) weight += 1.0;
+        if (rules.Srm && d.Has(FlagArtemisS)) weight += 1.0;
     }
     return weight;
 }

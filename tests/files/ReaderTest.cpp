@@ -2,13 +2,17 @@
 #include "TestDesigns.h"
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
+
+#include <unistd.h>
 
 namespace kestrel {
 namespace {
 
 using test::Crlf;
 using test::ScoutWith;
+using namespace std::string_literals;
 
 int32_t Read(MechDesign& d, const std::string& text, std::vector<LoadReport>& reports) {
     return test::Code(ReadDesign(d, Crlf(text), reports));
@@ -121,112 +125,285 @@ const std::string QuadFile = "N:Quad\n"
 
 INSTANTIATE_TEST_SUITE_P(
     Records, RecordTest,
-    testing::Values(
-        RecordCase{"JumpFromTokensNotNumber", ScoutWith("J:", "J:5  LL RL"), 0,
-                   [](const MechDesign& d, auto&) { EXPECT_EQ(d.JumpMP, 2); }},
-        RecordCase{"WeightInWRecordIgnored", ScoutWith("W:", "W:55:48.5"), 6,
-                   [](const MechDesign& d, auto&) {
-                       EXPECT_DOUBLE_EQ(d.Tonnage, 55.0);
-                       EXPECT_EQ(d.Internal[LocLT], 13);
-                       EXPECT_DOUBLE_EQ(d.Weight, ComputeWeight(d));
-                   }},
-        RecordCase{"OneOutsideHeatSinkTooFew",
-                   Replace(ScoutWith("A:", "A:1.5: HD8 LA4 LT4 CT6 RT4 RA4 LL4 RL3 LR1 CR1 RR1"),
-                           "H:10", "H:11"),
-                   6,
-                   [](const MechDesign& d, auto&) {
-                       EXPECT_STREQ(ValidationMessages[6], "Heatsink discrepancy");
-                       EXPECT_DOUBLE_EQ(d.Weight, 20.0);
-                   }},
-        RecordCase{"HeadArmourNine", ScoutWith("A:", "A:2.5: HD9 LA4 LT4 CT6 RT4 RA4 LL4 RL3"), 0,
-                   nullptr},
-        RecordCase{"HeadArmourTen", ScoutWith("A:", "A:2.5: HD10 LA4 LT4 CT6 RT4 RA4 LL4 RL3"), 5,
-                   nullptr},
-        RecordCase{"SideTorsoFrontAndRear",
-                   Replace(Replace(ScoutWith("W:", "W:50:0.0"), "LT4", "LT20"), "LR1", "LR5"), 5,
-                   [](const MechDesign& d, auto&) { EXPECT_EQ(d.Internal[LocLT], 12); }},
-        RecordCase{"SideTorsoAtItsLimit",
-                   Replace(Replace(ScoutWith("W:", "W:50:0.0"), "LT4", "LT20"), "LR1", "LR4"), 6,
-                   nullptr},
-        RecordCase{"AmmunitionNameWithSpace", test::ScoutText, 0,
-                   [](const MechDesign& d, auto&) {
-                       EXPECT_EQ(CountSlots(d, LocLT, test::ItemCode(4)), 1);
-                   }},
-        RecordCase{"QuadLayout", QuadFile, 0,
-                   [](const MechDesign& d, auto&) {
-                       EXPECT_TRUE(d.Has(FlagQuad));
-                       for (int32_t leg : {LocLA, LocRA, LocLL, LocRL}) {
-                           EXPECT_EQ(d.Slots[leg][0], SlotHip);
-                           EXPECT_EQ(d.Slots[leg][1], SlotUpperLeg);
-                           EXPECT_EQ(d.Slots[leg][2], SlotLowerLeg);
-                           EXPECT_EQ(d.Slots[leg][3], SlotFoot);
-                           EXPECT_EQ(d.FreeSlots[leg], 2);
-                           EXPECT_EQ(d.Internal[leg], 4);
-                       }
-                   }},
-        RecordCase{"MascSetsItsFlag",
-                   Replace(ScoutWith("E:04:", "E:04: @(SRM 4) LT025\nE:05: (MASC) RT01"), "A:2.5",
-                           "A:1.5"),
-                   0,
-                   [](const MechDesign& d, auto&) {
-                       EXPECT_TRUE(d.Has(FlagMASC));
-                       MechDesign again = d;
-                       again.Tonnage = 30;
-                       EXPECT_EQ(test::Mount(again, "MASC", LocRT), ResultOnlyOne);
-                   }},
-        RecordCase{"BadlocLastToken", ScoutWith("H:", "H:10: LT RT RT RT RT RT XX"), 0,
-                   [](const MechDesign&, const std::vector<LoadReport>& r) {
-                       ASSERT_EQ(r.size(), 1u);
-                       EXPECT_EQ(r[0].Caption, "Badloc");
-                       EXPECT_EQ(r[0].Text, "XX");
-                   }},
-        RecordCase{"BadlocTakesTheRestOfTheLine", ScoutWith("H:", "H:10: LT LR RT RT RT RT RT"), 0,
-                   [](const MechDesign& d, const std::vector<LoadReport>& r) {
-                       ASSERT_EQ(r.size(), 1u);
-                       EXPECT_EQ(r[0].Caption, "Badloc");
-                       EXPECT_EQ(r[0].Text, "LR RT RT RT RT RT");
-                       EXPECT_EQ(CountSlots(d, LocRT, SlotHeatSink), 5);
-                   }},
-        RecordCase{"OptionsAfterHeatSinks", Replace(ScoutWith("F:", ""), "A:", "F: CLAN DSHS\nA:"),
-                   6,
-                   [](const MechDesign& d, auto&) {
-                       EXPECT_TRUE(d.Has(FlagClan));
-                       EXPECT_EQ(CountSlots(d, LocRT, SlotHeatSink), 5);
-                   }},
-        RecordCase{"BothTechBasesEndClan", ScoutWith("F:", "F: 3025 CLAN"), 0,
-                   [](const MechDesign& d, auto&) {
-                       EXPECT_EQ(DesignTechBase(d), TechClan);
-                       EXPECT_EQ(d.Table, TableClan);
-                       EXPECT_EQ(d.EquipmentStart, FindGroupBounds(TableClan).EquipmentStart);
-                   }},
-        RecordCase{"LinesSkipped",
-                   std::string(test::ScoutText) +
-                       "n:lower case\nN no colon\nZ:unknown\n\nE:05: Medium Laser RT01\n"
-                       "E:05: (Laser Sword) RT01\nE:05: (Medium Laser)\nE:05: (Medium Laser) XX01\n"
-                       "E05 (Medium Laser) RT01\n",
-                   0,
-                   [](const MechDesign& d, const std::vector<LoadReport>& r) {
-                       EXPECT_STREQ(d.Name, "Scout");
-                       EXPECT_EQ(d.ItemCount, 5);
-                       EXPECT_TRUE(r.empty()) << test::ReportsText(r);
-                   }},
-        RecordCase{"NameKeepsSixtyThree", ScoutWith("N:", "N:" + std::string(70, 'n')), 0,
-                   [](const MechDesign& d, auto&) {
-                       EXPECT_EQ(std::string(d.Name), std::string(63, 'n'));
-                   }},
-        RecordCase{"PodMarks",
-                   Replace(Replace(Replace(ScoutWith("J:", "J:2  *LL RL"), "(Medium Laser) RA",
-                                           "*(Medium Laser) RA"),
-                                   " LH", " *LH"),
-                           "RT RT RT RT RT", "RT RT RT RT *RT"),
-                   0,
-                   [](const MechDesign& d, auto&) {
-                       EXPECT_EQ(d.Slots[LocLL][4], SlotJumpjet | PodBit);
-                       EXPECT_EQ(d.Slots[LocRA][4], test::ItemCode(0) | PodBit);
-                       EXPECT_EQ(d.Slots[LocLA][3], SlotHand | PodBit);
-                       EXPECT_EQ(CountSlots(d, LocRT, SlotHeatSink | PodBit), 1);
-                   }}),
+    testing::
+        Values(
+            RecordCase{"JumpFromTokensNotNumber", ScoutWith("J:", "J:5  LL RL"), 0,
+                       [](const MechDesign& d, auto&) { EXPECT_EQ(d.JumpMP, 2); }},
+            RecordCase{"WeightInWRecordIgnored", ScoutWith("W:", "W:55:48.5"), 6,
+                       [](const MechDesign& d, auto&) {
+                           EXPECT_DOUBLE_EQ(d.Tonnage, 55.0);
+                           EXPECT_EQ(d.Internal[LocLT], 13);
+                           EXPECT_DOUBLE_EQ(d.Weight, ComputeWeight(d));
+                       }},
+            RecordCase{
+                "OneOutsideHeatSinkTooFew",
+                Replace(ScoutWith("A:", "A:1.5: HD8 LA4 LT4 CT6 RT4 RA4 LL4 RL3 LR1 CR1 RR1"),
+                        "H:10", "H:11"),
+                6,
+                [](const MechDesign& d, auto&) {
+                    EXPECT_STREQ(ValidationMessages[6], "Heatsink discrepancy");
+                    EXPECT_DOUBLE_EQ(d.Weight, 20.0);
+                }},
+            RecordCase{"HeadArmourNine", ScoutWith("A:", "A:2.5: HD9 LA4 LT4 CT6 RT4 RA4 LL4 RL3"),
+                       0, nullptr},
+            RecordCase{"HeadArmourTen", ScoutWith("A:", "A:2.5: HD10 LA4 LT4 CT6 RT4 RA4 LL4 RL3"),
+                       5, nullptr},
+            RecordCase{"SideTorsoFrontAndRear",
+                       Replace(Replace(ScoutWith("W:", "W:50:0.0"), "LT4", "LT20"), "LR1", "LR5"),
+                       5, [](const MechDesign& d, auto&) { EXPECT_EQ(d.Internal[LocLT], 12); }},
+            RecordCase{"SideTorsoAtItsLimit",
+                       Replace(Replace(ScoutWith("W:", "W:50:0.0"), "LT4", "LT20"), "LR1", "LR4"),
+                       6, nullptr},
+            RecordCase{"AmmunitionNameWithSpace", test::ScoutText, 0,
+                       [](const MechDesign& d, auto&) {
+                           EXPECT_EQ(CountSlots(d, LocLT, test::ItemCode(4)), 1);
+                       }},
+            RecordCase{"QuadLayout", QuadFile, 0,
+                       [](const MechDesign& d, auto&) {
+                           EXPECT_TRUE(d.Has(FlagQuad));
+                           for (int32_t leg : {LocLA, LocRA, LocLL, LocRL}) {
+                               EXPECT_EQ(d.Slots[leg][0], SlotHip);
+                               EXPECT_EQ(d.Slots[leg][1], SlotUpperLeg);
+                               EXPECT_EQ(d.Slots[leg][2], SlotLowerLeg);
+                               EXPECT_EQ(d.Slots[leg][3], SlotFoot);
+                               EXPECT_EQ(d.FreeSlots[leg], 2);
+                               EXPECT_EQ(d.Internal[leg], 4);
+                           }
+                       }},
+            RecordCase{"MascSetsItsFlag",
+                       Replace(ScoutWith("E:04:", "E:04: @(SRM 4) LT025\nE:05: (MASC) RT01"),
+                               "A:2.5", "A:1.5"),
+                       0,
+                       [](const MechDesign& d, auto&) {
+                           EXPECT_TRUE(d.Has(FlagMASC));
+                           MechDesign again = d;
+                           again.Tonnage = 30;
+                           EXPECT_EQ(test::Mount(again, "MASC", LocRT), ResultOnlyOne);
+                       }},
+            RecordCase{"BadlocLastToken", ScoutWith("H:", "H:10: LT RT RT RT RT RT XX"), 0,
+                       [](const MechDesign&, const std::vector<LoadReport>& r) {
+                           ASSERT_EQ(r.size(), 1u);
+                           EXPECT_EQ(r[0].Caption, "Badloc");
+                           EXPECT_EQ(r[0].Text, "XX");
+                       }},
+            RecordCase{"BadlocTakesTheRestOfTheLine", ScoutWith("H:", "H:10: LT LR RT RT RT RT RT"),
+                       0,
+                       [](const MechDesign& d, const std::vector<LoadReport>& r) {
+                           ASSERT_EQ(r.size(), 1u);
+                           EXPECT_EQ(r[0].Caption, "Badloc");
+                           EXPECT_EQ(r[0].Text, "LR RT RT RT RT RT");
+                           EXPECT_EQ(CountSlots(d, LocRT, SlotHeatSink), 5);
+                       }},
+            RecordCase{"OptionsAfterHeatSinks",
+                       Replace(ScoutWith("F:", ""), "A:", "F: CLAN DSHS\nA:"), 6,
+                       [](const MechDesign& d, auto&) {
+                           EXPECT_TRUE(d.Has(FlagClan));
+                           EXPECT_EQ(CountSlots(d, LocRT, SlotHeatSink), 5);
+                       }},
+            // What the reader keeps track of instead of looking at the slots again.
+            RecordCase{"SecondXlRecordAddsNoEngine", ScoutWith("F:", "F: XL\nF: DSHS XL"), 6,
+                       [](const MechDesign& d, auto&) {
+                           EXPECT_EQ(CountSlots(d, LocLT, SlotEngine), 3);
+                           EXPECT_EQ(CountSlots(d, LocRT, SlotEngine), 3);
+                       }},
+            RecordCase{"OneCasePerTorso",
+                       Replace(test::ScoutText, "A:", "C: LT *LT RT\nC: RT LT\nA:"), 3,
+                       [](const MechDesign& d, auto&) {
+                           EXPECT_EQ(CountEitherMark(d, LocLT, SlotCase), 1);
+                           EXPECT_EQ(CountEitherMark(d, LocRT, SlotCase), 1);
+                           EXPECT_EQ(d.Flags & (FlagCaseLT | FlagCaseCT | FlagCaseRT),
+                                     FlagCaseLT | FlagCaseRT);
+                       }},
+            RecordCase{"QuadAfterHeatSinksLeavesNoneToCount",
+                       Replace(ScoutWith("F:", ""), "A:", "F: QUAD\nA:"), 6,
+                       [](const MechDesign& d, auto&) {
+                           EXPECT_EQ(CountEitherMark(d, LocRT, SlotHeatSink), 0);
+                           EXPECT_EQ(d.HeatSinks, 10);
+                       }},
+            RecordCase{"QuadThenHeatSinksCountAgain",
+                       Replace(QuadFile, "F: QUAD\n", "H:10: LT\nF: QUAD\n"), 0,
+                       [](const MechDesign& d, auto&) {
+                           EXPECT_EQ(CountSlots(d, LocLT, SlotHeatSink), 7);
+                       }},
+            RecordCase{"BothTechBasesEndClan", ScoutWith("F:", "F: 3025 CLAN"), 0,
+                       [](const MechDesign& d, auto&) {
+                           EXPECT_EQ(DesignTechBase(d), TechClan);
+                           EXPECT_EQ(d.Table, TableClan);
+                           EXPECT_EQ(d.EquipmentStart, FindGroupBounds(TableClan).EquipmentStart);
+                       }},
+            RecordCase{
+                "LinesSkipped",
+                std::string(test::ScoutText) +
+                    "n:lower case\nN no colon\nZ:unknown\n\nE:05: Medium Laser RT01\n"
+                    "E:05: (Laser Sword) RT01\nE:05: (Medium Laser)\nE:05: (Medium Laser) XX01\n"
+                    "E05 (Medium Laser) RT01\n",
+                0,
+                [](const MechDesign& d, const std::vector<LoadReport>& r) {
+                    EXPECT_STREQ(d.Name, "Scout");
+                    EXPECT_EQ(d.ItemCount, 5);
+                    EXPECT_TRUE(r.empty()) << test::ReportsText(r);
+                }},
+            RecordCase{"NameKeepsSixtyThree", ScoutWith("N:", "N:" + std::string(70, 'n')), 0,
+                       [](const MechDesign& d, auto&) {
+                           EXPECT_EQ(std::string(d.Name), std::string(63, 'n'));
+                       }},
+            RecordCase{
+                "PodMarks",
+                Replace(Replace(Replace(ScoutWith("J:", "J:2  *LL RL"), "(Medium Laser) RA",
+                                        "*(Medium Laser) RA"),
+                                " LH", " *LH"),
+                        "RT RT RT RT RT", "RT RT RT RT *RT"),
+                0,
+                [](const MechDesign& d, auto&) {
+                    EXPECT_EQ(d.Slots[LocLL][4], SlotJumpjet | PodBit);
+                    EXPECT_EQ(d.Slots[LocRA][4], test::ItemCode(0) | PodBit);
+                    EXPECT_EQ(d.Slots[LocLA][3], SlotHand | PodBit);
+                    EXPECT_EQ(CountSlots(d, LocRT, SlotHeatSink | PodBit), 1);
+                }}),
     [](const testing::TestParamInfo<RecordCase>& info) { return std::string(info.param.What); });
+
+// Where lines end: LF or CR LF, a CR elsewhere is a character, a NUL ends a line's text, and
+// the last record needs no line end.
+struct LineEndCase {
+    const char* What;
+    std::string Bytes;
+    std::function<void(const MechDesign&, const std::vector<LoadReport>&)> Check;
+};
+
+void PrintTo(const LineEndCase& c, std::ostream* out) {
+    *out << c.What;
+}
+
+class LineEndTest : public testing::TestWithParam<LineEndCase> {};
+
+TEST_P(LineEndTest, Reads) {
+    MechDesign d{};
+    std::vector<LoadReport> reports;
+    (void)ReadDesign(d, GetParam().Bytes, reports);
+    test::ExpectConsistent(d);
+    GetParam().Check(d, reports);
+}
+
+// The Scout's bytes with CR LF line ends, and without the last line end.
+const std::string ScoutBytes = Crlf(test::ScoutText);
+const std::string ScoutCut = ScoutBytes.substr(0, ScoutBytes.size() - 2);
+
+// The check that the bytes read as the Scout does, reports and all.
+void ReadsAsScout(const MechDesign& d, const std::vector<LoadReport>& reports) {
+    MechDesign scout{};
+    std::vector<LoadReport> expected;
+    ASSERT_EQ(ReadDesign(scout, ScoutBytes, expected), Validation::Valid);
+    EXPECT_TRUE(d == scout);
+    EXPECT_EQ(test::ReportsText(reports), test::ReportsText(expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LineEnds, LineEndTest,
+    testing::Values(
+        LineEndCase{"LastRecordWithoutLineEnd", ScoutCut, ReadsAsScout},
+        LineEndCase{"LastRecordEndsInACr", ScoutCut + "\r", ReadsAsScout},
+        LineEndCase{"LastRecordAloneWithoutLineEnd", "N:Scout",
+                    [](const MechDesign& d, auto&) { EXPECT_STREQ(d.Name, "Scout"); }},
+        LineEndCase{"EmptyLinesAndLoneLineEnds", "\n\r\n\n" + ScoutCut + "\r\n\n\r\n",
+                    ReadsAsScout},
+        LineEndCase{"OnlyTheCrBeforeTheLfIsLeftOut", "N:Scout\r\r\n",
+                    [](const MechDesign& d, auto&) { EXPECT_STREQ(d.Name, "Scout\r"); }},
+        LineEndCase{"CrInsideALineIsACharacter", "N:Sc\rout\r\nM:\r5\r\n",
+                    [](const MechDesign& d, auto&) {
+                        EXPECT_STREQ(d.Name, "Sc\rout");
+                        // A CR is a blank in front of a number.
+                        EXPECT_EQ(d.WalkMP, 5);
+                    }},
+        LineEndCase{"CrEndsNoToken", test::WithLine(ScoutBytes, "H:", "H:10: LT\rRT RT\r"),
+                    [](const MechDesign& d, auto&) {
+                        // "LT\rRT" is one token of LT, "RT\r" at the line's end one of RT.
+                        EXPECT_EQ(CountSlots(d, LocLT, SlotHeatSink), 1);
+                        EXPECT_EQ(CountSlots(d, LocRT, SlotHeatSink), 1);
+                    }},
+        LineEndCase{"NulEndsTheLinesText", "N:Sco\0ut\r\nE:00: (Medium Laser) RA01\0 LA01\r\n"s,
+                    [](const MechDesign& d, auto&) {
+                        EXPECT_STREQ(d.Name, "Sco");
+                        ASSERT_EQ(d.ItemCount, 1);
+                        EXPECT_EQ(CountSlots(d, LocLA, test::ItemCode(0)), 0);
+                        EXPECT_EQ(CountSlots(d, LocRA, test::ItemCode(0)), 1);
+                    }},
+        LineEndCase{"CrAfterALineAtTheLimit", "N:" + std::string(252, 'x') + "\r\nM:4",
+                    [](const MechDesign& d, const std::vector<LoadReport>& r) {
+                        EXPECT_TRUE(r.empty()) << test::ReportsText(r);
+                        EXPECT_EQ(d.WalkMP, 4);
+                    }},
+        LineEndCase{"LastLinePastTheLimit", "M:4\r\nN:" + std::string(300, 'x'),
+                    [](const MechDesign& d, const std::vector<LoadReport>& r) {
+                        EXPECT_EQ(test::ReportsText(r), "Cut: Line 2: cut to 254 characters\n");
+                        EXPECT_EQ(std::string(d.Name), std::string(63, 'x'));
+                    }}),
+    [](const testing::TestParamInfo<LineEndCase>& info) { return std::string(info.param.What); });
+
+// A file larger than LoadDesign's read buffer (16 KB) is read piece by piece: a line cut by the
+// end of a piece reads as the same line in one piece would. Each case makes a file whose
+// record of interest starts at the given offset from the end of the first piece.
+struct PieceCase {
+    const char* What;
+    int32_t Offset;       // of the line's start from byte 16384
+    std::string Line;     // the record that straddles the pieces, with its line end
+    size_t TotalSize = 0; // pad the file to this size (0: no padding after the Scout)
+};
+
+void PrintTo(const PieceCase& c, std::ostream* out) {
+    *out << c.What;
+}
+
+class PieceTest : public testing::TestWithParam<PieceCase> {};
+
+TEST_P(PieceTest, LoadsAsTheBytesRead) {
+    const PieceCase& c = GetParam();
+    constexpr size_t Piece = 16384;
+    // The Scout, then lines of an unknown record up to the record's start, then the record.
+    std::string bytes = ScoutBytes;
+    const size_t start = Piece + static_cast<size_t>(c.Offset);
+    while (start - bytes.size() > 200)
+        bytes += "Z:" + std::string(194, 'z') + "\r\n";
+    const size_t left = start - bytes.size();
+    bytes += left > 2 ? "Z:" + std::string(left - 3, 'z') + "\n" : std::string(left, '\n');
+    ASSERT_EQ(bytes.size(), start);
+    bytes += c.Line;
+    if (c.TotalSize > bytes.size()) bytes += std::string(c.TotalSize - bytes.size(), '\n');
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("kestrel-pieces-" + std::to_string(getpid()) + "-" + c.What + ".mch");
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << bytes;
+    }
+    MechDesign loaded{};
+    MechDesign read{};
+    std::vector<LoadReport> loadReports = {{"Old", "left from an earlier load"}};
+    std::vector<LoadReport> readReports;
+    const Validation fromFile = LoadDesign(loaded, path.string(), loadReports);
+    std::filesystem::remove(path);
+    const Validation fromBytes = ReadDesign(read, bytes, readReports);
+    EXPECT_EQ(fromFile, fromBytes);
+    EXPECT_TRUE(loaded == read);
+    EXPECT_EQ(test::ReportsText(loadReports), test::ReportsText(readReports));
+    EXPECT_EQ(loaded.Armour[ArmHD], 7) << "the straddling A record was read";
+}
+
+const std::string ArmourLine = "A:2.5: HD7 LA4 LT4 CT6 RT4 RA4 LL4 RL3 LR1 CR1 RR1\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Pieces, PieceTest,
+    testing::Values(PieceCase{"LineAcrossThePieces", -20, ArmourLine},
+                    PieceCase{"LineStartsTheSecondPiece", 0, ArmourLine},
+                    PieceCase{"CrEndsTheFirstPieceLfStartsTheNext",
+                              -static_cast<int32_t>(ArmourLine.size()) + 1, ArmourLine},
+                    PieceCase{"LfEndsTheFirstPiece", -static_cast<int32_t>(ArmourLine.size()),
+                              ArmourLine},
+                    PieceCase{"LongLineAcrossThePieces", -100,
+                              "A:2.5: HD7 " + std::string(300, ' ') + "LA4\r\n"},
+                    PieceCase{"FileOneByteShortOfAPiece", -2000, ArmourLine, 16383},
+                    PieceCase{"FileOfOnePiece", -2000, ArmourLine, 16384},
+                    PieceCase{"FileOneByteOverAPiece", -2000, ArmourLine, 16385},
+                    PieceCase{"ThreePieces", 16000, ArmourLine, 40000}),
+    [](const testing::TestParamInfo<PieceCase>& info) { return std::string(info.param.What); });
 
 // The first rule a design breaks, in the order the rules are tested.
 struct RuleCase {

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 using namespace kestrel;
 
@@ -171,6 +173,45 @@ TEST(WeightTest, FifthsUpAndDecimalProducts) {
     EXPECT_EQ(DecimalProduct(100, 0.01), 1.0);
     EXPECT_EQ(DecimalProduct(20, 0.2), 4.0);
     EXPECT_GT(DecimalProduct(35, 1.0 / 15.0), 2.3);
+}
+
+// DecimalProduct rounds to millionths without the library's round: the same double, bit for
+// bit, for halves, negative products and zeros, and beyond the range of whole doubles.
+TEST(WeightTest, DecimalProductRoundsLikeTheLibrary) {
+    auto reference = [](double a, double b) {
+        const double r = a * b;
+        const double snapped = std::round(r * 1e6) / 1e6;
+        return std::fabs(r - snapped) < 1e-9 * std::max(1.0, std::fabs(r)) ? snapped : r;
+    };
+    auto bits = [](double x) {
+        uint64_t b = 0;
+        std::memcpy(&b, &x, sizeof b);
+        return b;
+    };
+    const std::pair<double, double> cases[] = {{0.0000005, 1.0},
+                                               {-0.0000005, 1.0},
+                                               {0.0000025, 1.0},
+                                               {-0.0000025, 1.0},
+                                               {0.49999999999999994e-6, 1.0},
+                                               {-0.3e-6, 1.0},
+                                               {-0.0, 0.1},
+                                               {0.0, -1.0},
+                                               {47.5, 0.1},
+                                               {-47.5, 0.2},
+                                               {3.0, 1.0 / 3.0},
+                                               {4503599627.3704955, 1.0},
+                                               {1e300, 10.0},
+                                               {-1e300, 10.0},
+                                               {1e9, 1e9},
+                                               {std::nan(""), 1.0},
+                                               {HUGE_VAL, 1.0},
+                                               {5e-324, 1.0}};
+    for (const auto& [a, b] : cases)
+        EXPECT_EQ(bits(DecimalProduct(a, b)), bits(reference(a, b))) << a << " * " << b;
+    for (int32_t step = -200000; step <= 200000; step += 7) {
+        const double a = step / 8.0 + 0.0000005;
+        EXPECT_EQ(bits(DecimalProduct(a, 0.1)), bits(reference(a, 0.1))) << a;
+    }
 }
 
 } // namespace
