@@ -11,6 +11,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include <sched.h>
 
@@ -209,6 +210,39 @@ struct alignas(64) Slot {
     bool Ready = false;
 };
 
+// Where the threads of a check start: each on a processor of its own among those the process
+// may use. A new thread starts where the thread that made it runs, and a check is over in a
+// few tens of milliseconds, often before the scheduler has moved the new thread to an idle
+// processor: two threads then share one for much of the run (-j 2 got 1.2 times one thread's
+// files per second where two processes got 1.9). A thread is moved to its processor and then
+// given back the whole set, so that it can still move away from a processor that gets busy.
+class ThreadPlaces {
+  public:
+    ThreadPlaces() {
+        CPU_ZERO(&allowed_);
+        if (sched_getaffinity(0, sizeof allowed_, &allowed_) != 0) return;
+        const int here = sched_getcpu();
+        if (here >= 0 && here < CPU_SETSIZE && CPU_ISSET(here, &allowed_)) cpus_.push_back(here);
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+            if (CPU_ISSET(cpu, &allowed_) && cpu != here) cpus_.push_back(cpu);
+        }
+    }
+
+    // Moves the calling thread to the place-th processor, if there is one.
+    void StartOn(size_t place) const {
+        if (place == 0 || place >= cpus_.size()) return;
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(cpus_[place], &one);
+        if (sched_setaffinity(0, sizeof one, &one) == 0)
+            sched_setaffinity(0, sizeof allowed_, &allowed_);
+    }
+
+  private:
+    cpu_set_t allowed_;
+    std::vector<int> cpus_; // this thread's processor first
+};
+
 // With jobs threads in all: jobs - 1 workers, and this thread, which writes the batches in
 // order and checks batches of its own while the next one to write is not ready.
 int RunParallel(const std::vector<std::string_view>& paths, std::FILE* out, size_t jobs) {
@@ -241,7 +275,10 @@ int RunParallel(const std::vector<std::string_view>& paths, std::FILE* out, size
         }
         batchReady.notify_one();
     };
+    const ThreadPlaces places;
+    std::atomic<size_t> nextPlace{1}; // the first is this thread's
     auto work = [&] {
+        places.StartOn(nextPlace.fetch_add(1));
         // A file table of its own: the threads open and close a file each at a high rate, and
         // on a shared table every open and close takes the same kernel lock, and every read
         // counts references on it. Only this thread uses the files it opens; should the call
