@@ -886,14 +886,6 @@ int CatalogueTree::KeyTarget(int key) {
         style()->styleHint(QStyle::SH_ItemView_ArrowKeysNavigateIntoChildren, nullptr, this);
     const int height = RowHeight();
     switch (key) {
-    case Qt::Key_Up:
-        return std::max(row - 1, 0);
-    case Qt::Key_Down:
-        return std::min(row + 1, last);
-    case Qt::Key_Home:
-        return 0;
-    case Qt::Key_End:
-        return last;
     case Qt::Key_PageUp:
     case Qt::Key_PageDown: {
         // The row a viewport's height above or below the top of this one, as a view counts
@@ -924,7 +916,7 @@ int CatalogueTree::KeyTarget(int key) {
         // Where there is nowhere to go, the key scrolls the column, as a tree view's does.
         return ScrollSideways(1) ? -2 : -1;
     default:
-        return -1;
+        return StepItemCursor(key, row, last);
     }
 }
 
