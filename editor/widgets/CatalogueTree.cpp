@@ -1107,10 +1107,12 @@ class AccessibleTree : public QAccessibleWidget {
     mutable std::vector<QAccessible::Id> rows_;
 };
 
-QAccessibleInterface* TreeFactory(const QString& className, QObject* object) {
-    if (className == QLatin1String("kestrel::CatalogueTree") && object->isWidgetType())
-        return new AccessibleTree(static_cast<CatalogueTree*>(object));
-    return nullptr;
+// Asked for each class an object is of, most derived first: only the object's own class counts,
+// compared by its meta-object, which is cheaper than by its name for the many other objects.
+QAccessibleInterface* TreeFactory(const QString&, QObject* object) {
+    if (object == nullptr || object->metaObject() != &CatalogueTree::staticMetaObject)
+        return nullptr;
+    return new AccessibleTree(static_cast<CatalogueTree*>(object));
 }
 
 // The factory goes in with the first tree.
