@@ -261,11 +261,11 @@ int CatalogueTree::ColumnWidth() const {
     return std::max(RowsArea().width(), MinColumnWidth(this));
 }
 
-// The rows that fit whole, at least one.
-int CatalogueTree::RowsPerPage() {
+// The rows that fit whole in a height, at least one.
+int CatalogueTree::RowsIn(int pixels) {
     const int height = RowHeight();
-    if (height <= 0) return static_cast<int>(rows_.size());
-    const int rows = RowsArea().height() / height;
+    if (height <= 0) return RowCount();
+    const int rows = pixels / height;
     return rows_.empty() ? rows : std::max(1, rows);
 }
 
@@ -345,7 +345,6 @@ QScrollBar* CatalogueTree::Bar(Qt::Orientation orientation) {
 void CatalogueTree::UpdateScrollBars() {
     const QRect contents = contentsRect();
     const int minColumn = MinColumnWidth(this);
-    const int height = RowHeight();
     bool vertical = Shown(bar_), horizontal = Shown(hbar_);
     int verticalMax = 0, rowsPerPage = 0, horizontalMax = 0, horizontalPage = 0;
     for (int round = 0; round < 4; ++round) {
@@ -353,8 +352,7 @@ void CatalogueTree::UpdateScrollBars() {
         const int rowsHeight =
             contents.height() - (horizontal ? Bar(Qt::Horizontal)->sizeHint().height() : 0);
         const int column = std::max(width, minColumn);
-        rowsPerPage = height <= 0 ? RowCount() : rowsHeight / height;
-        if (!rows_.empty()) rowsPerPage = std::max(1, rowsPerPage);
+        rowsPerPage = RowsIn(rowsHeight);
         verticalMax = std::max(0, RowCount() - rowsPerPage);
         horizontalPage = contents.width() >= column && verticalMax <= 0 ? contents.width() : width;
         horizontalMax = std::max(column - horizontalPage, 0);
@@ -423,7 +421,7 @@ void CatalogueTree::ScrollTo(Item item, ScrollHint hint) {
     if (row < 0) return;
     // The column's start comes into view: it is wider than the area whenever it can scroll.
     if (hbar_ != nullptr) hbar_->setValue(0);
-    const int page = bar_ != nullptr ? bar_->pageStep() : RowsPerPage();
+    const int page = bar_ != nullptr ? bar_->pageStep() : RowsIn(RowsArea().height());
     if (hint == ScrollHint::EnsureVisible && row >= top_ && row < top_ + page) return;
     if (hint == ScrollHint::PositionAtTop || row < top_) {
         ScrollToTop(row);

@@ -144,7 +144,7 @@ class CatalogueTree : public QFrame {
     enum class MouseState { Idle, Dragging, Selecting };
 
     int RowHeight();
-    int RowsPerPage();
+    int RowsIn(int pixels);
     int ColumnWidth() const;
     QScrollBar* Bar(Qt::Orientation orientation);
     int LastTop();
