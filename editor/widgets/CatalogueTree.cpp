@@ -185,11 +185,12 @@ void CatalogueTree::SetOpen(Item item, bool open) {
         SetExpanded(item.Group, open);
         return;
     }
-    if (IsOpen(item) == open || (open && !item.Valid())) return;
     if (!item.Valid() || item.Group >= GroupCount()) return;
     Group& group = groups_[static_cast<size_t>(item.Group)];
-    if (item.Entry < 0 || item.Entry >= static_cast<int>(group.EntryOpen.size())) return;
-    group.EntryOpen[static_cast<size_t>(item.Entry)] = open;
+    if (item.Entry >= static_cast<int>(group.EntryOpen.size())) return;
+    std::vector<bool>::reference entryOpen = group.EntryOpen[static_cast<size_t>(item.Entry)];
+    if (entryOpen == open) return;
+    entryOpen = open;
     UpdateRows();
 }
 
