@@ -277,8 +277,7 @@ void TFormMech::FillTree() {
         entriesToCome.push_back(group.First < group.End);
     }
     Tree->SetGroups(titles, entriesToCome);
-    CatalogueTree* tree = Tree;
-    Tree->Defer([tree, table, groups] {
+    Tree->Defer([tree = Tree, table, groups] {
         for (int g = 0; g < static_cast<int>(groups.size()); ++g) {
             QStringList entries;
             for (int32_t row = groups[g].First; row < groups[g].End; ++row)

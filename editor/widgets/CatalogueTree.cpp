@@ -53,6 +53,11 @@ bool Shown(const QScrollBar* bar) {
     return bar != nullptr && !bar->isHidden();
 }
 
+// The narrowest the one column gets: a header's first section.
+int MinColumnWidth(const QWidget* tree) {
+    return tree->style()->pixelMetric(QStyle::PM_HeaderDefaultSectionSizeHorizontal, nullptr, tree);
+}
+
 void InstallAccessibility();
 
 } // namespace
@@ -180,11 +185,12 @@ void CatalogueTree::SetOpen(Item item, bool open) {
         SetExpanded(item.Group, open);
         return;
     }
-    if (IsOpen(item) == open || (open && !item.Valid())) return;
     if (!item.Valid() || item.Group >= GroupCount()) return;
     Group& group = groups_[static_cast<size_t>(item.Group)];
-    if (item.Entry < 0 || item.Entry >= static_cast<int>(group.EntryOpen.size())) return;
-    group.EntryOpen[static_cast<size_t>(item.Entry)] = open;
+    if (item.Entry >= static_cast<int>(group.EntryOpen.size())) return;
+    std::vector<bool>::reference entryOpen = group.EntryOpen[static_cast<size_t>(item.Entry)];
+    if (entryOpen == open) return;
+    entryOpen = open;
     UpdateRows();
 }
 
@@ -218,6 +224,16 @@ bool CatalogueTree::HasMoreSiblings(Item item) const {
     return item.Entry < groups_[static_cast<size_t>(item.Group)].Entries.size() - 1;
 }
 
+// A row's place in the tree, as a view gives it to the row's branches and item: whether rows
+// follow it at its level, whether it has entries and whether it is open.
+QStyle::State CatalogueTree::BranchState(Item item) const {
+    QStyle::State state = QStyle::State_None;
+    if (HasMoreSiblings(item)) state |= QStyle::State_Sibling;
+    if (item.IsGroup() && HasEntries(item.Group)) state |= QStyle::State_Children;
+    if (IsOpen(item)) state |= QStyle::State_Open;
+    return state;
+}
+
 // The height of every row, as a view of uniform rows takes it from its first: the style's size
 // of that item.
 int CatalogueTree::RowHeight() {
@@ -243,16 +259,14 @@ QRect CatalogueTree::RowsArea() const {
 
 // The width of the one column: the area's, but never less than a header's first section.
 int CatalogueTree::ColumnWidth() const {
-    return std::max(
-        RowsArea().width(),
-        style()->pixelMetric(QStyle::PM_HeaderDefaultSectionSizeHorizontal, nullptr, this));
+    return std::max(RowsArea().width(), MinColumnWidth(this));
 }
 
-// The rows that fit whole, at least one.
-int CatalogueTree::RowsPerPage() {
+// The rows that fit whole in a height, at least one.
+int CatalogueTree::RowsIn(int pixels) {
     const int height = RowHeight();
-    if (height <= 0) return static_cast<int>(rows_.size());
-    const int rows = RowsArea().height() / height;
+    if (height <= 0) return RowCount();
+    const int rows = pixels / height;
     return rows_.empty() ? rows : std::max(1, rows);
 }
 
@@ -276,12 +290,16 @@ CatalogueTree::Item CatalogueTree::ItemAt(QPoint at) {
     return row < 0 ? Item() : rows_[static_cast<size_t>(row)];
 }
 
+// The whole width of the column at a row, branches included.
+QRect CatalogueTree::RowRect(int row) {
+    return {RowsArea().left() - left_, RowTop(row), ColumnWidth(), RowHeight()};
+}
+
 QRect CatalogueTree::ItemRect(Item item) {
     const int row = RowOf(item);
     if (row < 0) return {};
-    const QRect area = RowsArea();
     const int indent = (item.IsGroup() ? 1 : 2) * Indentation;
-    return {area.left() - left_ + indent, RowTop(row), ColumnWidth() - indent, RowHeight()};
+    return RowRect(row).adjusted(indent, 0, 0, 0);
 }
 
 // The row whose branch box cell holds a point, for a group with entries; else -1.
@@ -327,9 +345,7 @@ QScrollBar* CatalogueTree::Bar(Qt::Orientation orientation) {
 // to that from more rows.
 void CatalogueTree::UpdateScrollBars() {
     const QRect contents = contentsRect();
-    const int minColumn =
-        style()->pixelMetric(QStyle::PM_HeaderDefaultSectionSizeHorizontal, nullptr, this);
-    const int height = RowHeight();
+    const int minColumn = MinColumnWidth(this);
     bool vertical = Shown(bar_), horizontal = Shown(hbar_);
     int verticalMax = 0, rowsPerPage = 0, horizontalMax = 0, horizontalPage = 0;
     for (int round = 0; round < 4; ++round) {
@@ -337,8 +353,7 @@ void CatalogueTree::UpdateScrollBars() {
         const int rowsHeight =
             contents.height() - (horizontal ? Bar(Qt::Horizontal)->sizeHint().height() : 0);
         const int column = std::max(width, minColumn);
-        rowsPerPage = height <= 0 ? RowCount() : rowsHeight / height;
-        if (!rows_.empty()) rowsPerPage = std::max(1, rowsPerPage);
+        rowsPerPage = RowsIn(rowsHeight);
         verticalMax = std::max(0, RowCount() - rowsPerPage);
         horizontalPage = contents.width() >= column && verticalMax <= 0 ? contents.width() : width;
         horizontalMax = std::max(column - horizontalPage, 0);
@@ -407,7 +422,7 @@ void CatalogueTree::ScrollTo(Item item, ScrollHint hint) {
     if (row < 0) return;
     // The column's start comes into view: it is wider than the area whenever it can scroll.
     if (hbar_ != nullptr) hbar_->setValue(0);
-    const int page = bar_ != nullptr ? bar_->pageStep() : RowsPerPage();
+    const int page = bar_ != nullptr ? bar_->pageStep() : RowsIn(RowsArea().height());
     if (hint == ScrollHint::EnsureVisible && row >= top_ && row < top_ + page) return;
     if (hint == ScrollHint::PositionAtTop || row < top_) {
         ScrollToTop(row);
@@ -415,17 +430,8 @@ void CatalogueTree::ScrollTo(Item item, ScrollHint hint) {
     }
     // At the bottom: as many rows above it as the area takes whole.
     const int height = RowHeight();
-    int y = RowsArea().height();
-    if (y > height) {
-        while (row >= 0) {
-            y -= height;
-            if (y < 0) {
-                ++row;
-                break;
-            }
-            --row;
-        }
-    }
+    const int area = RowsArea().height();
+    if (height > 0 && area > height) row -= area / height - 1;
     ScrollToTop(row);
 }
 
@@ -440,14 +446,13 @@ void CatalogueTree::UpdateItem(Item item) {
 void CatalogueTree::UpdateSelection(Item item) {
     const int row = RowOf(item);
     if (row < 0) return;
-    const QRect area = RowsArea();
-    const QRect rect = QRect(area.left() - left_, RowTop(row), ColumnWidth(), RowHeight()) & area;
+    const QRect rect = RowRect(row) & RowsArea();
     if (!rect.isEmpty()) update(rect);
 }
 
-void CatalogueTree::SetExpandedRow(int row, bool expanded) {
-    const Item item = rows_[static_cast<size_t>(row)];
-    SetExpanded(item.Group, expanded);
+void CatalogueTree::ToggleRow(int row) {
+    const int group = rows_[static_cast<size_t>(row)].Group;
+    SetExpanded(group, !IsExpanded(group));
 }
 
 // The cursor and the selection.
@@ -562,12 +567,13 @@ void CatalogueTree::paintEvent(QPaintEvent* event) {
             QStyleOptionViewItem base;
             InitViewItemOption(base);
             const int height = RowHeight();
+            const int width = ColumnWidth();
             const QRect local = dirty.translated(-area.topLeft());
             for (int row = top_; row < RowCount() && height > 0; ++row) {
                 const int y = (row - top_) * height;
                 if (y > local.bottom()) break;
                 if (y + height <= local.top()) continue;
-                DrawRow(painter, base, row, ColumnWidth());
+                DrawRow(painter, base, row, width);
             }
         }
     }
@@ -591,11 +597,8 @@ void CatalogueTree::DrawRow(QPainter& painter, const QStyleOptionViewItem& base,
     const Item item = rows_[static_cast<size_t>(row)];
     const int height = RowHeight();
     const int y = (row - top_) * height;
-    const bool hasChildren = item.IsGroup() && HasEntries(item.Group);
     QStyleOptionViewItem option = base;
-    option.state = base.state | (IsOpen(item) ? QStyle::State_Open : QStyle::State_None) |
-                   (hasChildren ? QStyle::State_Children : QStyle::State_None) |
-                   (HasMoreSiblings(item) ? QStyle::State_Sibling : QStyle::State_None);
+    option.state = base.state | BranchState(item);
     // Whole rows are selected.
     option.showDecorationSelected = true;
     option.viewItemPosition = QStyleOptionViewItem::OnlyOne;
@@ -641,7 +644,6 @@ void CatalogueTree::DrawRow(QPainter& painter, const QStyleOptionViewItem& base,
 void CatalogueTree::DrawBranches(QPainter& painter, const QStyleOptionViewItem& base,
                                  const QRect& rect, int row) {
     const Item item = rows_[static_cast<size_t>(row)];
-    QRect primitive(rect.right() + 1, rect.top(), Indentation, rect.height());
     // A view starts the branches from the options it starts each row from.
     QStyleOptionViewItem option = base;
     QStyle::State extra = QStyle::State_None;
@@ -649,19 +651,14 @@ void CatalogueTree::DrawBranches(QPainter& painter, const QStyleOptionViewItem& 
     if (hasFocus()) extra |= QStyle::State_Active;
     if (item == selected_) extra |= QStyle::State_Selected;
 
-    primitive.moveLeft(primitive.left() - Indentation);
-    option.rect = primitive;
-    const bool hasChildren = item.IsGroup() && HasEntries(item.Group);
-    option.state = QStyle::State_Item | extra |
-                   (HasMoreSiblings(item) ? QStyle::State_Sibling : QStyle::State_None) |
-                   (hasChildren ? QStyle::State_Children : QStyle::State_None) |
-                   (IsOpen(item) ? QStyle::State_Open : QStyle::State_None);
+    const QRect cell(rect.right() + 1 - Indentation, rect.top(), Indentation, rect.height());
+    option.rect = cell;
+    option.state = QStyle::State_Item | extra | BranchState(item);
     style()->drawPrimitive(QStyle::PE_IndicatorBranch, &option, &painter, this);
     if (item.IsGroup()) return;
-    primitive.moveLeft(primitive.left() - Indentation);
-    option.rect = primitive;
-    option.state = extra;
-    if (item.Group < GroupCount() - 1) option.state |= QStyle::State_Sibling;
+    const Item group{item.Group, -1};
+    option.rect = cell.translated(-Indentation, 0);
+    option.state = extra | (HasMoreSiblings(group) ? QStyle::State_Sibling : QStyle::State_None);
     style()->drawPrimitive(QStyle::PE_IndicatorBranch, &option, &painter, this);
 }
 
@@ -734,20 +731,17 @@ void CatalogueTree::mousePressEvent(QMouseEvent* event) {
 void CatalogueTree::Press(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
     pressInside_ = true;
-    bool handled = false;
-    if (style()->styleHint(QStyle::SH_ListViewExpand_SelectMouseType, nullptr, this) ==
-        QEvent::MouseButtonPress) {
-        if (mouse_ != MouseState::Idle) {
-            handled = true;
-        } else if (const int row = DecorationAt(at); row >= 0) {
-            SetExpandedRow(row, !IsExpanded(rows_[static_cast<size_t>(row)].Group));
-            handled = true;
-        }
-    }
-    if (!handled && DecorationAt(at) < 0)
-        PressRow(at);
-    else
+    const bool opensOnPress = style()->styleHint(QStyle::SH_ListViewExpand_SelectMouseType, nullptr,
+                                                 this) == QEvent::MouseButtonPress;
+    const int box = DecorationAt(at);
+    if (opensOnPress && mouse_ != MouseState::Idle) {
         pressed_ = {};
+    } else if (box >= 0) {
+        if (opensOnPress) ToggleRow(box);
+        pressed_ = {};
+    } else {
+        PressRow(at);
+    }
 }
 
 void CatalogueTree::PressRow(QPoint at) {
@@ -812,13 +806,11 @@ void CatalogueTree::mouseReleaseEvent(QMouseEvent* event) {
         return;
     }
     const QPoint at = event->position().toPoint();
-    if (DecorationAt(at) >= 0) {
+    if (const int box = DecorationAt(at); box >= 0) {
         mouse_ = MouseState::Idle;
         if (style()->styleHint(QStyle::SH_ListViewExpand_SelectMouseType, nullptr, this) ==
-            QEvent::MouseButtonRelease) {
-            const int row = DecorationAt(at);
-            SetExpandedRow(row, !IsExpanded(rows_[static_cast<size_t>(row)].Group));
-        }
+            QEvent::MouseButtonRelease)
+            ToggleRow(box);
         return;
     }
     if (selectOnRelease_) {
@@ -849,7 +841,7 @@ void CatalogueTree::mouseDoubleClickEvent(QMouseEvent* event) {
         mousePressEvent(event);
         return;
     }
-    if (item.IsGroup() && HasEntries(item.Group)) SetExpanded(item.Group, !IsExpanded(item.Group));
+    if (item.IsGroup() && HasEntries(item.Group)) ToggleRow(row);
 }
 
 void CatalogueTree::timerEvent(QTimerEvent* event) {
@@ -893,14 +885,6 @@ int CatalogueTree::KeyTarget(int key) {
         style()->styleHint(QStyle::SH_ItemView_ArrowKeysNavigateIntoChildren, nullptr, this);
     const int height = RowHeight();
     switch (key) {
-    case Qt::Key_Up:
-        return std::max(row - 1, 0);
-    case Qt::Key_Down:
-        return std::min(row + 1, last);
-    case Qt::Key_Home:
-        return 0;
-    case Qt::Key_End:
-        return last;
     case Qt::Key_PageUp:
     case Qt::Key_PageDown: {
         // The row a viewport's height above or below the top of this one, as a view counts
@@ -931,7 +915,7 @@ int CatalogueTree::KeyTarget(int key) {
         // Where there is nowhere to go, the key scrolls the column, as a tree view's does.
         return ScrollSideways(1) ? -2 : -1;
     default:
-        return -1;
+        return StepItemCursor(key, row, last);
     }
 }
 
@@ -1122,10 +1106,12 @@ class AccessibleTree : public QAccessibleWidget {
     mutable std::vector<QAccessible::Id> rows_;
 };
 
-QAccessibleInterface* TreeFactory(const QString& className, QObject* object) {
-    if (className == QLatin1String("kestrel::CatalogueTree") && object->isWidgetType())
-        return new AccessibleTree(static_cast<CatalogueTree*>(object));
-    return nullptr;
+// Asked for each class an object is of, most derived first: only the object's own class counts,
+// compared by its meta-object, which is cheaper than by its name for the many other objects.
+QAccessibleInterface* TreeFactory(const QString&, QObject* object) {
+    if (object == nullptr || object->metaObject() != &CatalogueTree::staticMetaObject)
+        return nullptr;
+    return new AccessibleTree(static_cast<CatalogueTree*>(object));
 }
 
 // The factory goes in with the first tree.

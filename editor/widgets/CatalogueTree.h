@@ -6,6 +6,7 @@
 #include <QBasicTimer>
 #include <QFrame>
 #include <QStringList>
+#include <QStyle>
 
 #include <functional>
 #include <vector>
@@ -143,14 +144,16 @@ class CatalogueTree : public QFrame {
     enum class MouseState { Idle, Dragging, Selecting };
 
     int RowHeight();
-    int RowsPerPage();
+    int RowsIn(int pixels);
     int ColumnWidth() const;
     QScrollBar* Bar(Qt::Orientation orientation);
     int LastTop();
     int RowTop(int row) { return RowsArea().top() + (row - top_) * RowHeight(); }
     int RowAt(int y);
+    QRect RowRect(int row);
     int DecorationAt(QPoint at);
     bool HasMoreSiblings(Item item) const;
+    QStyle::State BranchState(Item item) const;
     void Relayout();
     void UpdateScrollBars();
     void ScrollToTop(int top);
@@ -158,7 +161,7 @@ class CatalogueTree : public QFrame {
     void UpdateItem(Item item);
     void UpdateSelection(Item item);
     void ScrollContents(int dx, int rows);
-    void SetExpandedRow(int row, bool expanded);
+    void ToggleRow(int row);
     bool IsOpen(Item item) const;
     void SetOpen(Item item, bool open);
     void MoveCurrent(Item item, bool scroll = true);

@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QKeyEvent>
 
+#include <algorithm>
+
 namespace kestrel {
 
 bool MovesItemCursor(int key) {
@@ -19,6 +21,21 @@ bool MovesItemCursor(int key) {
         return true;
     default:
         return false;
+    }
+}
+
+int StepItemCursor(int key, int row, int last) {
+    switch (key) {
+    case Qt::Key_Up:
+        return std::max(row - 1, 0);
+    case Qt::Key_Down:
+        return std::min(row + 1, last);
+    case Qt::Key_Home:
+        return 0;
+    case Qt::Key_End:
+        return last;
+    default:
+        return -1;
     }
 }
 

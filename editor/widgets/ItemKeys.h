@@ -14,6 +14,10 @@ namespace kestrel {
 // Whether a key moves an item view's cursor: the arrows, the page keys, Home and End.
 bool MovesItemCursor(int key);
 
+// Where Up, Down, Home or End moves a cursor on a row among the rows 0 to last; -1 for any other
+// key.
+int StepItemCursor(int key, int row, int last);
+
 // Does what an item view does with a key that does not move its cursor: passes it on (marks it
 // ignored), selects the row with the cursor through selectCursorRow (Select), does that and goes
 // on typing ahead through typeAhead (Space), types ahead (any other text without Ctrl, Alt or

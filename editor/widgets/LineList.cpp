@@ -359,20 +359,14 @@ int LineList::KeyTarget(int key) const {
     const int height = LinesArea().height();
     const int page = lineHeight_ >= height ? 1 : height / lineHeight_ - 1;
     switch (key) {
-    case Qt::Key_Up:
-        return std::max(current_ - 1, 0);
-    case Qt::Key_Down:
-        return std::min(current_ + 1, last);
-    case Qt::Key_Home:
-        return 0;
-    case Qt::Key_End:
-        return last;
     case Qt::Key_PageUp:
         return std::max(current_ - page, 0);
     case Qt::Key_PageDown:
         return std::min(current_ + page, last);
-    default:
-        return current_;
+    default: {
+        const int step = StepItemCursor(key, current_, last);
+        return step >= 0 ? step : current_;
+    }
     }
 }
 

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "editor/widgets/ItemKeys.h"
-#include <QBasicTimer>
 
+#include <QBasicTimer>
 #include <QFrame>
 #include <QStringList>
 
