@@ -1,6 +1,8 @@
 // The arrows step the position; the keys do the same while the control has the focus.
 #include "editor/widgets/UpDown.h"
 
+#include "editor/widgets/Accessible.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QCursor>
@@ -59,22 +61,11 @@ class UpDownAccessible : public QAccessibleWidget, public QAccessibleValueInterf
     UpDown* Control() const { return static_cast<UpDown*>(widget()); }
 };
 
-// Asked for each class an object is of, most derived first: only the object's own class counts,
-// compared by its meta-object, which is cheaper than by its name for the many other objects.
-QAccessibleInterface* AccessibleUpDown(const QString&, QObject* object) {
-    if (object == nullptr || object->metaObject() != &UpDown::staticMetaObject) return nullptr;
-    return new UpDownAccessible(static_cast<UpDown*>(object));
-}
-
 } // namespace
 
 UpDown::UpDown(QWidget* parent, int min, int max, int increment, int position)
     : QWidget(parent), min_(min), max_(max), increment_(increment), position_(position) {
-    static const bool accessible = [] {
-        QAccessible::installFactory(AccessibleUpDown);
-        return true;
-    }();
-    (void)accessible;
+    InstallAccessibleFactory<UpDown, UpDownAccessible>();
     setFocusPolicy(Qt::TabFocus);
 }
 
