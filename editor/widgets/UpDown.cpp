@@ -199,7 +199,7 @@ void UpDown::mouseMoveEvent(QMouseEvent* event) {
         return;
     }
     const bool over = ArrowRect(held_).contains(event->position().toPoint());
-    if (over != down_) SetDown(over);
+    SetDown(over);
     event->setAccepted(over);
 }
 
