@@ -110,12 +110,11 @@ UpDown::Arrow UpDown::ArrowAt(QPoint point) const {
 // As QToolButton::initStyleOption for a button with an arrow, no text, icon or menu, that never
 // takes the focus and is not a window; hover tracking is left to the style, which does not ask
 // for it on tool buttons.
-void UpDown::InitArrowOption(Arrow arrow, QStyleOptionToolButton& option) const {
+void UpDown::InitArrowOption(Arrow arrow, bool hovered, QStyleOptionToolButton& option) const {
     option.initFrom(this);
     const QRect rect = ArrowRect(arrow);
     option.state &= ~(QStyle::State_HasFocus | QStyle::State_Window | QStyle::State_MouseOver);
-    if (underMouse() && rect.contains(mapFromGlobal(QCursor::pos())))
-        option.state |= QStyle::State_MouseOver;
+    if (hovered) option.state |= QStyle::State_MouseOver;
     option.rect = QRect(QPoint(0, 0), rect.size());
     option.pos = rect.topLeft();
     const bool down = Pressed() == arrow && arrow != Arrow::None;
@@ -135,11 +134,13 @@ void UpDown::InitArrowOption(Arrow arrow, QStyleOptionToolButton& option) const 
 
 void UpDown::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
+    // Where the pointer is, asked of the window system once for both halves.
+    const Arrow hovered = underMouse() ? ArrowAt(mapFromGlobal(QCursor::pos())) : Arrow::None;
     for (Arrow arrow : {Arrow::Down, Arrow::Up}) {
         const QRect rect = ArrowRect(arrow);
         if (rect.isEmpty() || !event->rect().intersects(rect)) continue;
         QStyleOptionToolButton option;
-        InitArrowOption(arrow, option);
+        InitArrowOption(arrow, arrow == hovered, option);
         // Each half is drawn in its own coordinates and clipped to itself, as a widget would be.
         painter.save();
         painter.setClipRect(rect);

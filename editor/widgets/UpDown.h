@@ -59,8 +59,8 @@ class UpDown : public QWidget {
   private:
     Arrow ArrowAt(QPoint point) const;
     // What the style is given to draw one arrow, as a tool button of that half's size would
-    // give it, in the half's own coordinates.
-    void InitArrowOption(Arrow arrow, QStyleOptionToolButton& option) const;
+    // give it, in the half's own coordinates; hovered when the pointer is over that half.
+    void InitArrowOption(Arrow arrow, bool hovered, QStyleOptionToolButton& option) const;
     void Click(Arrow arrow);
     void SetDown(bool down);
 
