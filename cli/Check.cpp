@@ -276,9 +276,8 @@ int RunParallel(const std::vector<std::string_view>& paths, std::FILE* out, size
         batchReady.notify_one();
     };
     const ThreadPlaces places;
-    std::atomic<size_t> nextPlace{1}; // the first is this thread's
-    auto work = [&] {
-        places.StartOn(nextPlace.fetch_add(1));
+    auto work = [&](size_t place) {
+        places.StartOn(place);
         // A file table of its own: the threads open and close a file each at a high rate, and
         // on a shared table every open and close takes the same kernel lock, and every read
         // counts references on it. Only this thread uses the files it opens; should the call
@@ -302,8 +301,8 @@ int RunParallel(const std::vector<std::string_view>& paths, std::FILE* out, size
 
     std::vector<std::thread> threads;
     threads.reserve(jobs - 1);
-    for (size_t t = 0; t + 1 < jobs; ++t)
-        threads.emplace_back(work);
+    for (size_t t = 1; t < jobs; ++t) // place 0 is this thread's
+        threads.emplace_back(work, t);
 
     Checker checker;
     int status = 0;

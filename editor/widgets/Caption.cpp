@@ -1,6 +1,8 @@
 // The caption draws its text as a plain-text label does, and tells assistive tools about it.
 #include "editor/widgets/Caption.h"
 
+#include "editor/widgets/Accessible.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QPainter>
@@ -25,21 +27,10 @@ class CaptionAccessible : public QAccessibleWidget {
     }
 };
 
-// Asked for each class an object is of, most derived first: only the object's own class counts,
-// compared by its meta-object, which is cheaper than by its name for the many other objects.
-QAccessibleInterface* AccessibleCaption(const QString&, QObject* object) {
-    if (object == nullptr || object->metaObject() != &Caption::staticMetaObject) return nullptr;
-    return new CaptionAccessible(static_cast<Caption*>(object));
-}
-
 } // namespace
 
 Caption::Caption(const QString& text, QWidget* parent) : QWidget(parent), text_(text) {
-    static const bool accessible = [] {
-        QAccessible::installFactory(AccessibleCaption);
-        return true;
-    }();
-    (void)accessible;
+    InstallAccessibleFactory<Caption, CaptionAccessible>();
 }
 
 void Caption::setText(const QString& text) {

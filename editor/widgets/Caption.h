@@ -17,13 +17,14 @@ class Caption : public QWidget {
 
     const QString& text() const { return text_; }
     void setText(const QString& text);
-    // The flags given to drawItemText: those of a label with the default alignment.
-    int TextFlags() const;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
 
   private:
+    // The flags given to drawItemText: those of a label with the default alignment.
+    int TextFlags() const;
+
     QString text_;
 };
 

@@ -1,6 +1,8 @@
 // The arrows step the position; the keys do the same while the control has the focus.
 #include "editor/widgets/UpDown.h"
 
+#include "editor/widgets/Accessible.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QCursor>
@@ -59,22 +61,11 @@ class UpDownAccessible : public QAccessibleWidget, public QAccessibleValueInterf
     UpDown* Control() const { return static_cast<UpDown*>(widget()); }
 };
 
-// Asked for each class an object is of, most derived first: only the object's own class counts,
-// compared by its meta-object, which is cheaper than by its name for the many other objects.
-QAccessibleInterface* AccessibleUpDown(const QString&, QObject* object) {
-    if (object == nullptr || object->metaObject() != &UpDown::staticMetaObject) return nullptr;
-    return new UpDownAccessible(static_cast<UpDown*>(object));
-}
-
 } // namespace
 
 UpDown::UpDown(QWidget* parent, int min, int max, int increment, int position)
     : QWidget(parent), min_(min), max_(max), increment_(increment), position_(position) {
-    static const bool accessible = [] {
-        QAccessible::installFactory(AccessibleUpDown);
-        return true;
-    }();
-    (void)accessible;
+    InstallAccessibleFactory<UpDown, UpDownAccessible>();
     setFocusPolicy(Qt::TabFocus);
 }
 
@@ -119,12 +110,11 @@ UpDown::Arrow UpDown::ArrowAt(QPoint point) const {
 // As QToolButton::initStyleOption for a button with an arrow, no text, icon or menu, that never
 // takes the focus and is not a window; hover tracking is left to the style, which does not ask
 // for it on tool buttons.
-void UpDown::InitArrowOption(Arrow arrow, QStyleOptionToolButton& option) const {
+void UpDown::InitArrowOption(Arrow arrow, bool hovered, QStyleOptionToolButton& option) const {
     option.initFrom(this);
     const QRect rect = ArrowRect(arrow);
     option.state &= ~(QStyle::State_HasFocus | QStyle::State_Window | QStyle::State_MouseOver);
-    if (underMouse() && rect.contains(mapFromGlobal(QCursor::pos())))
-        option.state |= QStyle::State_MouseOver;
+    if (hovered) option.state |= QStyle::State_MouseOver;
     option.rect = QRect(QPoint(0, 0), rect.size());
     option.pos = rect.topLeft();
     const bool down = Pressed() == arrow && arrow != Arrow::None;
@@ -144,11 +134,13 @@ void UpDown::InitArrowOption(Arrow arrow, QStyleOptionToolButton& option) const 
 
 void UpDown::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
+    // Where the pointer is, asked of the window system once for both halves.
+    const Arrow hovered = underMouse() ? ArrowAt(mapFromGlobal(QCursor::pos())) : Arrow::None;
     for (Arrow arrow : {Arrow::Down, Arrow::Up}) {
         const QRect rect = ArrowRect(arrow);
         if (rect.isEmpty() || !event->rect().intersects(rect)) continue;
         QStyleOptionToolButton option;
-        InitArrowOption(arrow, option);
+        InitArrowOption(arrow, arrow == hovered, option);
         // Each half is drawn in its own coordinates and clipped to itself, as a widget would be.
         painter.save();
         painter.setClipRect(rect);
@@ -208,7 +200,7 @@ void UpDown::mouseMoveEvent(QMouseEvent* event) {
         return;
     }
     const bool over = ArrowRect(held_).contains(event->position().toPoint());
-    if (over != down_) SetDown(over);
+    SetDown(over);
     event->setAccepted(over);
 }
 

@@ -43,9 +43,6 @@ class UpDown : public QWidget {
     // The half of the control an arrow covers, and the arrow shown pressed (None when neither).
     QRect ArrowRect(Arrow arrow) const;
     Arrow Pressed() const { return down_ ? held_ : Arrow::None; }
-    // What the style is given to draw one arrow, as a tool button of that half's size would
-    // give it, in the half's own coordinates.
-    void InitArrowOption(Arrow arrow, QStyleOptionToolButton& option) const;
 
   signals:
     void Changed();
@@ -61,6 +58,9 @@ class UpDown : public QWidget {
 
   private:
     Arrow ArrowAt(QPoint point) const;
+    // What the style is given to draw one arrow, as a tool button of that half's size would
+    // give it, in the half's own coordinates; hovered when the pointer is over that half.
+    void InitArrowOption(Arrow arrow, bool hovered, QStyleOptionToolButton& option) const;
     void Click(Arrow arrow);
     void SetDown(bool down);
 

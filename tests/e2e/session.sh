@@ -26,18 +26,22 @@ fail() {
     exit 1
 }
 
+# wait_for_file PATH: waits up to five seconds for a file with content.
+wait_for_file() {
+    for _ in $(seq 50); do
+        [ -s "$1" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
 # With E2E_SESSION_BUS=1, a session bus of the test's own, as a desktop would have one: the
-# program finds it through DBUS_SESSION_BUS_ADDRESS. Its process id is left in BUS_PID.
+# program finds it through DBUS_SESSION_BUS_ADDRESS.
 if [ "${E2E_SESSION_BUS:-}" = 1 ]; then
     dbus-daemon --config-file=/usr/share/dbus-1/session.conf --address="unix:path=$work/bus" \
         --nofork --print-address=1 >"$work/bus-address" &
-    BUS_PID=$!
-    pids+=("$BUS_PID")
-    for _ in $(seq 50); do
-        [ -s "$work/bus-address" ] && break
-        sleep 0.1
-    done
-    [ -s "$work/bus-address" ] || fail "the session bus did not start"
+    pids+=("$!")
+    wait_for_file "$work/bus-address" || fail "the session bus did not start"
     DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$work/bus-address")
     export DBUS_SESSION_BUS_ADDRESS
 fi
@@ -61,13 +65,4 @@ click() {
     for _ in $(seq "${3:-1}"); do
         xdotool click 1 sleep 0.3
     done
-}
-
-# wait_for_file PATH: waits up to five seconds for a file with content.
-wait_for_file() {
-    for _ in $(seq 50); do
-        [ -s "$1" ] && return 0
-        sleep 0.1
-    done
-    return 1
 }
