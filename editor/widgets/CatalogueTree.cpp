@@ -2,6 +2,7 @@
 // column does, reports presses to the form and drags only what the form armed.
 #include "editor/widgets/CatalogueTree.h"
 
+#include "editor/widgets/Accessible.h"
 #include "editor/widgets/Drag.h"
 #include "editor/widgets/ItemKeys.h"
 
@@ -1106,21 +1107,9 @@ class AccessibleTree : public QAccessibleWidget {
     mutable std::vector<QAccessible::Id> rows_;
 };
 
-// Asked for each class an object is of, most derived first: only the object's own class counts,
-// compared by its meta-object, which is cheaper than by its name for the many other objects.
-QAccessibleInterface* TreeFactory(const QString&, QObject* object) {
-    if (object == nullptr || object->metaObject() != &CatalogueTree::staticMetaObject)
-        return nullptr;
-    return new AccessibleTree(static_cast<CatalogueTree*>(object));
-}
-
 // The factory goes in with the first tree.
 void InstallAccessibility() {
-    static const bool installed = [] {
-        QAccessible::installFactory(TreeFactory);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    InstallAccessibleFactory<CatalogueTree, AccessibleTree>();
 }
 
 } // namespace
