@@ -93,6 +93,29 @@ double HatchetUnits(double tonnage) {
 
 } // namespace
 
+namespace {
+
+// ItemTons of a row known to be in the table.
+double RowTons(const MechDesign& d, int32_t row) {
+    const EquipmentEntry& entry = d.Table[row];
+    const char* n = entry.Name;
+    if (StartsWith(n, "Hatchet")) return HatchetUnits(d.Tonnage);
+    if (StartsWith(n, "Targ.Comp")) return FifthsUp(DirectFireTons(d));
+    if (StartsWith(n, "MASC"))
+        return NearestHalfUp(DecimalProduct(d.Tonnage, MascFactor(d, false)));
+    if (StartsWith(n, "Sword")) return SwordTons(d.Tonnage);
+    if (StartsWith(n, "CASE")) return 0.5;
+    if (StartsWith(n, "Jumpjet")) return d.Tonnage < 60.0 ? 0.5 : d.Tonnage < 90.0 ? 1.0 : 2.0;
+    if (StartsWith(n, "Heat Sink")) return 1.0;
+    return entry.Tons;
+}
+
+} // namespace
+
+double ItemTons(const MechDesign& d, int32_t row) {
+    return ValidRow(d, row) ? RowTons(d, row) : 0.0;
+}
+
 int32_t ItemSlots(const MechDesign& d, int32_t row) {
     if (!ValidRow(d, row)) return 0;
     const EquipmentEntry& entry = d.Table[row];
@@ -105,6 +128,23 @@ int32_t ItemSlots(const MechDesign& d, int32_t row) {
     if (StartsWith(n, "Jumpjet") || StartsWith(n, "CASE")) return 1;
     if (StartsWith(n, "Heat Sink")) return SlotsPerHeatSink(d);
     return entry.Crits;
+}
+
+bool IsDirectFireRow(const MechDesign& d, int32_t row) {
+    if (!ValidRow(d, row) || row > d.BallisticEnd) return false;
+    const char* n = d.Table[row].Name;
+    return std::strstr(n, "MG") == nullptr && std::strstr(n, "Flamer") == nullptr;
+}
+
+double DirectFireTons(const MechDesign& d) {
+    double tons = 0.0;
+    const int32_t count = std::min(d.ItemCount, MaxItems);
+    for (int32_t k = 0; k < count; ++k) {
+        const int32_t row = d.Items[k].Row;
+        if (row == FreeItem || (row & AmmoBit) != 0) continue;
+        if (IsDirectFireRow(d, row)) tons += d.Table[row].Tons;
+    }
+    return tons;
 }
 
 int32_t ArmourPoints(const MechDesign& d) {
@@ -125,12 +165,12 @@ struct RowRules {
     bool Lrm = false;
     bool Srm = false;
     bool Mg = false;         // named exactly "MG"
-    bool DirectFire = false; // a name without "MG" or "Flamer"
+    bool DirectFire = false; // a name without "MG" or "Flamer" (IsDirectFireRow's name test)
 };
 
 RowRules RulesOf(const char* n) {
     RowRules rules;
-    // The first prefix that matches decides.
+    // In the order of RowTons: the first prefix that matches decides.
     static constexpr std::pair<const char*, RowKind> prefixes[] = {
         {"Hatchet", RowKind::Hatchet},   {"Targ.Comp", RowKind::TargComp},
         {"MASC", RowKind::Masc},         {"Sword", RowKind::Sword},
@@ -150,7 +190,7 @@ RowRules RulesOf(const char* n) {
 }
 
 // The rules of every row of a shipped table, or nullptr for any other table.
-[[gnu::always_inline]] inline const RowRules* ShippedRules(EquipmentTable table) {
+const RowRules* ShippedRules(EquipmentTable table) {
     struct Rules {
         explicit Rules(EquipmentTable t) {
             for (int32_t row = 0; row < TableRowCount(t); ++row)
@@ -167,47 +207,19 @@ RowRules RulesOf(const char* n) {
     return nullptr;
 }
 
-// The rules of a row known to be in the table, from shipped (ShippedRules of its table) if any.
-RowRules RulesOfRow(const MechDesign& d, const RowRules* shipped, int32_t row) {
-    return shipped != nullptr ? shipped[row] : RulesOf(d.Table[row].Name);
-}
-
-// DirectFireTons, with the rules of the design's table (ShippedRules) and its row count.
-[[gnu::always_inline]] inline double DirectFireTons(const MechDesign& d, const RowRules* shipped,
-                                                    int32_t rows) {
+// DirectFireTons with the name tests taken from the rules; the same sum in the same order.
+double DirectFireTonsByRules(const MechDesign& d, const RowRules* rules, int32_t rows) {
     double tons = 0.0;
     const int32_t count = std::min(d.ItemCount, MaxItems);
     for (int32_t k = 0; k < count; ++k) {
         const int32_t row = d.Items[k].Row;
         if (row == FreeItem || (row & AmmoBit) != 0) continue;
         if (row < 0 || row >= rows || row > d.BallisticEnd) continue;
-        if (RulesOfRow(d, shipped, row).DirectFire) tons += d.Table[row].Tons;
+        const bool direct =
+            rules != nullptr ? rules[row].DirectFire : RulesOf(d.Table[row].Name).DirectFire;
+        if (direct) tons += d.Table[row].Tons;
     }
     return tons;
-}
-
-// ItemTons of a row known to be in the table, whose name gave kind.
-[[gnu::always_inline]] inline double RowTons(const MechDesign& d, int32_t row, RowKind kind,
-                                             const RowRules* shipped, int32_t rows) {
-    switch (kind) {
-    case RowKind::Hatchet:
-        return HatchetUnits(d.Tonnage);
-    case RowKind::TargComp:
-        return FifthsUp(DirectFireTons(d, shipped, rows));
-    case RowKind::Masc:
-        return NearestHalfUp(DecimalProduct(d.Tonnage, MascFactor(d, false)));
-    case RowKind::Sword:
-        return SwordTons(d.Tonnage);
-    case RowKind::Case:
-        return 0.5;
-    case RowKind::Jumpjet:
-        return d.Tonnage < 60.0 ? 0.5 : d.Tonnage < 90.0 ? 1.0 : 2.0;
-    case RowKind::HeatSink:
-        return 1.0;
-    case RowKind::Plain:
-        break;
-    }
-    return d.Table[row].Tons;
 }
 
 // The parts of the weight that follow from a whole tonnage or a whole engine rating alone,
@@ -257,21 +269,6 @@ class WholeNumberParts {
 };
 
 } // namespace
-
-double ItemTons(const MechDesign& d, int32_t row) {
-    if (!ValidRow(d, row)) return 0.0;
-    const RowRules* shipped = ShippedRules(d.Table);
-    return RowTons(d, row, RulesOfRow(d, shipped, row).Kind, shipped, TableRowCount(d.Table));
-}
-
-bool IsDirectFireRow(const MechDesign& d, int32_t row) {
-    if (!ValidRow(d, row) || row > d.BallisticEnd) return false;
-    return RulesOfRow(d, ShippedRules(d.Table), row).DirectFire;
-}
-
-double DirectFireTons(const MechDesign& d) {
-    return DirectFireTons(d, ShippedRules(d.Table), TableRowCount(d.Table));
-}
 
 double ComputeWeight(const MechDesign& d) {
     static const WholeNumberParts parts;
@@ -325,12 +322,38 @@ double ComputeWeight(const MechDesign& d) {
         if (item.Row == FreeItem) continue;
         const int32_t row = item.Row & ~AmmoBit;
         if (row < 0 || row >= rows) continue;
-        const RowRules rules = RulesOfRow(d, shipped, row);
+        const RowRules rules = shipped != nullptr ? shipped[row] : RulesOf(d.Table[row].Name);
         if ((item.Row & AmmoBit) != 0) {
             weight += (rules.Mg && item.Extra == 100) ? 0.5 : 1.0;
             continue;
         }
-        weight += RowTons(d, row, rules.Kind, shipped, rows);
+        // RowTons, by the rule its name gave.
+        switch (rules.Kind) {
+        case RowKind::Hatchet:
+            weight += HatchetUnits(d.Tonnage);
+            break;
+        case RowKind::TargComp:
+            weight += FifthsUp(DirectFireTonsByRules(d, shipped, rows));
+            break;
+        case RowKind::Masc:
+            weight += NearestHalfUp(DecimalProduct(d.Tonnage, MascFactor(d, false)));
+            break;
+        case RowKind::Sword:
+            weight += SwordTons(d.Tonnage);
+            break;
+        case RowKind::Case:
+            weight += 0.5;
+            break;
+        case RowKind::Jumpjet:
+            weight += d.Tonnage < 60.0 ? 0.5 : d.Tonnage < 90.0 ? 1.0 : 2.0;
+            break;
+        case RowKind::HeatSink:
+            weight += 1.0;
+            break;
+        case RowKind::Plain:
+            weight += d.Table[row].Tons;
+            break;
+        }
         if (rules.Lrm && d.Has(FlagArtemisL)) weight += 1.0;
         if (rules.Srm && d.Has(FlagArtemisS)) weight += 1.0;
     }
