@@ -53,22 +53,9 @@ int32_t LocationIndex(const char* text) {
 }
 
 int32_t FrontRearPartner(int32_t armourIndex) {
-    switch (armourIndex) {
-    case ArmLT:
-        return ArmLR;
-    case ArmCT:
-        return ArmCR;
-    case ArmRT:
-        return ArmRR;
-    case ArmLR:
-        return ArmLT;
-    case ArmCR:
-        return ArmCT;
-    case ArmRR:
-        return ArmRT;
-    default:
-        return -1;
-    }
+    return armourIndex >= 0 && armourIndex < ArmourCount
+               ? FrontRearPartners[static_cast<size_t>(armourIndex)]
+               : -1;
 }
 
 std::array<CatalogueGroup, 5> CatalogueGroups(EquipmentTable table) {

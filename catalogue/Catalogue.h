@@ -110,6 +110,9 @@ constexpr int32_t LocationIndex(char first, char second) {
 int32_t LocationIndex(const char* text);
 // The torso armour position paired with index (LT-LR, CT-CR, RT-RR, either way), or -1.
 int32_t FrontRearPartner(int32_t armourIndex);
+// FrontRearPartner of every armour position, for loops that ask for all of them.
+constexpr std::array<int32_t, ArmourCount> FrontRearPartners = {-1, -1, ArmLR, ArmCR, ArmRR, -1,
+                                                                -1, -1, ArmLT, ArmCT, ArmRT};
 
 // Slot codes: fixed items 0..20, or ItemBit plus an item entry number; PodBit marks pod mounting.
 constexpr int32_t ItemBit = 0x1000;

@@ -982,7 +982,7 @@ class LineSplitter {
             if (length > 0 && bytes[length - 1] == '\r') --length;
             // The NUL found before lay in an earlier line: look for the next one from here.
             if (nul < bytes) nul = NulFrom(bytes, end);
-            EmitLine(bytes, length, nul);
+            Emit(bytes, length, nul);
             bytes = newline + 1;
         }
     }
@@ -1008,21 +1008,17 @@ class LineSplitter {
 
     void EmitKept() {
         const size_t kept = std::min(length_, sizeof kept_);
-        Emit(kept_, length_, last_, NulFrom(kept_, kept_ + kept));
+        // length_ counts every character the line had, last_ is its final one.
+        const size_t length = length_ > 0 && last_ == '\r' ? length_ - 1 : length_;
+        Emit(kept_, length, NulFrom(kept_, kept_ + kept));
         length_ = 0;
         last_ = '\0';
     }
 
     // text holds the line's first characters (all of them up to the limit), length counts
-    // every character the line had, last is its final one; nul is the first NUL from text on,
-    // or lies past the line.
-    void Emit(const char* text, size_t length, char last, const char* nul) {
-        if (length > 0 && last == '\r') --length;
-        EmitLine(text, length, nul);
-    }
-
-    // The same, the line's final CR already left out of length.
-    void EmitLine(const char* text, size_t length, const char* nul) {
+    // every character the line had but a final CR; nul is the first NUL from text on, or lies
+    // past the line.
+    void Emit(const char* text, size_t length, const char* nul) {
         const bool cut = length > MaxLineLength;
         length = std::min(length, MaxLineLength);
         if (nul < text + length) length = static_cast<size_t>(nul - text);

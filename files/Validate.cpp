@@ -39,19 +39,8 @@ Validation CheckChassis(MechDesign& d) {
     if (d.Weight > d.Tonnage) return Validation::TooHeavy;
     if (d.WalkMP * d.Tonnage > 400.0) return Validation::BadEngineRating;
 
-    // The rear position of each body location (FrontRearPartner), or -1, from a table: every
-    // load asks for all eight.
-    static constexpr std::array<int32_t, LocationCount> rears = [] {
-        std::array<int32_t, LocationCount> partners{};
-        for (int32_t loc = 0; loc < LocationCount; ++loc)
-            partners[static_cast<size_t>(loc)] = loc == ArmLT   ? ArmLR
-                                                 : loc == ArmCT ? ArmCR
-                                                 : loc == ArmRT ? ArmRR
-                                                                : -1;
-        return partners;
-    }();
     for (int32_t loc = 0; loc < LocationCount; ++loc) {
-        const int32_t rear = rears[static_cast<size_t>(loc)];
+        const int32_t rear = FrontRearPartners[static_cast<size_t>(loc)];
         const int64_t armour = int64_t{d.Armour[loc]} + (rear >= 0 ? d.Armour[rear] : 0);
         if (armour > ArmourMaximum(d, loc)) return Validation::OverArmoured;
     }
