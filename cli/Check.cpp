@@ -10,6 +10,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <new>
 #include <thread>
 #include <vector>
 
@@ -219,6 +220,51 @@ struct alignas(64) Slot {
     bool Ready = false;
 };
 
+// The workers' stacks, one mapping for all of them, kept for the next check in the process
+// once the threads have ended, as the C library keeps the stacks of its threads. Unmapping
+// them cost 0.1 ms at the end of each -j 8 run, one after another with nothing else to do:
+// the processors that ran the threads are interrupted to flush the mapping from their address
+// caches.
+struct StackMapping {
+    char* Start = nullptr;
+    size_t Size = 0;
+};
+
+class Stacks {
+  public:
+    // A mapping of at least size bytes, or none (then the C library makes the stacks).
+    static StackMapping Take(size_t size) {
+        StackMapping kept;
+        {
+            const std::lock_guard lock(mutex_);
+            std::swap(kept, kept_);
+        }
+        if (kept.Size >= size) return kept;
+        if (kept.Start != nullptr) munmap(kept.Start, kept.Size);
+        void* start = mmap(nullptr, size, PROT_READ | PROT_WRITE,
+                           MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_STACK, -1, 0);
+        if (start == MAP_FAILED) return {};
+        return {static_cast<char*>(start), size};
+    }
+
+    // Back, once no thread runs on it any more.
+    static void Give(StackMapping mapping) {
+        if (mapping.Start == nullptr) return;
+        {
+            const std::lock_guard lock(mutex_);
+            if (kept_.Start == nullptr) {
+                kept_ = mapping;
+                return;
+            }
+        }
+        munmap(mapping.Start, mapping.Size);
+    }
+
+  private:
+    static inline std::mutex mutex_;
+    static inline StackMapping kept_;
+};
+
 // The workers of a check, each a thread that starts on a processor of its own among those the
 // process may use, and on a stack made for it.
 //
@@ -234,7 +280,7 @@ struct alignas(64) Slot {
 // (place p makes 2p + 1 and 2p + 2, this thread is place 0), so that the last of seven starts
 // after three of them rather than seven.
 //
-// The stacks come from one mapping made here, not from the C library: it maps each stack of
+// The stacks come from one mapping of Stacks, not from the C library: it maps each stack of
 // its own on creation, with a guard page (two system calls each), and a thread that ends gives
 // its stack's pages back (madvise), which in a process with other threads running interrupts
 // every processor they run on to flush its address cache.
@@ -255,12 +301,7 @@ class Workers {
                 if (CPU_ISSET(cpu, &allowed_) && cpu != here) cpus_.push_back(cpu);
             }
         }
-        void* stacks = mmap(nullptr, count * StackBytes, PROT_READ | PROT_WRITE,
-                            MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_STACK, -1, 0);
-        if (stacks != MAP_FAILED) {
-            stacks_ = static_cast<char*>(stacks);
-            stacksSize_ = count * StackBytes;
-        }
+        stacks_ = Stacks::Take(count * StackBytes);
         for (size_t place = 0; place <= count; ++place)
             places_[place].Owner = this;
         MakeChildren(0);
@@ -271,58 +312,73 @@ class Workers {
 
     ~Workers() { Join(); }
 
-    // Waits for all of them.
+    // Waits for all of them. This thread joins every one itself, as it ends: a thread that
+    // waited for the ones it made before ending, as in a tree, would put their ends one after
+    // the other.
     void Join() {
-        JoinChildren(0);
-        if (stacks_ != nullptr) munmap(stacks_, stacksSize_);
+        for (size_t place = 1; place < places_.size(); ++place) {
+            std::atomic<State>& state = places_[place].Made;
+            state.wait(State::Pending, std::memory_order_acquire);
+            if (state.load(std::memory_order_acquire) == State::Running)
+                pthread_join(places_[place].Thread, nullptr);
+        }
         places_.clear();
-        stacks_ = nullptr;
+        Stacks::Give(stacks_);
+        stacks_ = {};
     }
 
   private:
     static constexpr size_t StackBytes = size_t{512} << 10;
     static constexpr size_t GuardBytes = size_t{64} << 10;
 
+    enum class State { Pending, Running, Failed };
     struct Place {
         Workers* Owner = nullptr;
-        pthread_t Thread{};
-        bool Made = false; // written by the thread that makes it, read by the same
+        pthread_t Thread{}; // set by the thread that makes it, before Made
+        std::atomic<State> Made{State::Pending};
     };
 
-    size_t Count() const { return places_.size() - 1; }
-
     void MakeChildren(size_t parent) {
-        for (size_t place = 2 * parent + 1; place <= std::min(2 * parent + 2, Count()); ++place)
-            Make(place);
-    }
-
-    void JoinChildren(size_t parent) {
         for (size_t place = 2 * parent + 1; place < std::min(2 * parent + 3, places_.size());
-             ++place) {
-            if (places_[place].Made) pthread_join(places_[place].Thread, nullptr);
-        }
+             ++place)
+            Make(place);
     }
 
     void Make(size_t place) {
         pthread_attr_t attr;
-        if (pthread_attr_init(&attr) != 0) return;
-        if (stacks_ != nullptr) {
-            char* stack = stacks_ + (place - 1) * StackBytes;
+        const bool attrMade = pthread_attr_init(&attr) == 0;
+        if (attrMade && stacks_.Start != nullptr) {
+            char* stack = stacks_.Start + (place - 1) * StackBytes;
             // The guard: a stack that overflows faults rather than running into the next.
             if (mprotect(stack, GuardBytes, PROT_NONE) == 0)
                 pthread_attr_setstack(&attr, stack + GuardBytes, StackBytes - GuardBytes);
         }
-        if (place < cpus_.size()) {
+        if (attrMade && place < cpus_.size()) {
             cpu_set_t one;
             CPU_ZERO(&one);
             CPU_SET(cpus_[place], &one);
             pthread_attr_setaffinity_np(&attr, sizeof one, &one);
         }
-        // A thread that cannot be made leaves its share to the others, and in the end to the
-        // writer, which checks whatever nobody else takes.
         Place& p = places_[place];
-        p.Made = pthread_create(&p.Thread, &attr, &Workers::Start, &p) == 0;
-        pthread_attr_destroy(&attr);
+        const bool made = attrMade && pthread_create(&p.Thread, &attr, &Workers::Start, &p) == 0;
+        if (attrMade) pthread_attr_destroy(&attr);
+        if (made) {
+            Settle(place, State::Running);
+            return;
+        }
+        // A thread that cannot be made leaves its share, and that of the ones it would have
+        // made, to the others, and in the end to the writer, which checks whatever nobody
+        // else takes.
+        for (size_t first = place, count = 1; first < places_.size();
+             first = 2 * first + 1, count *= 2) {
+            for (size_t k = first; k < std::min(first + count, places_.size()); ++k)
+                Settle(k, State::Failed);
+        }
+    }
+
+    void Settle(size_t place, State state) {
+        places_[place].Made.store(state, std::memory_order_release);
+        places_[place].Made.notify_one();
     }
 
     static void* Start(void* start) {
@@ -330,10 +386,8 @@ class Workers {
         Workers& owner = *place.Owner;
         // On its processor already, as made; from now on free to move.
         sched_setaffinity(0, sizeof owner.allowed_, &owner.allowed_);
-        const auto self = static_cast<size_t>(&place - owner.places_.data());
-        owner.MakeChildren(self);
+        owner.MakeChildren(static_cast<size_t>(&place - owner.places_.data()));
         owner.work_(owner.context_);
-        owner.JoinChildren(self);
         return nullptr;
     }
 
@@ -341,8 +395,7 @@ class Workers {
     void* context_;
     cpu_set_t allowed_;
     std::vector<int> cpus_; // this thread's processor first
-    char* stacks_ = nullptr;
-    size_t stacksSize_ = 0;
+    StackMapping stacks_;
     std::vector<Place> places_; // 0 is this thread
 };
 
@@ -351,9 +404,7 @@ class Workers {
 int RunParallel(const std::vector<std::string_view>& paths, std::FILE* out, size_t jobs) {
     const size_t batches = (paths.size() + Batch - 1) / Batch;
     std::vector<Slot> ring(std::min(SlotsPerThread * jobs, batches));
-    // Made here, all at once, and kept: the workers only fill them.
-    for (Slot& slot : ring)
-        slot.Lines.reserve(SlotBytes);
+    std::atomic<bool> buffersMade{false};
     std::atomic<size_t> nextBatch{0};
     std::mutex mutex;
     std::condition_variable batchReady; // the writer waits on it
@@ -397,6 +448,7 @@ int RunParallel(const std::vector<std::string_view>& paths, std::FILE* out, size
         if (keepCaps >= 0)
             prctl(PR_SET_KEEPCAPS, static_cast<unsigned long>(keepCaps), 0UL, 0UL, 0UL);
         Checker checker;
+        buffersMade.wait(false, std::memory_order_acquire);
         for (;;) {
             const size_t b = nextBatch.fetch_add(1);
             if (b >= batches) return;
@@ -415,6 +467,15 @@ int RunParallel(const std::vector<std::string_view>& paths, std::FILE* out, size
 
     Workers workers(
         jobs - 1, [](void* context) { (*static_cast<WorkType*>(context))(); }, &work);
+    // The slots' buffers, made all at once while the workers start (0.1 ms here), and kept:
+    // the workers only fill them. Should there be no memory for that, they grow as they fill.
+    try {
+        for (Slot& slot : ring)
+            slot.Lines.reserve(SlotBytes);
+    } catch (const std::bad_alloc&) {
+    }
+    buffersMade.store(true, std::memory_order_release);
+    buffersMade.notify_all();
     Checker checker;
     int status = 0;
     for (size_t b = 0; b < batches;) {
