@@ -10,10 +10,14 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <new>
 #include <thread>
 #include <vector>
 
+#include <pthread.h>
 #include <sched.h>
+#include <sys/mman.h>
+#include <sys/prctl.h>
 
 namespace kestrel::cli {
 
@@ -199,7 +203,13 @@ class Checker {
 // writer waits. The slots keep their buffers, so that no memory goes from one thread to another
 // (handing buffers over makes the allocator give memory back and fetch it again all the time).
 constexpr size_t Batch = 16;
-constexpr size_t RingSlots = 128;
+// Slots per thread: enough that a worker seldom waits for the writer, which checks batches of
+// its own in between, and few enough that the ring's buffers are used again and again. Memory
+// touched for the first time costs a page fault each, and an allocator's heap that grows, a
+// call that holds the process's memory map and so every other thread's page faults.
+constexpr size_t SlotsPerThread = 4;
+// Room for a batch of typical lines, so that a slot's buffer seldom grows.
+constexpr size_t SlotBytes = Batch * 2048;
 
 // A cache line of its own, so that neighbouring slots filled by different threads do not share
 // one.
@@ -210,44 +220,191 @@ struct alignas(64) Slot {
     bool Ready = false;
 };
 
-// Where the threads of a check start: each on a processor of its own among those the process
-// may use. A new thread starts where the thread that made it runs, and a check is over in a
-// few tens of milliseconds, often before the scheduler has moved the new thread to an idle
-// processor: two threads then share one for much of the run (-j 2 got 1.2 times one thread's
-// files per second where two processes got 1.9). A thread is moved to its processor and then
-// given back the whole set, so that it can still move away from a processor that gets busy.
-class ThreadPlaces {
+// The workers' stacks, one mapping for all of them, kept for the next check in the process
+// once the threads have ended, as the C library keeps the stacks of its threads. Unmapping
+// them cost 0.1 ms at the end of each -j 8 run, one after another with nothing else to do:
+// the processors that ran the threads are interrupted to flush the mapping from their address
+// caches.
+struct StackMapping {
+    char* Start = nullptr;
+    size_t Size = 0;
+};
+
+class Stacks {
   public:
-    ThreadPlaces() {
-        CPU_ZERO(&allowed_);
-        if (sched_getaffinity(0, sizeof allowed_, &allowed_) != 0) return;
-        const int here = sched_getcpu();
-        if (here >= 0 && here < CPU_SETSIZE && CPU_ISSET(here, &allowed_)) cpus_.push_back(here);
-        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
-            if (CPU_ISSET(cpu, &allowed_) && cpu != here) cpus_.push_back(cpu);
+    // A mapping of at least size bytes, or none (then the C library makes the stacks).
+    static StackMapping Take(size_t size) {
+        StackMapping kept;
+        {
+            const std::lock_guard lock(mutex_);
+            std::swap(kept, kept_);
         }
+        if (kept.Size >= size) return kept;
+        if (kept.Start != nullptr) munmap(kept.Start, kept.Size);
+        void* start = mmap(nullptr, size, PROT_READ | PROT_WRITE,
+                           MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_STACK, -1, 0);
+        if (start == MAP_FAILED) return {};
+        return {static_cast<char*>(start), size};
     }
 
-    // Moves the calling thread to the place-th processor, if there is one.
-    void StartOn(size_t place) const {
-        if (place == 0 || place >= cpus_.size()) return;
-        cpu_set_t one;
-        CPU_ZERO(&one);
-        CPU_SET(cpus_[place], &one);
-        if (sched_setaffinity(0, sizeof one, &one) == 0)
-            sched_setaffinity(0, sizeof allowed_, &allowed_);
+    // Back, once no thread runs on it any more.
+    static void Give(StackMapping mapping) {
+        if (mapping.Start == nullptr) return;
+        {
+            const std::lock_guard lock(mutex_);
+            if (kept_.Start == nullptr) {
+                kept_ = mapping;
+                return;
+            }
+        }
+        munmap(mapping.Start, mapping.Size);
     }
 
   private:
+    static inline std::mutex mutex_;
+    static inline StackMapping kept_;
+};
+
+// The workers of a check, each a thread that starts on a processor of its own among those the
+// process may use, and on a stack made for it.
+//
+// A new thread starts where the thread that made it runs, and a check is over in a few tens
+// of milliseconds, often before the scheduler has moved the new thread to an idle processor:
+// two threads then share one for much of the run (-j 2 got 1.2 times one thread's files per
+// second where two processes got 1.9). Each thread is made bound to its processor, so that it
+// never runs anywhere else first (moving itself there from where it started kept the last of
+// eight threads waiting 5 ms in one run of three), and then gives itself back the whole set,
+// so that it can still move away from a processor that gets busy.
+//
+// Making a thread takes some 60 microseconds here; the threads make each other, as a tree
+// (place p makes 2p + 1 and 2p + 2, this thread is place 0), so that the last of seven starts
+// after three of them rather than seven.
+//
+// The stacks come from one mapping of Stacks, not from the C library: it maps each stack of
+// its own on creation, with a guard page (two system calls each), and a thread that ends gives
+// its stack's pages back (madvise), which in a process with other threads running interrupts
+// every processor they run on to flush its address cache.
+class Workers {
+  public:
+    using Work = void (*)(void* context);
+
+    // Starts count threads, each running work(context).
+    Workers(size_t count, Work work, void* context)
+        : work_(work), context_(context), places_(count + 1) {
+        CPU_ZERO(&allowed_);
+        if (sched_getaffinity(0, sizeof allowed_, &allowed_) == 0) {
+            // This thread's processor first: place 0 is this thread.
+            const int here = sched_getcpu();
+            if (here >= 0 && here < CPU_SETSIZE && CPU_ISSET(here, &allowed_))
+                cpus_.push_back(here);
+            for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+                if (CPU_ISSET(cpu, &allowed_) && cpu != here) cpus_.push_back(cpu);
+            }
+        }
+        stacks_ = Stacks::Take(count * StackBytes);
+        for (size_t place = 0; place <= count; ++place)
+            places_[place].Owner = this;
+        MakeChildren(0);
+    }
+
+    Workers(const Workers&) = delete;
+    Workers& operator=(const Workers&) = delete;
+
+    ~Workers() { Join(); }
+
+    // Waits for all of them. This thread joins every one itself, as it ends: a thread that
+    // waited for the ones it made before ending, as in a tree, would put their ends one after
+    // the other.
+    void Join() {
+        for (size_t place = 1; place < places_.size(); ++place) {
+            std::atomic<State>& state = places_[place].Made;
+            state.wait(State::Pending, std::memory_order_acquire);
+            if (state.load(std::memory_order_acquire) == State::Running)
+                pthread_join(places_[place].Thread, nullptr);
+        }
+        places_.clear();
+        Stacks::Give(stacks_);
+        stacks_ = {};
+    }
+
+  private:
+    static constexpr size_t StackBytes = size_t{512} << 10;
+    static constexpr size_t GuardBytes = size_t{64} << 10;
+
+    enum class State { Pending, Running, Failed };
+    struct Place {
+        Workers* Owner = nullptr;
+        pthread_t Thread{}; // set by the thread that makes it, before Made
+        std::atomic<State> Made{State::Pending};
+    };
+
+    void MakeChildren(size_t parent) {
+        for (size_t place = 2 * parent + 1; place < std::min(2 * parent + 3, places_.size());
+             ++place)
+            Make(place);
+    }
+
+    void Make(size_t place) {
+        pthread_attr_t attr;
+        const bool attrMade = pthread_attr_init(&attr) == 0;
+        if (attrMade && stacks_.Start != nullptr) {
+            char* stack = stacks_.Start + (place - 1) * StackBytes;
+            // The guard: a stack that overflows faults rather than running into the next.
+            if (mprotect(stack, GuardBytes, PROT_NONE) == 0)
+                pthread_attr_setstack(&attr, stack + GuardBytes, StackBytes - GuardBytes);
+        }
+        if (attrMade && place < cpus_.size()) {
+            cpu_set_t one;
+            CPU_ZERO(&one);
+            CPU_SET(cpus_[place], &one);
+            pthread_attr_setaffinity_np(&attr, sizeof one, &one);
+        }
+        Place& p = places_[place];
+        const bool made = attrMade && pthread_create(&p.Thread, &attr, &Workers::Start, &p) == 0;
+        if (attrMade) pthread_attr_destroy(&attr);
+        if (made) {
+            Settle(place, State::Running);
+            return;
+        }
+        // A thread that cannot be made leaves its share, and that of the ones it would have
+        // made, to the others, and in the end to the writer, which checks whatever nobody
+        // else takes.
+        for (size_t first = place, count = 1; first < places_.size();
+             first = 2 * first + 1, count *= 2) {
+            for (size_t k = first; k < std::min(first + count, places_.size()); ++k)
+                Settle(k, State::Failed);
+        }
+    }
+
+    void Settle(size_t place, State state) {
+        places_[place].Made.store(state, std::memory_order_release);
+        places_[place].Made.notify_one();
+    }
+
+    static void* Start(void* start) {
+        Place& place = *static_cast<Place*>(start);
+        Workers& owner = *place.Owner;
+        // On its processor already, as made; from now on free to move.
+        sched_setaffinity(0, sizeof owner.allowed_, &owner.allowed_);
+        owner.MakeChildren(static_cast<size_t>(&place - owner.places_.data()));
+        owner.work_(owner.context_);
+        return nullptr;
+    }
+
+    Work work_;
+    void* context_;
     cpu_set_t allowed_;
     std::vector<int> cpus_; // this thread's processor first
+    StackMapping stacks_;
+    std::vector<Place> places_; // 0 is this thread
 };
 
 // With jobs threads in all: jobs - 1 workers, and this thread, which writes the batches in
 // order and checks batches of its own while the next one to write is not ready.
 int RunParallel(const std::vector<std::string_view>& paths, std::FILE* out, size_t jobs) {
     const size_t batches = (paths.size() + Batch - 1) / Batch;
-    std::vector<Slot> ring(std::min(RingSlots, batches));
+    std::vector<Slot> ring(std::min(SlotsPerThread * jobs, batches));
+    std::atomic<bool> buffersMade{false};
     std::atomic<size_t> nextBatch{0};
     std::mutex mutex;
     std::condition_variable batchReady; // the writer waits on it
@@ -275,15 +432,23 @@ int RunParallel(const std::vector<std::string_view>& paths, std::FILE* out, size
         }
         batchReady.notify_one();
     };
-    const ThreadPlaces places;
-    auto work = [&](size_t place) {
-        places.StartOn(place);
+    auto work = [&]() {
         // A file table of its own: the threads open and close a file each at a high rate, and
         // on a shared table every open and close takes the same kernel lock, and every read
         // counts references on it. Only this thread uses the files it opens; should the call
         // fail, the shared table serves as before.
         unshare(CLONE_FILES);
+        // Credentials of its own, for the same reason: every file open holds a reference to
+        // the credentials of the thread that opened it, counted up at the open and down at the
+        // close, and threads share one set, so all of them counted on the same cache line
+        // (separate processes each have their own). Setting the keep-capabilities flag to the
+        // value it has makes the kernel give the calling thread a copy of its own, equal in
+        // every field.
+        const int keepCaps = prctl(PR_GET_KEEPCAPS, 0, 0, 0, 0);
+        if (keepCaps >= 0)
+            prctl(PR_SET_KEEPCAPS, static_cast<unsigned long>(keepCaps), 0UL, 0UL, 0UL);
         Checker checker;
+        buffersMade.wait(false, std::memory_order_acquire);
         for (;;) {
             const size_t b = nextBatch.fetch_add(1);
             if (b >= batches) return;
@@ -298,12 +463,19 @@ int RunParallel(const std::vector<std::string_view>& paths, std::FILE* out, size
             check(checker, b);
         }
     };
+    using WorkType = decltype(work);
 
-    std::vector<std::thread> threads;
-    threads.reserve(jobs - 1);
-    for (size_t t = 1; t < jobs; ++t) // place 0 is this thread's
-        threads.emplace_back(work, t);
-
+    Workers workers(
+        jobs - 1, [](void* context) { (*static_cast<WorkType*>(context))(); }, &work);
+    // The slots' buffers, made all at once while the workers start (0.1 ms here), and kept:
+    // the workers only fill them. Should there be no memory for that, they grow as they fill.
+    try {
+        for (Slot& slot : ring)
+            slot.Lines.reserve(SlotBytes);
+    } catch (const std::bad_alloc&) {
+    }
+    buffersMade.store(true, std::memory_order_release);
+    buffersMade.notify_all();
     Checker checker;
     int status = 0;
     for (size_t b = 0; b < batches;) {
@@ -339,8 +511,7 @@ int RunParallel(const std::vector<std::string_view>& paths, std::FILE* out, size
         }
         if (wake) slotFree.notify_all();
     }
-    for (std::thread& thread : threads)
-        thread.join();
+    workers.Join();
     return status;
 }
 

@@ -39,8 +39,10 @@ std::string JobsProblem() {
 CheckLine ReadCheckLine(int argc, const char* const* argv) {
     CheckLine line;
     if (argc < 2 || std::strcmp(argv[1], "check") != 0) return line;
+    // A look at the first character before the whole word: the names of many thousands of
+    // files are read once more below, and every reading of a name is a strlen of it.
     for (int i = 2; i < argc; ++i)
-        if (TakenByQt(argv[i])) return line;
+        if (argv[i][0] == '-' && TakenByQt(argv[i])) return line;
 
     line.Files.reserve(static_cast<size_t>(argc));
     bool jobsGiven = false;

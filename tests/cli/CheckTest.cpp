@@ -23,6 +23,8 @@
 #include <charconv>
 #include <cstdio>
 #include <string>
+#include <string_view>
+#include <thread>
 #include <vector>
 
 namespace kestrel::cli {
@@ -281,6 +283,49 @@ INSTANTIATE_TEST_SUITE_P(Jobs, CheckJobsTest, testing::Values("1", "3", "8", "10
                              return info.param[0] == '\0' ? std::string("Default")
                                                           : "J" + std::string(info.param);
                          });
+
+// The workers' stacks are kept from one check to the next in a process, and the workers make
+// one another: checks one after another with more threads and fewer, and two at once, all give
+// the bytes and the status of one thread.
+TEST(CheckCommand, ChecksOneAfterAnotherAndAtOnceInOneProcess) {
+    std::vector<std::string> names;
+    for (int round = 0; round < 10; ++round) {
+        for (const auto& [name, line] : ExpectedLines())
+            names.push_back(QFile::encodeName(CheckFolder() + "/" + name).toStdString());
+    }
+    const std::vector<std::string_view> paths(names.begin(), names.end());
+    auto check = [&paths](int jobs, std::string& text) {
+        std::FILE* out = std::tmpfile();
+        EXPECT_NE(out, nullptr);
+        if (out == nullptr) return -1;
+        const int status = RunCheck(paths, out, jobs);
+        std::rewind(out);
+        char buffer[65536];
+        size_t got = 0;
+        while ((got = std::fread(buffer, 1, sizeof buffer, out)) > 0)
+            text.append(buffer, got);
+        std::fclose(out);
+        return status;
+    };
+    std::string serial;
+    const int serialStatus = check(1, serial);
+    EXPECT_EQ(serialStatus, 2);
+    ASSERT_FALSE(serial.empty());
+    for (const int jobs : {8, 16, 3, 8}) {
+        std::string text;
+        EXPECT_EQ(check(jobs, text), serialStatus) << jobs;
+        EXPECT_TRUE(text == serial) << jobs;
+    }
+    std::string first;
+    std::string second;
+    int secondStatus = 0;
+    std::thread other([&] { secondStatus = check(6, second); });
+    EXPECT_EQ(check(5, first), serialStatus);
+    other.join();
+    EXPECT_EQ(secondStatus, serialStatus);
+    EXPECT_TRUE(first == serial);
+    EXPECT_TRUE(second == serial);
+}
 
 TEST(CheckCommand, OneFileAtATimeAsBefore) {
     for (const auto& [name, line] : ExpectedLines()) {
