@@ -24,6 +24,10 @@
 #include <cstring>
 #include <utility>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -960,8 +964,6 @@ class LineSplitter {
         // Nothing to cut (and an empty view may hold no pointer for memchr).
         if (size == 0) return;
         const char* const end = bytes + size;
-        // A file the writer made holds no NUL: one look through the bytes spares one a line.
-        const char* nul = NulFrom(bytes, end);
         if (length_ > 0) {
             // The line that the last piece ended in goes on here.
             const auto* newline = static_cast<const char*>(std::memchr(bytes, '\n', size));
@@ -970,21 +972,37 @@ class LineSplitter {
             EmitKept();
             bytes = newline + 1;
         }
-        for (;;) {
-            const auto left = static_cast<size_t>(end - bytes);
-            const auto* newline = static_cast<const char*>(std::memchr(bytes, '\n', left));
-            if (newline == nullptr) {
-                Keep(bytes, left);
-                return;
+        // The line ends and NULs of a block of bytes as bits, one block after the other: every
+        // line that lies wholly in the bytes is handed on as it stands, without a copy.
+        const char* line = bytes;
+        // The first NUL of the line in the blocks before this one, if any.
+        const char* nul = nullptr;
+        for (const char* block = bytes; block < end; block += BlockSize) {
+            const BlockBits bits = BitsOf(block, end);
+            uint64_t nuls = bits.Nuls;
+            uint64_t newlines = bits.Newlines;
+            if (nuls == 0 && nul == nullptr) {
+                // No NUL in the lines that end here, as in every file the writer made.
+                for (; newlines != 0; newlines &= newlines - 1) {
+                    const char* const newline = block + std::countr_zero(newlines);
+                    Emit(line, WithoutCR(line, newline), newline);
+                    line = newline + 1;
+                }
+                continue;
             }
-            // The whole line lies in the bytes: no copy needed.
-            auto length = static_cast<size_t>(newline - bytes);
-            if (length > 0 && bytes[length - 1] == '\r') --length;
-            // The NUL found before lay in an earlier line: look for the next one from here.
-            if (nul < bytes) nul = NulFrom(bytes, end);
-            Emit(bytes, length, nul);
-            bytes = newline + 1;
+            for (; newlines != 0; newlines &= newlines - 1) {
+                const int at = std::countr_zero(newlines);
+                const uint64_t before = nuls & ((uint64_t{1} << at) - 1);
+                if (nul == nullptr && before != 0) nul = block + std::countr_zero(before);
+                Emit(line, WithoutCR(line, block + at), nul != nullptr ? nul : end);
+                line = block + at + 1;
+                nul = nullptr;
+                // Shifting 2 keeps the shift below 64; at 63 it wraps to a mask of all bits.
+                nuls &= ~((uint64_t{2} << at) - 1);
+            }
+            if (nul == nullptr && nuls != 0) nul = block + std::countr_zero(nuls);
         }
+        Keep(line, static_cast<size_t>(end - line));
     }
 
     void Finish() {
@@ -992,6 +1010,50 @@ class LineSplitter {
     }
 
   private:
+    static constexpr size_t BlockSize = 64;
+    struct BlockBits {
+        uint64_t Newlines; // bit i for a '\n' at block[i]
+        uint64_t Nuls;     // bit i for a NUL at block[i]
+    };
+
+    // The bits of the BlockSize bytes from block on, or of those up to end when fewer are left.
+    static BlockBits BitsOf(const char* block, const char* end) {
+        if (static_cast<size_t>(end - block) >= BlockSize) return FullBlockBits(block);
+        // The last bytes, in a block of blanks that are neither line end nor NUL.
+        char last[BlockSize];
+        std::memset(last, ' ', sizeof last);
+        std::memcpy(last, block, static_cast<size_t>(end - block));
+        return FullBlockBits(last);
+    }
+
+    static BlockBits FullBlockBits(const char* block) {
+        BlockBits bits{0, 0};
+#ifdef __SSE2__
+        const __m128i newline = _mm_set1_epi8('\n');
+        const __m128i zero = _mm_setzero_si128();
+        auto bitsOf = [block](size_t i, __m128i c) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * i));
+            return uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, c)))}
+                   << (16 * i);
+        };
+        bits.Newlines =
+            bitsOf(0, newline) | bitsOf(1, newline) | bitsOf(2, newline) | bitsOf(3, newline);
+        bits.Nuls = bitsOf(0, zero) | bitsOf(1, zero) | bitsOf(2, zero) | bitsOf(3, zero);
+#else
+        for (size_t i = 0; i < BlockSize; ++i) {
+            bits.Newlines |= uint64_t{block[i] == '\n'} << i;
+            bits.Nuls |= uint64_t{block[i] == '\0'} << i;
+        }
+#endif
+        return bits;
+    }
+
+    // The length of the line from line to its newline, without a CR in front of the newline.
+    static size_t WithoutCR(const char* line, const char* newline) {
+        const auto length = static_cast<size_t>(newline - line);
+        return length > 0 && newline[-1] == '\r' ? length - 1 : length;
+    }
+
     static const char* NulFrom(const char* from, const char* end) {
         const auto* nul =
             static_cast<const char*>(std::memchr(from, '\0', static_cast<size_t>(end - from)));
