@@ -866,7 +866,9 @@ void Loader::ApplyItem(std::string_view rest) {
             placed = PlaceItem(name, loc, 1, code);
         }
     } else {
-        int32_t artemis = ArtemisCode(d_, d_.Table[row].Name);
+        // Only a design with an Artemis option asks which launcher this is.
+        int32_t artemis =
+            d_.Has(FlagArtemisS) || d_.Has(FlagArtemisL) ? ArtemisCode(d_, d_.Table[row].Name) : 0;
         for (size_t i = 0; i < count; ++i) {
             const int32_t loc = BodyPart(tokens[i].Position);
             const int32_t number = tokens[i].Number;
@@ -878,9 +880,9 @@ void Loader::ApplyItem(std::string_view rest) {
     d_.Items[k] = {ammo ? row | AmmoBit : row, extra};
     d_.ItemCount = k + 1;
     if (ammo) return;
-    const char* rowName = d_.Table[row].Name;
-    if (rowName[0] == 'M' && std::strcmp(rowName, "MASC") == 0) d_.Flags |= FlagMASC;
-    if (rowName[0] == 'T' && std::strcmp(rowName, "Targ.Comp") == 0) d_.Flags |= FlagTargComp;
+    // The row's name is the name read.
+    if (name == "MASC") d_.Flags |= FlagMASC;
+    if (name == "Targ.Comp") d_.Flags |= FlagTargComp;
 }
 
 void Loader::Line(std::string_view line, bool cut) {
