@@ -146,6 +146,24 @@ inline const char* FindByte(const char* at, const char* end, char c) {
     return at;
 }
 
+// Where the first ')' stands from at on, or end: the close of an item's name. The bytes from
+// at up to readable may be read.
+inline const char* CloseFrom(const char* at, const char* end, const char* readable) {
+#ifdef __SSE2__
+    // A name is shorter than sixteen characters as a rule: one look at sixteen bytes.
+    if (readable - at >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        const auto found =
+            static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(')'))));
+        // A bracket past end is none of the text's.
+        if (found != 0) return std::min(at + std::countr_zero(found), end);
+        if (end - at <= 16) return end;
+        at += 16;
+    }
+#endif
+    return FindByte(at, end, ')');
+}
+
 // Calls f for every space-separated, non-empty token of text.
 template <class F> void ForEachToken(std::string_view text, F&& f) {
     const char* const begin = text.data();
@@ -323,32 +341,56 @@ template <size_t N> class WordSet {
         }
     }
 
-    uint32_t In(std::string_view text) const {
+    // The bytes from text on up to readable may be read.
+    uint32_t In(std::string_view text, const char* readable) const {
         uint32_t found = 0;
+#ifdef __SSE2__
+        if (text.size() <= 32 && readable - text.data() >= 32) {
+            // The spaces of a short text, found at once; only those with a character after
+            // them count.
+            const auto* bytes = reinterpret_cast<const __m128i*>(text.data());
+            const __m128i space = _mm_set1_epi8(' ');
+            const auto low = static_cast<uint32_t>(
+                _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(bytes), space)));
+            const auto high = static_cast<uint32_t>(
+                _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(bytes + 1), space)));
+            const uint64_t inside = text.empty() ? 0 : (uint64_t{1} << (text.size() - 1)) - 1;
+            for (uint64_t spaces = (low | uint64_t{high} << 16) & inside; spaces != 0;
+                 spaces &= spaces - 1)
+                found |= AtSpace(text, static_cast<size_t>(std::countr_zero(spaces)));
+            return found;
+        }
+#endif
         for (size_t at = 0; at + 1 < text.size(); ++at) {
-            if (text[at] != ' ') continue;
-            // The space and the letter after it are those of every candidate.
-            uint32_t candidates = byLetter_[static_cast<unsigned char>(text[at + 1])];
-            if (candidates == 0) continue;
-            if (at + 5 <= text.size()) {
-                // Four characters after the space are there: each candidate is one compare.
-                uint32_t four = 0;
-                std::memcpy(&four, text.data() + at + 1, sizeof four);
-                for (; candidates != 0; candidates &= candidates - 1) {
-                    const int i = std::countr_zero(candidates);
-                    if ((four & masks_[i]) == bits_[i]) found |= uint32_t{1} << i;
-                }
-                continue;
-            }
-            for (; candidates != 0; candidates &= candidates - 1) {
-                const int i = std::countr_zero(candidates);
-                if (EndsLike(From(text, at), words_[i])) found |= uint32_t{1} << i;
-            }
+            if (text[at] == ' ') found |= AtSpace(text, at);
         }
         return found;
     }
 
   private:
+    // The words that text holds at the space at at, which has a character after it.
+    uint32_t AtSpace(std::string_view text, size_t at) const {
+        uint32_t found = 0;
+        // The space and the letter after it are those of every candidate.
+        uint32_t candidates = byLetter_[static_cast<unsigned char>(text[at + 1])];
+        if (candidates == 0) return 0;
+        if (at + 5 <= text.size()) {
+            // Four characters after the space are there: each candidate is one compare.
+            uint32_t four = 0;
+            std::memcpy(&four, text.data() + at + 1, sizeof four);
+            for (; candidates != 0; candidates &= candidates - 1) {
+                const int i = std::countr_zero(candidates);
+                if ((four & masks_[i]) == bits_[i]) found |= uint32_t{1} << i;
+            }
+            return found;
+        }
+        for (; candidates != 0; candidates &= candidates - 1) {
+            const int i = std::countr_zero(candidates);
+            if (EndsLike(From(text, at), words_[i])) found |= uint32_t{1} << i;
+        }
+        return found;
+    }
+
     // Whether text starts with word, its first two characters known to match.
     static constexpr bool EndsLike(std::string_view text, std::string_view word) {
         if (text.size() < word.size()) return false;
@@ -366,7 +408,7 @@ template <size_t N> class WordSet {
 
 // The flags of the option tokens that an F record's text contains anywhere, as a search for
 // each finds them (" DSHSX" counts as " DSHS").
-uint32_t OptionFlagsIn(std::string_view rest) {
+uint32_t OptionFlagsIn(std::string_view rest, const char* readable) {
     static const WordSet<OptionTokens.size()> words([] {
         std::array<std::string_view, OptionTokens.size()> tokens;
         for (size_t i = 0; i < tokens.size(); ++i)
@@ -374,7 +416,7 @@ uint32_t OptionFlagsIn(std::string_view rest) {
         return tokens;
     }());
     uint32_t flags = 0;
-    for (uint32_t found = words.In(rest); found != 0; found &= found - 1)
+    for (uint32_t found = words.In(rest, readable); found != 0; found &= found - 1)
         flags |= OptionTokens[static_cast<size_t>(std::countr_zero(found))].Flag;
     return flags;
 }
@@ -412,7 +454,8 @@ class Loader {
         NewDesign(d_, TechIS, ForLoading::Yes);
     }
 
-    void Line(std::string_view line, bool cut);
+    // A line of the file; the bytes from it up to readable may be read.
+    void Line(std::string_view line, bool cut, const char* readable);
     void Finish();
     // ValidateDesign of the design read, with the slot counts kept while reading.
     Validation Validate() { return ValidateCountedDesign(d_, heatSinkSlots_, jumpjetSlots_); }
@@ -459,6 +502,9 @@ class Loader {
     [[gnu::noinline]] void ApplyHeatSinks(std::string_view rest);
     [[gnu::noinline]] void ApplyCase(std::string_view rest);
     [[gnu::noinline]] void ApplyArmour(std::string_view rest);
+    // The points of the A record's tokens: a loop of its own, which keeps its pointers in
+    // registers.
+    [[gnu::noinline]] void ApplyArmourPoints(std::string_view tokens);
     [[gnu::noinline]] void ApplyItem(std::string_view rest);
     int32_t PlaceLauncher(std::string_view name, int32_t loc, int32_t count, int32_t code,
                           int32_t& artemis);
@@ -468,6 +514,8 @@ class Loader {
     std::vector<LoadReport>& reports_;
     size_t reportsLeftOut_ = 0;
     int32_t lineNumber_ = 0;
+    // The end of the bytes that the line being applied lies in.
+    const char* readable_ = nullptr;
     // Lower Arm and Hand of both arms wait for the X record (the loading layout leaves them out).
     bool armsPending_ = true;
     // Something went into the slots since the layout was last laid out.
@@ -633,7 +681,7 @@ void Loader::ApplyArms(std::string_view rest) {
     // Plain and pod-marked: Lower Arm and Hand of the left arm, then of the right arm.
     static const WordSet<8> words(std::array<std::string_view, 8>{" LL", " *LL", " LH", " *LH",
                                                                   " RL", " *RL", " RH", " *RH"});
-    const uint32_t found = words.In(rest);
+    const uint32_t found = words.In(rest, readable_);
     auto actuator = [found](int32_t word, int32_t code) {
         if ((found >> word & 1u) != 0) return code;
         return (found >> (word + 1) & 1u) != 0 ? code | PodBit : SlotEmpty;
@@ -688,7 +736,7 @@ void Loader::DropItems() {
 // Every F record is applied in turn: each may change the tech base, add options and lay the
 // design out as a quad.
 void Loader::ApplyOptions(std::string_view rest) {
-    const uint32_t options = OptionFlagsIn(rest);
+    const uint32_t options = OptionFlagsIn(rest, readable_);
     int32_t tech = DesignTechBase(d_);
     if ((options & Flag3025) != 0) tech = Tech3025;
     if ((options & FlagClan) != 0) tech = TechClan;
@@ -798,8 +846,12 @@ void Loader::ApplyArmour(std::string_view rest) {
         Report("Range", "A record: %s %s outside %d to %d, read as %d", ArmourTonsLimits.What,
                FixedText(tons, 1).c_str(), ArmourTonsLimits.Low, ArmourTonsLimits.High,
                ArmourTonsLimits.High);
-    CodeTokens tokens(AfterFirstSpace(rest));
-    for (int32_t index = 0, points = 0; tokens.Next(index, points);) {
+    ApplyArmourPoints(AfterFirstSpace(rest));
+}
+
+void Loader::ApplyArmourPoints(std::string_view tokens) {
+    CodeTokens walk(tokens);
+    for (int32_t index = 0, points = 0; walk.Next(index, points);) {
         if (index >= 0) d_.Armour[index] = NotBelowZero("A", "", index, "armour", points);
     }
 }
@@ -823,15 +875,20 @@ void Loader::ApplyItem(std::string_view rest) {
     // to the name's bracket, the name, then the location tokens with the marks among them.
     const char* at = rest.data();
     const char* const end = at + rest.size();
-    while (at < end && *at != ':')
-        ++at;
-    if (at == end) return;
+    // The entry number has two digits as a rule, and its colon stands third.
+    if (rest.size() > 2 && at[0] != ':' && at[1] != ':' && at[2] == ':') {
+        at += 2;
+    } else {
+        while (at < end && *at != ':')
+            ++at;
+        if (at == end) return;
+    }
     uint32_t marks = 0;
     for (++at; at < end && *at != '('; ++at)
         marks |= ItemMarkOf[static_cast<unsigned char>(*at)];
     if (at == end) return;
     const char* const nameStart = at + 1;
-    const char* const close = FindByte(nameStart, end, ')');
+    const char* const close = CloseFrom(nameStart, end, readable_);
     if (close == end) return;
     if (d_.ItemCount >= MaxItems) return;
     const std::string_view name(nameStart, static_cast<size_t>(close - nameStart));
@@ -885,8 +942,9 @@ void Loader::ApplyItem(std::string_view rest) {
     if (name == "Targ.Comp") d_.Flags |= FlagTargComp;
 }
 
-void Loader::Line(std::string_view line, bool cut) {
+void Loader::Line(std::string_view line, bool cut, const char* readable) {
     ++lineNumber_;
+    readable_ = readable;
     if (cut) ReportCutLine();
     // A record's colon follows its letter, but for a damaged line.
     const size_t colon =
@@ -987,7 +1045,7 @@ class LineSplitter {
                 // No NUL in the lines that end here, as in every file the writer made.
                 for (; newlines != 0; newlines &= newlines - 1) {
                     const char* const newline = block + std::countr_zero(newlines);
-                    Emit(line, WithoutCR(line, newline), newline);
+                    Emit(line, WithoutCR(line, newline), newline, end);
                     line = newline + 1;
                 }
                 continue;
@@ -996,7 +1054,7 @@ class LineSplitter {
                 const int at = std::countr_zero(newlines);
                 const uint64_t before = nuls & ((uint64_t{1} << at) - 1);
                 if (nul == nullptr && before != 0) nul = block + std::countr_zero(before);
-                Emit(line, WithoutCR(line, block + at), nul != nullptr ? nul : end);
+                Emit(line, WithoutCR(line, block + at), nul != nullptr ? nul : end, end);
                 line = block + at + 1;
                 nul = nullptr;
                 // Shifting 2 keeps the shift below 64; at 63 it wraps to a mask of all bits.
@@ -1074,19 +1132,19 @@ class LineSplitter {
         const size_t kept = std::min(length_, sizeof kept_);
         // length_ counts every character the line had, last_ is its final one.
         const size_t length = length_ > 0 && last_ == '\r' ? length_ - 1 : length_;
-        Emit(kept_, length, NulFrom(kept_, kept_ + kept));
+        Emit(kept_, length, NulFrom(kept_, kept_ + kept), kept_ + sizeof kept_);
         length_ = 0;
         last_ = '\0';
     }
 
     // text holds the line's first characters (all of them up to the limit), length counts
     // every character the line had but a final CR; nul is the first NUL from text on, or lies
-    // past the line.
-    void Emit(const char* text, size_t length, const char* nul) {
+    // past the line; the bytes from text up to readable may be read.
+    void Emit(const char* text, size_t length, const char* nul, const char* readable) {
         const bool cut = length > MaxLineLength;
         length = std::min(length, MaxLineLength);
         if (nul < text + length) length = static_cast<size_t>(nul - text);
-        loader_.Line(std::string_view(text, length), cut);
+        loader_.Line(std::string_view(text, length), cut, readable);
     }
 
     Loader& loader_;
