@@ -291,6 +291,8 @@ class CodeTokens {
         return true;
     }
     uint32_t Marks() const { return marks_; }
+    // Where the next token's search starts.
+    const char* At() const { return at_; }
 
   private:
     const char* at_;
@@ -850,9 +852,30 @@ void Loader::ApplyArmour(std::string_view rest) {
 }
 
 void Loader::ApplyArmourPoints(std::string_view tokens) {
-    CodeTokens walk(tokens);
-    for (int32_t index = 0, points = 0; walk.Next(index, points);) {
-        if (index >= 0) d_.Armour[index] = NotBelowZero("A", "", index, "armour", points);
+    const char* at = tokens.data();
+    const char* const end = at + tokens.size();
+    int32_t* const armour = d_.Armour;
+    for (;;) {
+        while (at < end && *at == ' ')
+            ++at;
+        if (at == end) return;
+        if (end - at >= 3 && at[1] != ' ' && IsDigit(at[2])) {
+            // A code and its digits, as the writer puts them: what CodeTokens reads, the
+            // number never below zero.
+            const int32_t index = Positions.Of(at[0], at[1]);
+            at += 2;
+            const int32_t points = ReadDigits(at, end);
+            while (at < end && *at != ' ')
+                ++at;
+            if (index >= 0) armour[index] = points;
+            continue;
+        }
+        CodeTokens token(std::string_view(at, static_cast<size_t>(end - at)));
+        int32_t index = -1;
+        int32_t points = 0;
+        token.Next(index, points);
+        at = token.At();
+        if (index >= 0) armour[index] = NotBelowZero("A", "", index, "armour", points);
     }
 }
 
