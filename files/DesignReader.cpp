@@ -1068,7 +1068,7 @@ class LineSplitter {
                 // No NUL in the lines that end here, as in every file the writer made.
                 for (; newlines != 0; newlines &= newlines - 1) {
                     const char* const newline = block + std::countr_zero(newlines);
-                    Emit(line, WithoutCR(line, newline), newline, end);
+                    EmitWhole(line, WithoutCR(line, newline), end);
                     line = newline + 1;
                 }
                 continue;
@@ -1121,7 +1121,13 @@ class LineSplitter {
         };
         bits.Newlines =
             bitsOf(0, newline) | bitsOf(1, newline) | bitsOf(2, newline) | bitsOf(3, newline);
-        bits.Nuls = bitsOf(0, zero) | bitsOf(1, zero) | bitsOf(2, zero) | bitsOf(3, zero);
+        // Whether the block holds a NUL at all, by the smallest of its bytes: then where.
+        const auto* bytes = reinterpret_cast<const __m128i*>(block);
+        const __m128i least =
+            _mm_min_epu8(_mm_min_epu8(_mm_loadu_si128(bytes), _mm_loadu_si128(bytes + 1)),
+                         _mm_min_epu8(_mm_loadu_si128(bytes + 2), _mm_loadu_si128(bytes + 3)));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(least, zero)) != 0)
+            bits.Nuls = bitsOf(0, zero) | bitsOf(1, zero) | bitsOf(2, zero) | bitsOf(3, zero);
 #else
         for (size_t i = 0; i < BlockSize; ++i) {
             bits.Newlines |= uint64_t{block[i] == '\n'} << i;
@@ -1168,6 +1174,12 @@ class LineSplitter {
         length = std::min(length, MaxLineLength);
         if (nul < text + length) length = static_cast<size_t>(nul - text);
         loader_.Line(std::string_view(text, length), cut, readable);
+    }
+
+    // Emit for a line without NUL.
+    void EmitWhole(const char* text, size_t length, const char* readable) {
+        loader_.Line(std::string_view(text, std::min(length, MaxLineLength)),
+                     length > MaxLineLength, readable);
     }
 
     Loader& loader_;
