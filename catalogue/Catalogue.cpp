@@ -85,8 +85,10 @@ GroupBounds FindGroupBounds(EquipmentTable table) {
 namespace {
 
 // The rows of a shipped table by name: every loaded item and every rule asks for a row by
-// name. An open-addressing table of hashes in one small block, so that a look-up is one hash
-// and, almost always, one comparison of names.
+// name. An open-addressing table in one small block, whose slots hold each name's length and
+// its first and last eight characters: a look-up reads a name twice eight characters at a
+// time, and names up to sixteen characters long (almost all) are told apart without another
+// look at the table.
 class RowIndex {
   public:
     explicit RowIndex(EquipmentTable table) : table_(table) {
@@ -94,19 +96,22 @@ class RowIndex {
             const std::string_view name = table[row].Name;
             // The first of equal names stays, as the walk through the table finds it.
             if (Find(name) >= 0) continue;
-            size_t at = Hash(name) & (Capacity - 1);
+            const Key key = KeyOf(name);
+            size_t at = Hash(key) & (Capacity - 1);
             while (slots_[at].Row >= 0)
                 at = (at + 1) & (Capacity - 1);
-            slots_[at] = {Hash(name), static_cast<uint32_t>(name.size()), row};
+            slots_[at] = {key, row};
         }
     }
     int32_t Find(std::string_view name) const {
-        const uint32_t hash = Hash(name);
-        for (size_t at = hash & (Capacity - 1);; at = (at + 1) & (Capacity - 1)) {
+        const Key key = KeyOf(name);
+        for (size_t at = Hash(key) & (Capacity - 1);; at = (at + 1) & (Capacity - 1)) {
             const Slot& slot = slots_[at];
             if (slot.Row < 0) return -1;
-            if (slot.Hash == hash && slot.Length == name.size() &&
-                std::memcmp(name.data(), table_[slot.Row].Name, name.size()) == 0)
+            if (slot.Name.Head == key.Head && slot.Name.Tail == key.Tail &&
+                slot.Name.Length == key.Length &&
+                (key.Length <= 16 ||
+                 std::memcmp(name.data() + 8, table_[slot.Row].Name + 8, key.Length - 16) == 0))
                 return slot.Row;
         }
     }
@@ -116,25 +121,44 @@ class RowIndex {
     static constexpr size_t Capacity = 128;
 
   private:
+    // A name up to sixteen characters long is its key: the first and the last eight
+    // characters (overlapping when fewer than sixteen), four and four below eight, and three
+    // characters below four, with the length.
+    struct Key {
+        uint64_t Head = 0;
+        uint64_t Tail = 0;
+        size_t Length = 0;
+    };
     struct Slot {
-        uint32_t Hash = 0;
-        uint32_t Length = 0; // of the row's name, so that a look-up measures no name
+        Key Name;
         int32_t Row = -1;
     };
-    // FNV-1a over four letters at a time, then the rest one by one: names are a dozen
-    // letters long, and every loaded item asks.
-    static uint32_t Hash(std::string_view name) {
-        uint32_t hash = 2166136261u;
-        size_t at = 0;
-        for (; at + 4 <= name.size(); at += 4) {
-            uint32_t four = 0;
-            std::memcpy(&four, name.data() + at, sizeof four);
-            hash = (hash ^ four) * 16777619u;
-            hash ^= hash >> 15;
+    static Key KeyOf(std::string_view name) {
+        const char* at = name.data();
+        const size_t n = name.size();
+        Key key;
+        key.Length = n;
+        if (n >= 8) {
+            std::memcpy(&key.Head, at, 8);
+            std::memcpy(&key.Tail, at + n - 8, 8);
+        } else if (n >= 4) {
+            uint32_t head = 0;
+            uint32_t tail = 0;
+            std::memcpy(&head, at, 4);
+            std::memcpy(&tail, at + n - 4, 4);
+            key.Head = head;
+            key.Tail = tail;
+        } else if (n > 0) {
+            key.Head = static_cast<unsigned char>(at[0]) |
+                       uint64_t{static_cast<unsigned char>(at[n / 2])} << 8 |
+                       uint64_t{static_cast<unsigned char>(at[n - 1])} << 16;
         }
-        for (; at < name.size(); ++at)
-            hash = (hash ^ static_cast<unsigned char>(name[at])) * 16777619u;
-        return hash;
+        return key;
+    }
+    static uint32_t Hash(const Key& key) {
+        const uint64_t mixed =
+            (key.Head * 0x9E3779B97F4A7C15u) ^ ((key.Tail + key.Length) * 0xC2B2AE3D27D4EB4Fu);
+        return static_cast<uint32_t>(mixed >> 32);
     }
 
     EquipmentTable table_;

@@ -24,6 +24,10 @@
 #include <cstring>
 #include <utility>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -140,6 +144,24 @@ inline const char* FindByte(const char* at, const char* end, char c) {
     while (at < end && *at != c)
         ++at;
     return at;
+}
+
+// Where the first ')' stands from at on, or end: the close of an item's name. The bytes from
+// at up to readable may be read.
+inline const char* CloseFrom(const char* at, const char* end, const char* readable) {
+#ifdef __SSE2__
+    // A name is shorter than sixteen characters as a rule: one look at sixteen bytes.
+    if (readable - at >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        const auto found =
+            static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(')'))));
+        // A bracket past end is none of the text's.
+        if (found != 0) return std::min(at + std::countr_zero(found), end);
+        if (end - at <= 16) return end;
+        at += 16;
+    }
+#endif
+    return FindByte(at, end, ')');
 }
 
 // Calls f for every space-separated, non-empty token of text.
@@ -269,6 +291,8 @@ class CodeTokens {
         return true;
     }
     uint32_t Marks() const { return marks_; }
+    // Where the next token's search starts.
+    const char* At() const { return at_; }
 
   private:
     const char* at_;
@@ -319,32 +343,56 @@ template <size_t N> class WordSet {
         }
     }
 
-    uint32_t In(std::string_view text) const {
+    // The bytes from text on up to readable may be read.
+    uint32_t In(std::string_view text, const char* readable) const {
         uint32_t found = 0;
+#ifdef __SSE2__
+        if (text.size() <= 32 && readable - text.data() >= 32) {
+            // The spaces of a short text, found at once; only those with a character after
+            // them count.
+            const auto* bytes = reinterpret_cast<const __m128i*>(text.data());
+            const __m128i space = _mm_set1_epi8(' ');
+            const auto low = static_cast<uint32_t>(
+                _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(bytes), space)));
+            const auto high = static_cast<uint32_t>(
+                _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(bytes + 1), space)));
+            const uint64_t inside = text.empty() ? 0 : (uint64_t{1} << (text.size() - 1)) - 1;
+            for (uint64_t spaces = (low | uint64_t{high} << 16) & inside; spaces != 0;
+                 spaces &= spaces - 1)
+                found |= AtSpace(text, static_cast<size_t>(std::countr_zero(spaces)));
+            return found;
+        }
+#endif
         for (size_t at = 0; at + 1 < text.size(); ++at) {
-            if (text[at] != ' ') continue;
-            // The space and the letter after it are those of every candidate.
-            uint32_t candidates = byLetter_[static_cast<unsigned char>(text[at + 1])];
-            if (candidates == 0) continue;
-            if (at + 5 <= text.size()) {
-                // Four characters after the space are there: each candidate is one compare.
-                uint32_t four = 0;
-                std::memcpy(&four, text.data() + at + 1, sizeof four);
-                for (; candidates != 0; candidates &= candidates - 1) {
-                    const int i = std::countr_zero(candidates);
-                    if ((four & masks_[i]) == bits_[i]) found |= uint32_t{1} << i;
-                }
-                continue;
-            }
-            for (; candidates != 0; candidates &= candidates - 1) {
-                const int i = std::countr_zero(candidates);
-                if (EndsLike(From(text, at), words_[i])) found |= uint32_t{1} << i;
-            }
+            if (text[at] == ' ') found |= AtSpace(text, at);
         }
         return found;
     }
 
   private:
+    // The words that text holds at the space at at, which has a character after it.
+    uint32_t AtSpace(std::string_view text, size_t at) const {
+        uint32_t found = 0;
+        // The space and the letter after it are those of every candidate.
+        uint32_t candidates = byLetter_[static_cast<unsigned char>(text[at + 1])];
+        if (candidates == 0) return 0;
+        if (at + 5 <= text.size()) {
+            // Four characters after the space are there: each candidate is one compare.
+            uint32_t four = 0;
+            std::memcpy(&four, text.data() + at + 1, sizeof four);
+            for (; candidates != 0; candidates &= candidates - 1) {
+                const int i = std::countr_zero(candidates);
+                if ((four & masks_[i]) == bits_[i]) found |= uint32_t{1} << i;
+            }
+            return found;
+        }
+        for (; candidates != 0; candidates &= candidates - 1) {
+            const int i = std::countr_zero(candidates);
+            if (EndsLike(From(text, at), words_[i])) found |= uint32_t{1} << i;
+        }
+        return found;
+    }
+
     // Whether text starts with word, its first two characters known to match.
     static constexpr bool EndsLike(std::string_view text, std::string_view word) {
         if (text.size() < word.size()) return false;
@@ -362,7 +410,7 @@ template <size_t N> class WordSet {
 
 // The flags of the option tokens that an F record's text contains anywhere, as a search for
 // each finds them (" DSHSX" counts as " DSHS").
-uint32_t OptionFlagsIn(std::string_view rest) {
+uint32_t OptionFlagsIn(std::string_view rest, const char* readable) {
     static const WordSet<OptionTokens.size()> words([] {
         std::array<std::string_view, OptionTokens.size()> tokens;
         for (size_t i = 0; i < tokens.size(); ++i)
@@ -370,7 +418,7 @@ uint32_t OptionFlagsIn(std::string_view rest) {
         return tokens;
     }());
     uint32_t flags = 0;
-    for (uint32_t found = words.In(rest); found != 0; found &= found - 1)
+    for (uint32_t found = words.In(rest, readable); found != 0; found &= found - 1)
         flags |= OptionTokens[static_cast<size_t>(std::countr_zero(found))].Flag;
     return flags;
 }
@@ -408,7 +456,8 @@ class Loader {
         NewDesign(d_, TechIS, ForLoading::Yes);
     }
 
-    void Line(std::string_view line, bool cut);
+    // A line of the file; the bytes from it up to readable may be read.
+    void Line(std::string_view line, bool cut, const char* readable);
     void Finish();
     // ValidateDesign of the design read, with the slot counts kept while reading.
     Validation Validate() { return ValidateCountedDesign(d_, heatSinkSlots_, jumpjetSlots_); }
@@ -455,6 +504,9 @@ class Loader {
     [[gnu::noinline]] void ApplyHeatSinks(std::string_view rest);
     [[gnu::noinline]] void ApplyCase(std::string_view rest);
     [[gnu::noinline]] void ApplyArmour(std::string_view rest);
+    // The points of the A record's tokens: a loop of its own, which keeps its pointers in
+    // registers.
+    [[gnu::noinline]] void ApplyArmourPoints(std::string_view tokens);
     [[gnu::noinline]] void ApplyItem(std::string_view rest);
     int32_t PlaceLauncher(std::string_view name, int32_t loc, int32_t count, int32_t code,
                           int32_t& artemis);
@@ -464,6 +516,8 @@ class Loader {
     std::vector<LoadReport>& reports_;
     size_t reportsLeftOut_ = 0;
     int32_t lineNumber_ = 0;
+    // The end of the bytes that the line being applied lies in.
+    const char* readable_ = nullptr;
     // Lower Arm and Hand of both arms wait for the X record (the loading layout leaves them out).
     bool armsPending_ = true;
     // Something went into the slots since the layout was last laid out.
@@ -629,7 +683,7 @@ void Loader::ApplyArms(std::string_view rest) {
     // Plain and pod-marked: Lower Arm and Hand of the left arm, then of the right arm.
     static const WordSet<8> words(std::array<std::string_view, 8>{" LL", " *LL", " LH", " *LH",
                                                                   " RL", " *RL", " RH", " *RH"});
-    const uint32_t found = words.In(rest);
+    const uint32_t found = words.In(rest, readable_);
     auto actuator = [found](int32_t word, int32_t code) {
         if ((found >> word & 1u) != 0) return code;
         return (found >> (word + 1) & 1u) != 0 ? code | PodBit : SlotEmpty;
@@ -684,7 +738,7 @@ void Loader::DropItems() {
 // Every F record is applied in turn: each may change the tech base, add options and lay the
 // design out as a quad.
 void Loader::ApplyOptions(std::string_view rest) {
-    const uint32_t options = OptionFlagsIn(rest);
+    const uint32_t options = OptionFlagsIn(rest, readable_);
     int32_t tech = DesignTechBase(d_);
     if ((options & Flag3025) != 0) tech = Tech3025;
     if ((options & FlagClan) != 0) tech = TechClan;
@@ -794,9 +848,34 @@ void Loader::ApplyArmour(std::string_view rest) {
         Report("Range", "A record: %s %s outside %d to %d, read as %d", ArmourTonsLimits.What,
                FixedText(tons, 1).c_str(), ArmourTonsLimits.Low, ArmourTonsLimits.High,
                ArmourTonsLimits.High);
-    CodeTokens tokens(AfterFirstSpace(rest));
-    for (int32_t index = 0, points = 0; tokens.Next(index, points);) {
-        if (index >= 0) d_.Armour[index] = NotBelowZero("A", "", index, "armour", points);
+    ApplyArmourPoints(AfterFirstSpace(rest));
+}
+
+void Loader::ApplyArmourPoints(std::string_view tokens) {
+    const char* at = tokens.data();
+    const char* const end = at + tokens.size();
+    int32_t* const armour = d_.Armour;
+    for (;;) {
+        while (at < end && *at == ' ')
+            ++at;
+        if (at == end) return;
+        if (end - at >= 3 && at[1] != ' ' && IsDigit(at[2])) {
+            // A code and its digits, as the writer puts them: what CodeTokens reads, the
+            // number never below zero.
+            const int32_t index = Positions.Of(at[0], at[1]);
+            at += 2;
+            const int32_t points = ReadDigits(at, end);
+            while (at < end && *at != ' ')
+                ++at;
+            if (index >= 0) armour[index] = points;
+            continue;
+        }
+        CodeTokens token(std::string_view(at, static_cast<size_t>(end - at)));
+        int32_t index = -1;
+        int32_t points = 0;
+        token.Next(index, points);
+        at = token.At();
+        if (index >= 0) armour[index] = NotBelowZero("A", "", index, "armour", points);
     }
 }
 
@@ -819,15 +898,20 @@ void Loader::ApplyItem(std::string_view rest) {
     // to the name's bracket, the name, then the location tokens with the marks among them.
     const char* at = rest.data();
     const char* const end = at + rest.size();
-    while (at < end && *at != ':')
-        ++at;
-    if (at == end) return;
+    // The entry number has two digits as a rule, and its colon stands third.
+    if (rest.size() > 2 && at[0] != ':' && at[1] != ':' && at[2] == ':') {
+        at += 2;
+    } else {
+        while (at < end && *at != ':')
+            ++at;
+        if (at == end) return;
+    }
     uint32_t marks = 0;
     for (++at; at < end && *at != '('; ++at)
         marks |= ItemMarkOf[static_cast<unsigned char>(*at)];
     if (at == end) return;
     const char* const nameStart = at + 1;
-    const char* const close = FindByte(nameStart, end, ')');
+    const char* const close = CloseFrom(nameStart, end, readable_);
     if (close == end) return;
     if (d_.ItemCount >= MaxItems) return;
     const std::string_view name(nameStart, static_cast<size_t>(close - nameStart));
@@ -862,7 +946,9 @@ void Loader::ApplyItem(std::string_view rest) {
             placed = PlaceItem(name, loc, 1, code);
         }
     } else {
-        int32_t artemis = ArtemisCode(d_, d_.Table[row].Name);
+        // Only a design with an Artemis option asks which launcher this is.
+        int32_t artemis =
+            d_.Has(FlagArtemisS) || d_.Has(FlagArtemisL) ? ArtemisCode(d_, d_.Table[row].Name) : 0;
         for (size_t i = 0; i < count; ++i) {
             const int32_t loc = BodyPart(tokens[i].Position);
             const int32_t number = tokens[i].Number;
@@ -874,13 +960,14 @@ void Loader::ApplyItem(std::string_view rest) {
     d_.Items[k] = {ammo ? row | AmmoBit : row, extra};
     d_.ItemCount = k + 1;
     if (ammo) return;
-    const char* rowName = d_.Table[row].Name;
-    if (rowName[0] == 'M' && std::strcmp(rowName, "MASC") == 0) d_.Flags |= FlagMASC;
-    if (rowName[0] == 'T' && std::strcmp(rowName, "Targ.Comp") == 0) d_.Flags |= FlagTargComp;
+    // The row's name is the name read.
+    if (name == "MASC") d_.Flags |= FlagMASC;
+    if (name == "Targ.Comp") d_.Flags |= FlagTargComp;
 }
 
-void Loader::Line(std::string_view line, bool cut) {
+void Loader::Line(std::string_view line, bool cut, const char* readable) {
     ++lineNumber_;
+    readable_ = readable;
     if (cut) ReportCutLine();
     // A record's colon follows its letter, but for a damaged line.
     const size_t colon =
@@ -960,8 +1047,6 @@ class LineSplitter {
         // Nothing to cut (and an empty view may hold no pointer for memchr).
         if (size == 0) return;
         const char* const end = bytes + size;
-        // A file the writer made holds no NUL: one look through the bytes spares one a line.
-        const char* nul = NulFrom(bytes, end);
         if (length_ > 0) {
             // The line that the last piece ended in goes on here.
             const auto* newline = static_cast<const char*>(std::memchr(bytes, '\n', size));
@@ -970,21 +1055,37 @@ class LineSplitter {
             EmitKept();
             bytes = newline + 1;
         }
-        for (;;) {
-            const auto left = static_cast<size_t>(end - bytes);
-            const auto* newline = static_cast<const char*>(std::memchr(bytes, '\n', left));
-            if (newline == nullptr) {
-                Keep(bytes, left);
-                return;
+        // The line ends and NULs of a block of bytes as bits, one block after the other: every
+        // line that lies wholly in the bytes is handed on as it stands, without a copy.
+        const char* line = bytes;
+        // The first NUL of the line in the blocks before this one, if any.
+        const char* nul = nullptr;
+        for (const char* block = bytes; block < end; block += BlockSize) {
+            const BlockBits bits = BitsOf(block, end);
+            uint64_t nuls = bits.Nuls;
+            uint64_t newlines = bits.Newlines;
+            if (nuls == 0 && nul == nullptr) {
+                // No NUL in the lines that end here, as in every file the writer made.
+                for (; newlines != 0; newlines &= newlines - 1) {
+                    const char* const newline = block + std::countr_zero(newlines);
+                    EmitWhole(line, WithoutCR(line, newline), end);
+                    line = newline + 1;
+                }
+                continue;
             }
-            // The whole line lies in the bytes: no copy needed.
-            auto length = static_cast<size_t>(newline - bytes);
-            if (length > 0 && bytes[length - 1] == '\r') --length;
-            // The NUL found before lay in an earlier line: look for the next one from here.
-            if (nul < bytes) nul = NulFrom(bytes, end);
-            Emit(bytes, length, nul);
-            bytes = newline + 1;
+            for (; newlines != 0; newlines &= newlines - 1) {
+                const int at = std::countr_zero(newlines);
+                const uint64_t before = nuls & ((uint64_t{1} << at) - 1);
+                if (nul == nullptr && before != 0) nul = block + std::countr_zero(before);
+                Emit(line, WithoutCR(line, block + at), nul != nullptr ? nul : end, end);
+                line = block + at + 1;
+                nul = nullptr;
+                // Shifting 2 keeps the shift below 64; at 63 it wraps to a mask of all bits.
+                nuls &= ~((uint64_t{2} << at) - 1);
+            }
+            if (nul == nullptr && nuls != 0) nul = block + std::countr_zero(nuls);
         }
+        Keep(line, static_cast<size_t>(end - line));
     }
 
     void Finish() {
@@ -992,6 +1093,56 @@ class LineSplitter {
     }
 
   private:
+    static constexpr size_t BlockSize = 64;
+    struct BlockBits {
+        uint64_t Newlines; // bit i for a '\n' at block[i]
+        uint64_t Nuls;     // bit i for a NUL at block[i]
+    };
+
+    // The bits of the BlockSize bytes from block on, or of those up to end when fewer are left.
+    static BlockBits BitsOf(const char* block, const char* end) {
+        if (static_cast<size_t>(end - block) >= BlockSize) return FullBlockBits(block);
+        // The last bytes, in a block of blanks that are neither line end nor NUL.
+        char last[BlockSize];
+        std::memset(last, ' ', sizeof last);
+        std::memcpy(last, block, static_cast<size_t>(end - block));
+        return FullBlockBits(last);
+    }
+
+    static BlockBits FullBlockBits(const char* block) {
+        BlockBits bits{0, 0};
+#ifdef __SSE2__
+        const __m128i newline = _mm_set1_epi8('\n');
+        const __m128i zero = _mm_setzero_si128();
+        auto bitsOf = [block](size_t i, __m128i c) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * i));
+            return uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, c)))}
+                   << (16 * i);
+        };
+        bits.Newlines =
+            bitsOf(0, newline) | bitsOf(1, newline) | bitsOf(2, newline) | bitsOf(3, newline);
+        // Whether the block holds a NUL at all, by the smallest of its bytes: then where.
+        const auto* bytes = reinterpret_cast<const __m128i*>(block);
+        const __m128i least =
+            _mm_min_epu8(_mm_min_epu8(_mm_loadu_si128(bytes), _mm_loadu_si128(bytes + 1)),
+                         _mm_min_epu8(_mm_loadu_si128(bytes + 2), _mm_loadu_si128(bytes + 3)));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(least, zero)) != 0)
+            bits.Nuls = bitsOf(0, zero) | bitsOf(1, zero) | bitsOf(2, zero) | bitsOf(3, zero);
+#else
+        for (size_t i = 0; i < BlockSize; ++i) {
+            bits.Newlines |= uint64_t{block[i] == '\n'} << i;
+            bits.Nuls |= uint64_t{block[i] == '\0'} << i;
+        }
+#endif
+        return bits;
+    }
+
+    // The length of the line from line to its newline, without a CR in front of the newline.
+    static size_t WithoutCR(const char* line, const char* newline) {
+        const auto length = static_cast<size_t>(newline - line);
+        return length > 0 && newline[-1] == '\r' ? length - 1 : length;
+    }
+
     static const char* NulFrom(const char* from, const char* end) {
         const auto* nul =
             static_cast<const char*>(std::memchr(from, '\0', static_cast<size_t>(end - from)));
@@ -1010,19 +1161,25 @@ class LineSplitter {
         const size_t kept = std::min(length_, sizeof kept_);
         // length_ counts every character the line had, last_ is its final one.
         const size_t length = length_ > 0 && last_ == '\r' ? length_ - 1 : length_;
-        Emit(kept_, length, NulFrom(kept_, kept_ + kept));
+        Emit(kept_, length, NulFrom(kept_, kept_ + kept), kept_ + sizeof kept_);
         length_ = 0;
         last_ = '\0';
     }
 
     // text holds the line's first characters (all of them up to the limit), length counts
     // every character the line had but a final CR; nul is the first NUL from text on, or lies
-    // past the line.
-    void Emit(const char* text, size_t length, const char* nul) {
+    // past the line; the bytes from text up to readable may be read.
+    void Emit(const char* text, size_t length, const char* nul, const char* readable) {
         const bool cut = length > MaxLineLength;
         length = std::min(length, MaxLineLength);
         if (nul < text + length) length = static_cast<size_t>(nul - text);
-        loader_.Line(std::string_view(text, length), cut);
+        loader_.Line(std::string_view(text, length), cut, readable);
+    }
+
+    // Emit for a line without NUL.
+    void EmitWhole(const char* text, size_t length, const char* readable) {
+        loader_.Line(std::string_view(text, std::min(length, MaxLineLength)),
+                     length > MaxLineLength, readable);
     }
 
     Loader& loader_;

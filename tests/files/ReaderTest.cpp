@@ -336,6 +336,62 @@ INSTANTIATE_TEST_SUITE_P(
                     [](const MechDesign& d, const std::vector<LoadReport>& r) {
                         EXPECT_EQ(test::ReportsText(r), "Cut: Line 2: cut to 254 characters\n");
                         EXPECT_EQ(std::string(d.Name), std::string(63, 'x'));
+                    }},
+        // The reader looks for line ends and NULs 64 bytes at a time, and for brackets and
+        // spaces 16 or 32 at a time: what lies at or across those edges reads as elsewhere.
+        LineEndCase{"LineEndsAtTheEdgesOfBlocks",
+                    "N:" + std::string(13, 'x') + "\nM:" + std::string(44, '0') + "5\n" +
+                        "W:" + std::string(59, '0') + "50\nH:" + std::string(60, '0') + "12\n",
+                    [](const MechDesign& d, const std::vector<LoadReport>& r) {
+                        // The line ends stand at bytes 15, 63, 127 and 192.
+                        EXPECT_TRUE(r.empty()) << test::ReportsText(r);
+                        EXPECT_EQ(std::string(d.Name), std::string(13, 'x'));
+                        EXPECT_EQ(d.WalkMP, 5);
+                        EXPECT_EQ(d.Tonnage, 50.0);
+                        EXPECT_EQ(d.HeatSinks, 12);
+                    }},
+        LineEndCase{"CrAndLfInTwoBlocks", "N:" + std::string(61, 'x') + "\r\nM:5",
+                    [](const MechDesign& d, auto&) {
+                        EXPECT_EQ(std::string(d.Name), std::string(61, 'x'));
+                        EXPECT_EQ(d.WalkMP, 5);
+                    }},
+        LineEndCase{"NulInTheBlockBeforeItsLineEnd",
+                    "N:" + std::string(60, 'x') + "\0"s + std::string(10, 'y') +
+                        "\r\nE:00: (Medium Laser) RA01\r\nN:" + std::string(70, 'z') + "\r\n",
+                    [](const MechDesign& d, auto&) {
+                        // The NUL ends only the text of its own line.
+                        EXPECT_EQ(std::string(d.Name), std::string(63, 'z'));
+                        ASSERT_EQ(d.ItemCount, 1);
+                        EXPECT_EQ(CountSlots(d, LocRA, test::ItemCode(0)), 1);
+                    }},
+        LineEndCase{"NulAtTheLastByteOfABlock", "N:" + std::string(61, 'x') + "\0y\r\nM:5\r\n"s,
+                    [](const MechDesign& d, auto&) {
+                        EXPECT_EQ(std::string(d.Name), std::string(61, 'x'));
+                        EXPECT_EQ(d.WalkMP, 5);
+                    }},
+        LineEndCase{"ItemNameWithoutBracketBeforeOneOnTheNextLine",
+                    "E:00: (Medium Laser RA01\r\nE:01: (Small Laser) LA01\r\n",
+                    [](const MechDesign& d, auto&) {
+                        ASSERT_EQ(d.ItemCount, 1);
+                        EXPECT_EQ(CountSlots(d, LocLA, test::ItemCode(0)), 1);
+                        EXPECT_EQ(CountSlots(d, LocRA, test::ItemCode(0)), 0);
+                    }},
+        LineEndCase{"ItemNameLongerThanSixteen",
+                    "E:00: (" + std::string(17, 'q') + ") RA01\r\nE:01: (Small Laser) LA01",
+                    [](const MechDesign& d, auto&) {
+                        ASSERT_EQ(d.ItemCount, 1);
+                        EXPECT_EQ(CountSlots(d, LocLA, test::ItemCode(0)), 1);
+                    }},
+        LineEndCase{"OptionCutByTheLineEnd", "F: ENDO DSH\r\nS XL\r\n",
+                    [](const MechDesign& d, auto&) {
+                        EXPECT_TRUE(d.Has(FlagEndo));
+                        EXPECT_FALSE(d.Has(FlagDSHS));
+                        EXPECT_FALSE(d.Has(FlagXL));
+                    }},
+        LineEndCase{"OptionPastThirtyTwoCharacters", "F:" + std::string(40, ' ') + "ENDO XL",
+                    [](const MechDesign& d, auto&) {
+                        EXPECT_TRUE(d.Has(FlagEndo));
+                        EXPECT_TRUE(d.Has(FlagXL));
                     }}),
     [](const testing::TestParamInfo<LineEndCase>& info) { return std::string(info.param.What); });
 
