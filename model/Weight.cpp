@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -222,56 +223,68 @@ double DirectFireTonsByRules(const MechDesign& d, const RowRules* rules, int32_t
     return tons;
 }
 
-// The parts of the weight that follow from a whole tonnage or a whole engine rating alone,
-// for every tonnage and walking MP the editor offers, worked out once with the arithmetic of
-// ComputeWeight itself: every validation asks for them.
+// The parts of the weight that follow from a whole tonnage and walking MP alone, for every pair
+// the editor offers: every validation asks for them. Each pair's engine index and gyro are
+// worked out by ComputeWeight's own arithmetic the first time a design asks, so they are the
+// same numbers that arithmetic gives, and a program that validates one design pays for one pair
+// (all of them at once took longer than reading and checking a design file). Threads that
+// check designs side by side may fill a pair at the same time; they write the same value.
 class WholeNumberParts {
   public:
     static constexpr int32_t MaxTonnage = 100;
     static constexpr int32_t MaxWalk = 30;
-    static constexpr int32_t MaxRating = MaxTonnage * MaxWalk;
 
     WholeNumberParts() {
         for (int32_t t = 0; t <= MaxTonnage; ++t)
             structure_[static_cast<size_t>(t)] = DecimalProduct(t, 0.1);
-        for (int32_t r = 0; r <= MaxRating; ++r) {
-            const double fifths = DecimalProduct(r, 0.2);
-            engineIndex_[static_cast<size_t>(r)] =
-                static_cast<uint8_t>(static_cast<int64_t>(std::clamp(fifths, 0.0, 80.0)));
-            const double gyro = std::ceil(DecimalProduct(r, 0.01));
-            gyro_[static_cast<size_t>(r)] = static_cast<uint8_t>(gyro);
-            usable_ = usable_ && gyro == gyro_[static_cast<size_t>(r)];
-        }
-        // The rating of a whole tonnage and walking MP is their exact product.
-        for (int32_t t = 0; t <= MaxTonnage; ++t) {
-            for (int32_t w = 0; w <= MaxWalk; ++w)
-                usable_ = usable_ && DecimalProduct(w, t) == static_cast<double>(w * t);
-        }
     }
 
     // The tonnage as a whole number the tables hold, or -1.
     int32_t TonnageOf(const MechDesign& d) const {
-        if (!usable_ || !(d.Tonnage >= 0.0 && d.Tonnage <= MaxTonnage)) return -1;
+        if (!(d.Tonnage >= 0.0 && d.Tonnage <= MaxTonnage)) return -1;
         const auto whole = static_cast<int32_t>(d.Tonnage);
         if (static_cast<double>(whole) != d.Tonnage) return -1;
         if (d.WalkMP < 0 || d.WalkMP > MaxWalk) return -1;
         return whole;
     }
     double Structure(int32_t tonnage) const { return structure_[static_cast<size_t>(tonnage)]; }
-    int64_t EngineIndex(int32_t rating) const { return engineIndex_[static_cast<size_t>(rating)]; }
-    double Gyro(int32_t rating) const { return gyro_[static_cast<size_t>(rating)]; }
+
+    // The engine table's index and the gyro of a tonnage TonnageOf gave and a walking MP.
+    void EngineAndGyro(int32_t tonnage, int32_t walk, int64_t& index, double& gyro) {
+        std::atomic<uint16_t>& pair =
+            pairs_[static_cast<size_t>(tonnage)][static_cast<size_t>(walk)];
+        uint16_t known = pair.load(std::memory_order_relaxed);
+        if (known == 0) {
+            int64_t i = 0;
+            double g = 0.0;
+            EngineAndGyroOf(walk, tonnage, i, g);
+            // The index is at most 80 and the gyro of a rating up to 3,000 at most 30.
+            known = static_cast<uint16_t>(Known | i << 8 | static_cast<int64_t>(g));
+            pair.store(known, std::memory_order_relaxed);
+        }
+        index = known >> 8 & 0x7F;
+        gyro = known & 0xFF;
+    }
+
+    // What ComputeWeight works out for any tonnage and walking MP.
+    static void EngineAndGyroOf(int32_t walk, double tonnage, int64_t& index, double& gyro) {
+        const double rating = DecimalProduct(walk, tonnage);
+        const double ratingFifths = DecimalProduct(rating, 0.2);
+        // Ratings beyond the table (only a damaged file holds them) take its last entry.
+        index = static_cast<int64_t>(std::clamp(ratingFifths, 0.0, 80.0));
+        gyro = std::ceil(DecimalProduct(rating, 0.01));
+    }
 
   private:
+    static constexpr uint16_t Known = 0x8000;
     std::array<double, MaxTonnage + 1> structure_{};
-    std::array<uint8_t, MaxRating + 1> engineIndex_{};
-    std::array<uint8_t, MaxRating + 1> gyro_{};
-    bool usable_ = true;
+    std::array<std::array<std::atomic<uint16_t>, MaxWalk + 1>, MaxTonnage + 1> pairs_{};
 };
 
 } // namespace
 
 double ComputeWeight(const MechDesign& d) {
-    static const WholeNumberParts parts;
+    static WholeNumberParts parts;
     // A whole tonnage the tables hold, or -1: then the arithmetic itself.
     const int32_t tonnage = parts.TonnageOf(d);
     const bool clan = d.Has(FlagClan);
@@ -292,17 +305,10 @@ double ComputeWeight(const MechDesign& d) {
 
     int64_t index = 0;
     double gyro = 0.0;
-    if (tonnage >= 0) {
-        const int32_t rating = d.WalkMP * tonnage;
-        index = parts.EngineIndex(rating);
-        gyro = parts.Gyro(rating);
-    } else {
-        const double rating = DecimalProduct(d.WalkMP, d.Tonnage);
-        const double ratingFifths = DecimalProduct(rating, 0.2);
-        // Ratings beyond the table (only a damaged file holds them) take its last entry.
-        index = static_cast<int64_t>(std::clamp(ratingFifths, 0.0, 80.0));
-        gyro = std::ceil(DecimalProduct(rating, 0.01));
-    }
+    if (tonnage >= 0)
+        parts.EngineAndGyro(tonnage, d.WalkMP, index, gyro);
+    else
+        WholeNumberParts::EngineAndGyroOf(d.WalkMP, d.Tonnage, index, gyro);
     double engine = EngineWeightTable[index];
     if (d.Has(FlagXL)) engine = std::ceil(engine) * 0.5;
     weight += engine;
