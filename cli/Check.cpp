@@ -360,8 +360,12 @@ class Workers {
             pthread_attr_setaffinity_np(&attr, sizeof one, &one);
         }
         Place& p = places_[place];
-        const bool made = attrMade && pthread_create(&p.Thread, &attr, &Workers::Start, &p) == 0;
+        bool made = attrMade && pthread_create(&p.Thread, &attr, &Workers::Start, &p) == 0;
         if (attrMade) pthread_attr_destroy(&attr);
+        // The stack may be too small for the C library's per-thread data (a sanitizer's is
+        // larger than our whole stack), or the processor no longer one the process may use:
+        // the thread is then made as the C library makes it, wherever it starts.
+        if (!made) made = pthread_create(&p.Thread, nullptr, &Workers::Start, &p) == 0;
         if (made) {
             Settle(place, State::Running);
             return;
