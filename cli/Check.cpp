@@ -405,7 +405,9 @@ class Workers {
 
 // With jobs threads in all: jobs - 1 workers, and this thread, which writes the batches in
 // order and checks batches of its own while the next one to write is not ready.
-int RunParallel(const std::vector<std::string_view>& paths, std::FILE* out, size_t jobs) {
+// An exception (no memory) ends the program here, as one in a worker does: left to unwind, it
+// would have the workers joined while some of them wait for slots that nobody frees any more.
+int RunParallel(const std::vector<std::string_view>& paths, std::FILE* out, size_t jobs) noexcept {
     const size_t batches = (paths.size() + Batch - 1) / Batch;
     std::vector<Slot> ring(std::min(SlotsPerThread * jobs, batches));
     std::atomic<bool> buffersMade{false};
