@@ -360,8 +360,12 @@ class Workers {
             pthread_attr_setaffinity_np(&attr, sizeof one, &one);
         }
         Place& p = places_[place];
-        const bool made = attrMade && pthread_create(&p.Thread, &attr, &Workers::Start, &p) == 0;
+        bool made = attrMade && pthread_create(&p.Thread, &attr, &Workers::Start, &p) == 0;
         if (attrMade) pthread_attr_destroy(&attr);
+        // The stack may be too small for the C library's per-thread data (a sanitizer's is
+        // larger than our whole stack), or the processor no longer one the process may use:
+        // the thread is then made as the C library makes it, wherever it starts.
+        if (!made) made = pthread_create(&p.Thread, nullptr, &Workers::Start, &p) == 0;
         if (made) {
             Settle(place, State::Running);
             return;
@@ -401,7 +405,9 @@ class Workers {
 
 // With jobs threads in all: jobs - 1 workers, and this thread, which writes the batches in
 // order and checks batches of its own while the next one to write is not ready.
-int RunParallel(const std::vector<std::string_view>& paths, std::FILE* out, size_t jobs) {
+// An exception (no memory) ends the program here, as one in a worker does: left to unwind, it
+// would have the workers joined while some of them wait for slots that nobody frees any more.
+int RunParallel(const std::vector<std::string_view>& paths, std::FILE* out, size_t jobs) noexcept {
     const size_t batches = (paths.size() + Batch - 1) / Batch;
     std::vector<Slot> ring(std::min(SlotsPerThread * jobs, batches));
     std::atomic<bool> buffersMade{false};

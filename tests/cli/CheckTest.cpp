@@ -15,6 +15,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <pthread.h>
+#include <sched.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -285,8 +287,9 @@ INSTANTIATE_TEST_SUITE_P(Jobs, CheckJobsTest, testing::Values("1", "3", "8", "10
                          });
 
 // The workers' stacks are kept from one check to the next in a process, and the workers make
-// one another: checks one after another with more threads and fewer, and two at once, all give
-// the bytes and the status of one thread.
+// one another: checks one after another with more threads and fewer, two at once, and one from
+// a thread that may run on one processor only (more workers than processors to bind them to),
+// all give the bytes and the status of one thread.
 TEST(CheckCommand, ChecksOneAfterAnotherAndAtOnceInOneProcess) {
     std::vector<std::string> names;
     for (int round = 0; round < 10; ++round) {
@@ -325,6 +328,24 @@ TEST(CheckCommand, ChecksOneAfterAnotherAndAtOnceInOneProcess) {
     EXPECT_EQ(secondStatus, serialStatus);
     EXPECT_TRUE(first == serial);
     EXPECT_TRUE(second == serial);
+
+    std::string bound;
+    int boundStatus = 0;
+    std::thread one([&] {
+        cpu_set_t cpus;
+        CPU_ZERO(&cpus);
+        ASSERT_EQ(sched_getaffinity(0, sizeof cpus, &cpus), 0);
+        int cpu = 0;
+        while (cpu < CPU_SETSIZE && !CPU_ISSET(cpu, &cpus))
+            ++cpu;
+        CPU_ZERO(&cpus);
+        CPU_SET(cpu, &cpus);
+        ASSERT_EQ(pthread_setaffinity_np(pthread_self(), sizeof cpus, &cpus), 0);
+        boundStatus = check(8, bound);
+    });
+    one.join();
+    EXPECT_EQ(boundStatus, serialStatus);
+    EXPECT_TRUE(bound == serial);
 }
 
 TEST(CheckCommand, OneFileAtATimeAsBefore) {
