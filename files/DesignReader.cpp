@@ -1060,7 +1060,10 @@ class LineSplitter {
         const char* line = bytes;
         // The first NUL of the line in the blocks before this one, if any.
         const char* nul = nullptr;
-        for (const char* block = bytes; block < end; block += BlockSize) {
+        // By offset: a pointer a block ahead could lie past the end of the bytes.
+        const auto left = static_cast<size_t>(end - bytes);
+        for (size_t offset = 0; offset < left; offset += BlockSize) {
+            const char* const block = bytes + offset;
             const BlockBits bits = BitsOf(block, end);
             uint64_t nuls = bits.Nuls;
             uint64_t newlines = bits.Newlines;
