@@ -457,7 +457,7 @@ class Loader {
     }
 
     // A line of the file; the bytes from it up to readable may be read.
-    void Line(std::string_view line, bool cut, const char* readable);
+    [[gnu::always_inline]] inline void Line(std::string_view line, bool cut, const char* readable);
     void Finish();
     // ValidateDesign of the design read, with the slot counts kept while reading.
     Validation Validate() { return ValidateCountedDesign(d_, heatSinkSlots_, jumpjetSlots_); }
