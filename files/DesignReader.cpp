@@ -60,11 +60,16 @@ inline int32_t ReadDigits(const char*& at, const char* end) {
     int32_t value = 0;
     for (; at < end; ++at) {
         const auto digit = static_cast<unsigned char>(*at - '0');
-        if (digit > 9) break;
-        // Once at the limit a number stays there, whatever digits follow.
-        value = value < NumberLimit ? value * 10 + digit : value;
+        if (digit > 9) return value;
+        value = value * 10 + digit;
+        if (value >= NumberLimit) {
+            // Once at the limit a number stays there, whatever digits follow.
+            while (++at < end && IsDigit(*at)) {
+            }
+            return NumberLimit;
+        }
     }
-    return std::min(value, NumberLimit);
+    return value;
 }
 
 inline int32_t DigitsFrom(const char* at, const char* end) {
