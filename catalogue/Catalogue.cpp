@@ -1,6 +1,7 @@
 // Lookups over the catalogue and the location vocabulary.
 #include "catalogue/Catalogue.h"
 
+#include <atomic>
 #include <cstring>
 #include <iterator>
 
@@ -104,14 +105,13 @@ class RowIndex {
         }
     }
     int32_t Find(std::string_view name) const {
+        if (name.size() > 16) return FindLong(name);
         const Key key = KeyOf(name);
         for (size_t at = Hash(key) & (Capacity - 1);; at = (at + 1) & (Capacity - 1)) {
             const Slot& slot = slots_[at];
             if (slot.Row < 0) return -1;
             if (slot.Name.Head == key.Head && slot.Name.Tail == key.Tail &&
-                slot.Name.Length == key.Length &&
-                (key.Length <= 16 ||
-                 std::memcmp(name.data() + 8, table_[slot.Row].Name + 8, key.Length - 16) == 0))
+                slot.Name.Length == key.Length)
                 return slot.Row;
         }
     }
@@ -155,6 +155,20 @@ class RowIndex {
         }
         return key;
     }
+    // Find for a name over sixteen characters long, whose key leaves the characters between
+    // its first and last eight to compare. Out of line, as the walk through other tables is:
+    // the look-up of the usual names then makes no call and saves no registers.
+    [[gnu::noinline]] int32_t FindLong(std::string_view name) const {
+        const Key key = KeyOf(name);
+        for (size_t at = Hash(key) & (Capacity - 1);; at = (at + 1) & (Capacity - 1)) {
+            const Slot& slot = slots_[at];
+            if (slot.Row < 0) return -1;
+            if (slot.Name.Head == key.Head && slot.Name.Tail == key.Tail &&
+                slot.Name.Length == key.Length &&
+                std::memcmp(name.data() + 8, table_[slot.Row].Name + 8, key.Length - 16) == 0)
+                return slot.Row;
+        }
+    }
     static uint32_t Hash(const Key& key) {
         const uint64_t mixed =
             (key.Head * 0x9E3779B97F4A7C15u) ^ ((key.Tail + key.Length) * 0xC2B2AE3D27D4EB4Fu);
@@ -168,22 +182,38 @@ static_assert(std::size(TableIS) < RowIndex::Capacity &&
               std::size(TableClan) < RowIndex::Capacity &&
               std::size(Table3025) < RowIndex::Capacity);
 
-const RowIndex* IndexOf(EquipmentTable table) {
+// The indexes of the three shipped tables, once made (at the first look-up, from any thread).
+std::atomic<const RowIndex*> builtIndexes{nullptr};
+
+// Makes the indexes: out of line, so that a look-up once they are made calls nothing.
+[[gnu::noinline, gnu::cold]] const RowIndex* BuildIndexes() {
     static const RowIndex indexes[] = {RowIndex(TableIS), RowIndex(TableClan), RowIndex(Table3025)};
+    builtIndexes.store(indexes, std::memory_order_release);
+    return indexes;
+}
+
+const RowIndex* IndexOf(EquipmentTable table) {
+    const RowIndex* indexes = builtIndexes.load(std::memory_order_acquire);
+    if (indexes == nullptr) indexes = BuildIndexes();
     if (table == TableIS) return &indexes[0];
     if (table == TableClan) return &indexes[1];
     if (table == Table3025) return &indexes[2];
     return nullptr;
 }
 
-} // namespace
-
-int32_t FindRowNamed(EquipmentTable table, std::string_view name) {
-    if (const RowIndex* index = IndexOf(table)) return index->Find(name);
+// FindRowNamed for a table that is not shipped, row by row.
+[[gnu::noinline]] int32_t FindRowWalked(EquipmentTable table, std::string_view name) {
     for (int32_t row = 0; !IsEnd(table[row]); ++row) {
         if (name == table[row].Name) return row;
     }
     return -1;
+}
+
+} // namespace
+
+int32_t FindRowNamed(EquipmentTable table, std::string_view name) {
+    if (const RowIndex* index = IndexOf(table)) return index->Find(name);
+    return FindRowWalked(table, name);
 }
 
 int32_t FindRow(EquipmentTable table, const char* name) {

@@ -60,11 +60,16 @@ inline int32_t ReadDigits(const char*& at, const char* end) {
     int32_t value = 0;
     for (; at < end; ++at) {
         const auto digit = static_cast<unsigned char>(*at - '0');
-        if (digit > 9) break;
-        // Once at the limit a number stays there, whatever digits follow.
-        value = value < NumberLimit ? value * 10 + digit : value;
+        if (digit > 9) return value;
+        value = value * 10 + digit;
+        if (value >= NumberLimit) {
+            // Once at the limit a number stays there, whatever digits follow.
+            while (++at < end && IsDigit(*at)) {
+            }
+            return NumberLimit;
+        }
     }
-    return std::min(value, NumberLimit);
+    return value;
 }
 
 inline int32_t DigitsFrom(const char* at, const char* end) {
@@ -457,7 +462,7 @@ class Loader {
     }
 
     // A line of the file; the bytes from it up to readable may be read.
-    void Line(std::string_view line, bool cut, const char* readable);
+    [[gnu::always_inline]] inline void Line(std::string_view line, bool cut, const char* readable);
     void Finish();
     // ValidateDesign of the design read, with the slot counts kept while reading.
     Validation Validate() { return ValidateCountedDesign(d_, heatSinkSlots_, jumpjetSlots_); }
@@ -522,9 +527,9 @@ class Loader {
     bool armsPending_ = true;
     // Something went into the slots since the layout was last laid out.
     bool placed_ = false;
-    // The slots of each location before this one are all taken, so that a fill looks for empty
-    // slots from there on. What changes slots other than Fill starts it again from 0.
-    std::array<int32_t, LocationCount> taken_ = LoadingTaken;
+    // The empty slots of each location as bits (bit k for slot k), so that a fill finds them
+    // without a look at the slots. What changes slots other than Fill counts them anew.
+    std::array<uint32_t, LocationCount> empty_ = LoadingEmpty;
     // A C record placed CASE since the slots were last laid out: only a C record places any.
     bool casePlaced_ = false;
     // The side torsos that hold the XL engine's slots: only an F record places them, and only
@@ -537,25 +542,44 @@ class Loader {
     int32_t heatSinkSlots_ = 0;
     int32_t jumpjetSlots_ = 0;
 
-    // The slots each location of the loading layout starts with, which NewDesign lays out the
-    // same way for every load: worked out once, when the program starts.
-    static std::array<int32_t, LocationCount> LoadingLayoutTaken();
-    static const std::array<int32_t, LocationCount> LoadingTaken;
+    // empty_ of every location from its slots.
+    void CountEmpty();
+    static std::array<uint32_t, LocationCount> EmptyOf(const MechDesign& d);
+
+    // The empty slots of the loading layout, which NewDesign lays out the same way for every
+    // load, and of the quad layout that ResetSlots lays out: worked out once, when the program
+    // starts.
+    static const std::array<uint32_t, LocationCount> LoadingEmpty;
+    static const std::array<uint32_t, LocationCount> QuadEmpty;
 };
 
-std::array<int32_t, LocationCount> Loader::LoadingLayoutTaken() {
-    MechDesign d{};
-    NewDesign(d, TechIS, ForLoading::Yes);
-    std::array<int32_t, LocationCount> counts{};
+std::array<uint32_t, LocationCount> Loader::EmptyOf(const MechDesign& d) {
+    std::array<uint32_t, LocationCount> empty{};
     for (int32_t loc = 0; loc < LocationCount; ++loc) {
-        while (counts[loc] < SlotCapacity(d, loc) && d.Slots[loc][counts[loc]] != SlotEmpty)
-            ++counts[loc];
+        for (int32_t k = 0; k < SlotCapacity(d, loc); ++k)
+            empty[loc] |= d.Slots[loc][k] == SlotEmpty ? uint32_t{1} << k : 0u;
     }
-    return counts;
+    return empty;
 }
+
+void Loader::CountEmpty() {
+    empty_ = EmptyOf(d_);
+}
+
 // NewDesign keeps its blanks in function statics, which are made at the first call: this may
 // run before or after any other start-up code.
-const std::array<int32_t, LocationCount> Loader::LoadingTaken = Loader::LoadingLayoutTaken();
+const std::array<uint32_t, LocationCount> Loader::LoadingEmpty = [] {
+    MechDesign d{};
+    NewDesign(d, TechIS, ForLoading::Yes);
+    return EmptyOf(d);
+}();
+const std::array<uint32_t, LocationCount> Loader::QuadEmpty = [] {
+    MechDesign d{};
+    NewDesign(d, TechIS, ForLoading::Yes);
+    d.Flags |= FlagQuad;
+    ResetSlots(d);
+    return EmptyOf(d);
+}();
 
 void Loader::Report(const char* caption, const char* format, ...) {
     if (reports_.size() >= MaxLoadReports) {
@@ -601,15 +625,13 @@ inline void Loader::Fill(int32_t loc, int32_t count, int32_t code) {
     // Only empty slots are written, as FillSlots does: the gap in front of a hand without lower
     // arm is the first one filled, the hand stays.
     int32_t* slots = d_.Slots[loc];
-    const int32_t capacity = SlotCapacity(d_, loc);
-    int32_t k = taken_[loc];
+    uint32_t empty = empty_[loc];
     int32_t filled = 0;
-    for (; k < capacity && filled < count; ++k) {
-        if (slots[k] != SlotEmpty) continue;
-        slots[k] = code;
-        ++filled;
+    for (; filled < count && empty != 0; ++filled) {
+        slots[std::countr_zero(empty)] = code;
+        empty &= empty - 1;
     }
-    taken_[loc] = k;
+    empty_[loc] = empty;
     const int32_t plain = code & ~PodBit;
     heatSinkSlots_ += plain == SlotHeatSink ? filled : 0;
     jumpjetSlots_ += plain == SlotJumpjet ? filled : 0;
@@ -672,6 +694,7 @@ void Loader::SettleArms() {
     for (int32_t arm : {LocLA, LocRA}) {
         d_.Slots[arm][2] = SlotLowerArm;
         d_.Slots[arm][3] = SlotHand;
+        empty_[arm] &= ~uint32_t{0b1100};
     }
 }
 
@@ -703,33 +726,32 @@ void Loader::ApplyArms(std::string_view rest) {
         if (capacity > 2) equipped = slots[2] != SlotEmpty && (slots[2] & ~PodBit) != SlotLowerArm;
         if (capacity > 3)
             equipped = equipped || (slots[3] != SlotEmpty && (slots[3] & ~PodBit) != SlotHand);
-        int32_t later = 0;
-        for (int32_t i = 4; i < capacity; ++i)
-            later |= slots[i];
-        equipped = equipped || later != SlotEmpty;
+        const uint32_t later = ((uint32_t{1} << capacity) - 1) & ~uint32_t{0b1111};
+        equipped = equipped || (empty_[arm.Location] & later) != later;
         if (equipped) {
             Report("Skipped", "X record after equipment in %s: its actuators stay as they were",
                    LocationCode(arm.Location));
             continue;
         }
         // A hand without lower arm keeps its own slot; the lower arm's slot stays free.
-        // Slots 2 and 3 may be free now; those before them are as they were.
-        taken_[arm.Location] = std::min(taken_[arm.Location], 2);
         slots[2] = actuator(arm.Lower, SlotLowerArm);
         slots[3] = actuator(arm.Hand, SlotHand);
+        empty_[arm.Location] = (empty_[arm.Location] & ~uint32_t{0b1100}) |
+                               uint32_t{slots[2] == SlotEmpty} << 2 |
+                               uint32_t{slots[3] == SlotEmpty} << 3;
         d_.FreeSlots[arm.Location] =
             capacity - 2 - (slots[2] != SlotEmpty) - (slots[3] != SlotEmpty);
     }
 }
 
 void Loader::DropItems() {
-    taken_.fill(0);
     for (int32_t k = 0; k < d_.ItemCount; ++k) {
         for (int32_t loc = 0; loc < LocationCount; ++loc) {
             ClearSlots(d_, loc, MaxSlots, k | ItemBit);
             ClearSlots(d_, loc, MaxSlots, k | ItemBit | PodBit);
         }
     }
+    CountEmpty();
     Report("Skipped", "E records before the F record: %d items left out", d_.ItemCount);
     d_.ItemCount = 0;
     d_.Flags &= ~(FlagMASC | FlagTargComp);
@@ -757,7 +779,7 @@ void Loader::ApplyOptions(std::string_view rest) {
         std::fill(std::begin(engineIn_), std::end(engineIn_), false);
         heatSinkSlots_ = 0;
         jumpjetSlots_ = 0;
-        taken_.fill(0);
+        empty_ = QuadEmpty;
         casePlaced_ = false;
         ResetInternal(d_);
         armsPending_ = false;
@@ -786,11 +808,11 @@ void Loader::DropCaseWithoutRow() {
     for (int32_t torso : {LocLT, LocCT, LocRT})
         held += CountEitherMark(torso, SlotCase);
     if (held == 0) return;
-    taken_.fill(0);
     for (int32_t torso : {LocLT, LocCT, LocRT}) {
         ClearSlots(d_, torso, MaxSlots, SlotCase);
         ClearSlots(d_, torso, MaxSlots, SlotCase | PodBit);
     }
+    CountEmpty();
     d_.Flags &= ~(FlagCaseLT | FlagCaseCT | FlagCaseRT);
     casePlaced_ = false;
     Report("Skipped", "F record: the tech base has no CASE, %d CASE slots left out", held);
@@ -1060,7 +1082,10 @@ class LineSplitter {
         const char* line = bytes;
         // The first NUL of the line in the blocks before this one, if any.
         const char* nul = nullptr;
-        for (const char* block = bytes; block < end; block += BlockSize) {
+        // By offset: a pointer a block ahead could lie past the end of the bytes.
+        const auto left = static_cast<size_t>(end - bytes);
+        for (size_t offset = 0; offset < left; offset += BlockSize) {
+            const char* const block = bytes + offset;
             const BlockBits bits = BitsOf(block, end);
             uint64_t nuls = bits.Nuls;
             uint64_t newlines = bits.Newlines;

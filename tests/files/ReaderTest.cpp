@@ -376,6 +376,14 @@ INSTANTIATE_TEST_SUITE_P(
                         EXPECT_EQ(CountSlots(d, LocLA, test::ItemCode(0)), 1);
                         EXPECT_EQ(CountSlots(d, LocRA, test::ItemCode(0)), 0);
                     }},
+        // A bracket after the NUL lies in the bytes looked at but not in the line's text.
+        LineEndCase{"ItemBracketAfterANul",
+                    "E:00: (Medium\0Laser) RA01\r\nE:01: (Small Laser) LA01\r\n"s,
+                    [](const MechDesign& d, auto&) {
+                        ASSERT_EQ(d.ItemCount, 1);
+                        EXPECT_EQ(CountSlots(d, LocLA, test::ItemCode(0)), 1);
+                        EXPECT_EQ(CountSlots(d, LocRA, test::ItemCode(0)), 0);
+                    }},
         LineEndCase{"ItemNameLongerThanSixteen",
                     "E:00: (" + std::string(17, 'q') + ") RA01\r\nE:01: (Small Laser) LA01",
                     [](const MechDesign& d, auto&) {
