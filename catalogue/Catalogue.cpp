@@ -106,14 +106,7 @@ class RowIndex {
     }
     int32_t Find(std::string_view name) const {
         if (name.size() > 16) return FindLong(name);
-        const Key key = KeyOf(name);
-        for (size_t at = Hash(key) & (Capacity - 1);; at = (at + 1) & (Capacity - 1)) {
-            const Slot& slot = slots_[at];
-            if (slot.Row < 0) return -1;
-            if (slot.Name.Head == key.Head && slot.Name.Tail == key.Tail &&
-                slot.Name.Length == key.Length)
-                return slot.Row;
-        }
+        return Probe<false>(name);
     }
 
     // A power of two, about twice the rows of the largest table: probes stay short, and end
@@ -158,14 +151,18 @@ class RowIndex {
     // Find for a name over sixteen characters long, whose key leaves the characters between
     // its first and last eight to compare. Out of line, as the walk through other tables is:
     // the look-up of the usual names then makes no call and saves no registers.
-    [[gnu::noinline]] int32_t FindLong(std::string_view name) const {
+    [[gnu::noinline]] int32_t FindLong(std::string_view name) const { return Probe<true>(name); }
+    // The probe of Find and FindLong: with Long, the key's match is told by the characters
+    // between the first and last eight as well.
+    template <bool Long> [[gnu::always_inline]] int32_t Probe(std::string_view name) const {
         const Key key = KeyOf(name);
         for (size_t at = Hash(key) & (Capacity - 1);; at = (at + 1) & (Capacity - 1)) {
             const Slot& slot = slots_[at];
             if (slot.Row < 0) return -1;
             if (slot.Name.Head == key.Head && slot.Name.Tail == key.Tail &&
                 slot.Name.Length == key.Length &&
-                std::memcmp(name.data() + 8, table_[slot.Row].Name + 8, key.Length - 16) == 0)
+                (!Long ||
+                 std::memcmp(name.data() + 8, table_[slot.Row].Name + 8, key.Length - 16) == 0))
                 return slot.Row;
         }
     }

@@ -104,6 +104,16 @@ TEST(FindRowTest, IndexAnswersAsTheWalk) {
                 ++first;
             EXPECT_EQ(FindRowNamed(table, table[row].Name), first) << table[row].Name;
             EXPECT_EQ(FindRow(table, table[row].Name), first) << table[row].Name;
+            // A name over sixteen characters that differs from a row's only between its first
+            // and last eight is told apart by those characters alone.
+            std::string other = table[row].Name;
+            if (other.size() <= 16) continue;
+            other[8] = other[8] == '#' ? '%' : '#';
+            int32_t walked = 0;
+            while (std::strcmp(table[walked].Name, "END") != 0 && other != table[walked].Name)
+                ++walked;
+            if (std::strcmp(table[walked].Name, "END") == 0) walked = -1;
+            EXPECT_EQ(FindRowNamed(table, other), walked) << other;
         }
         EXPECT_EQ(FindRowNamed(table, "END"), -1);
         EXPECT_EQ(FindRowNamed(table, "Swor"), -1);

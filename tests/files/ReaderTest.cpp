@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 
 #include <unistd.h>
 
@@ -277,9 +278,14 @@ void PrintTo(const LineEndCase& c, std::ostream* out) {
 class LineEndTest : public testing::TestWithParam<LineEndCase> {};
 
 TEST_P(LineEndTest, Reads) {
+    // The bytes in a block of their own size, with nothing after them (a std::string has its
+    // NUL and maybe more), so that a sanitizer build tells a read past them.
+    const std::string& bytes = GetParam().Bytes;
+    const auto block = std::make_unique<char[]>(bytes.size());
+    std::copy(bytes.begin(), bytes.end(), block.get());
     MechDesign d{};
     std::vector<LoadReport> reports;
-    (void)ReadDesign(d, GetParam().Bytes, reports);
+    (void)ReadDesign(d, std::string_view(block.get(), bytes.size()), reports);
     test::ExpectConsistent(d);
     GetParam().Check(d, reports);
 }
@@ -327,6 +333,24 @@ INSTANTIATE_TEST_SUITE_P(
                         EXPECT_EQ(CountSlots(d, LocLA, test::ItemCode(0)), 0);
                         EXPECT_EQ(CountSlots(d, LocRA, test::ItemCode(0)), 1);
                     }},
+        // A number's digits end with its line: the digits that start the next line are not
+        // its own, nor is anything past the last byte. The two-character code with digits at
+        // once, with a blank between, and a number over the limit each read digits their own way.
+        LineEndCase{"DigitsEndAtTheLineEnd",
+                    "A:2.5: HD9\n5\nA:2.5: LA\t7\n5\nA:2.5: RA12345678\n5\n",
+                    [](const MechDesign& d, auto&) {
+                        EXPECT_EQ(d.Armour[ArmHD], 9);
+                        EXPECT_EQ(d.Armour[ArmLA], 7);
+                        EXPECT_EQ(d.Armour[ArmRA], 1000000);
+                    }},
+        LineEndCase{"DigitsAtTheLastByte", "A:2.5: HD9",
+                    [](const MechDesign& d, auto&) { EXPECT_EQ(d.Armour[ArmHD], 9); }},
+        LineEndCase{"BlankAndDigitsAtTheLastByte", "A:2.5: LA\t7",
+                    [](const MechDesign& d, auto&) { EXPECT_EQ(d.Armour[ArmLA], 7); }},
+        LineEndCase{"NumberOverTheLimitAtTheLastByte", "A:2.5: RA12345678",
+                    [](const MechDesign& d, auto&) { EXPECT_EQ(d.Armour[ArmRA], 1000000); }},
+        LineEndCase{"WalkDigitsAtTheLastByte", "M:4",
+                    [](const MechDesign& d, auto&) { EXPECT_EQ(d.WalkMP, 4); }},
         LineEndCase{"CrAfterALineAtTheLimit", "N:" + std::string(252, 'x') + "\r\nM:4",
                     [](const MechDesign& d, const std::vector<LoadReport>& r) {
                         EXPECT_TRUE(r.empty()) << test::ReportsText(r);
