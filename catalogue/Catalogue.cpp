@@ -150,7 +150,7 @@ class RowIndex {
     }
     // Find for a name over sixteen characters long, whose key leaves the characters between
     // its first and last eight to compare. Out of line, as the walk through other tables is:
-    // the look-up of the usual names then makes no call and saves no registers.
+    // the look-up of the usual names then makes no call and saves fewer registers.
     [[gnu::noinline]] int32_t FindLong(std::string_view name) const { return Probe<true>(name); }
     // The probe of Find and FindLong: with Long, the key's match is told by the characters
     // between the first and last eight as well.

@@ -257,7 +257,7 @@ class WholeNumberParts {
         if (known == 0) {
             int64_t i = 0;
             double g = 0.0;
-            EngineAndGyroOf(walk, tonnage, i, g);
+            EngineAndGyroOf(tonnage, walk, i, g);
             // The index is at most 80 and the gyro of a rating up to 3,000 at most 30.
             known = static_cast<uint16_t>(Known | i << 8 | static_cast<int64_t>(g));
             pair.store(known, std::memory_order_relaxed);
@@ -267,7 +267,7 @@ class WholeNumberParts {
     }
 
     // What ComputeWeight works out for any tonnage and walking MP.
-    static void EngineAndGyroOf(int32_t walk, double tonnage, int64_t& index, double& gyro) {
+    static void EngineAndGyroOf(double tonnage, int32_t walk, int64_t& index, double& gyro) {
         const double rating = DecimalProduct(walk, tonnage);
         const double ratingFifths = DecimalProduct(rating, 0.2);
         // Ratings beyond the table (only a damaged file holds them) take its last entry.
@@ -284,6 +284,7 @@ class WholeNumberParts {
 } // namespace
 
 double ComputeWeight(const MechDesign& d) {
+    // Not const: it fills its pairs as designs ask for them.
     static WholeNumberParts parts;
     // A whole tonnage the tables hold, or -1: then the arithmetic itself.
     const int32_t tonnage = parts.TonnageOf(d);
@@ -308,7 +309,7 @@ double ComputeWeight(const MechDesign& d) {
     if (tonnage >= 0)
         parts.EngineAndGyro(tonnage, d.WalkMP, index, gyro);
     else
-        WholeNumberParts::EngineAndGyroOf(d.WalkMP, d.Tonnage, index, gyro);
+        WholeNumberParts::EngineAndGyroOf(d.Tonnage, d.WalkMP, index, gyro);
     double engine = EngineWeightTable[index];
     if (d.Has(FlagXL)) engine = std::ceil(engine) * 0.5;
     weight += engine;
