@@ -72,6 +72,7 @@ inline int32_t ReadDigits(const char*& at, const char* end) {
     return value;
 }
 
+// ReadDigits for a caller that has no use for where the digits end.
 inline int32_t DigitsFrom(const char* at, const char* end) {
     return ReadDigits(at, end);
 }
