@@ -161,64 +161,103 @@ namespace {
 // names the item loop and the targeting computer compare. Every validation weighs every item,
 // so for the shipped tables this is worked out once per row.
 enum class RowKind : uint8_t { Plain, Hatchet, TargComp, Masc, Sword, Case, Jumpjet, HeatSink };
-struct RowRules {
-    RowKind Kind = RowKind::Plain;
-    bool Lrm = false;
-    bool Srm = false;
-    bool Mg = false;         // named exactly "MG"
-    bool DirectFire = false; // a name without "MG" or "Flamer" (IsDirectFireRow's name test)
-};
+// The rules as one byte, which a table keeps per row: the kind in the low three bits, the four
+// name tests above it, and a top bit set in all rules, so that a kept byte of zero is one not
+// yet worked out.
+class RowRules {
+  public:
+    constexpr RowRules(RowKind kind, bool lrm, bool srm, bool mg, bool directFire)
+        : bits_(static_cast<uint8_t>(0x80u | static_cast<unsigned>(kind) | unsigned{lrm} << 3 |
+                                     unsigned{srm} << 4 | unsigned{mg} << 5 |
+                                     unsigned{directFire} << 6)) {}
+    static constexpr RowRules FromBits(uint8_t bits) { return RowRules(bits); }
 
-RowRules RulesOf(const char* n) {
-    RowRules rules;
+    constexpr RowKind Kind() const { return static_cast<RowKind>(bits_ & 7u); }
+    constexpr bool Lrm() const { return (bits_ & 8u) != 0; }
+    constexpr bool Srm() const { return (bits_ & 16u) != 0; }
+    constexpr bool Mg() const { return (bits_ & 32u) != 0; } // named exactly "MG"
+    // A name without "MG" or "Flamer" (IsDirectFireRow's name test).
+    constexpr bool DirectFire() const { return (bits_ & 64u) != 0; }
+    constexpr uint8_t Bits() const { return bits_; }
+
+  private:
+    explicit constexpr RowRules(uint8_t bits) : bits_(bits) {}
+    uint8_t bits_;
+};
+static_assert(static_cast<unsigned>(RowKind::HeatSink) < 8);
+
+// Out of the item loops: a shipped table asks once per row and program, any other table (the
+// tests' own) at every weighing.
+[[gnu::noinline]] RowRules RulesOf(const char* n) {
+    RowKind kind = RowKind::Plain;
     // In the order of RowTons: the first prefix that matches decides.
     static constexpr std::pair<const char*, RowKind> prefixes[] = {
         {"Hatchet", RowKind::Hatchet},   {"Targ.Comp", RowKind::TargComp},
         {"MASC", RowKind::Masc},         {"Sword", RowKind::Sword},
         {"CASE", RowKind::Case},         {"Jumpjet", RowKind::Jumpjet},
         {"Heat Sink", RowKind::HeatSink}};
-    for (const auto& [prefix, kind] : prefixes) {
+    for (const auto& [prefix, rowKind] : prefixes) {
         if (StartsWith(n, prefix)) {
-            rules.Kind = kind;
+            kind = rowKind;
             break;
         }
     }
-    rules.Lrm = StartsWith(n, "LRM");
-    rules.Srm = StartsWith(n, "SRM");
-    rules.Mg = std::strcmp(n, "MG") == 0;
-    rules.DirectFire = std::strstr(n, "MG") == nullptr && std::strstr(n, "Flamer") == nullptr;
-    return rules;
+    return RowRules(kind, StartsWith(n, "LRM"), StartsWith(n, "SRM"), std::strcmp(n, "MG") == 0,
+                    std::strstr(n, "MG") == nullptr && std::strstr(n, "Flamer") == nullptr);
 }
 
-// The rules of every row of a shipped table, or nullptr for any other table.
-const RowRules* ShippedRules(EquipmentTable table) {
-    struct Rules {
-        explicit Rules(EquipmentTable t) {
-            for (int32_t row = 0; row < TableRowCount(t); ++row)
-                rows[row] = RulesOf(t[row].Name);
-        }
-        std::array<RowRules, 128> rows{};
-    };
-    static_assert(std::size(TableIS) <= 128 && std::size(TableClan) <= 128 &&
-                  std::size(Table3025) <= 128);
-    static const Rules shipped[] = {Rules(TableIS), Rules(TableClan), Rules(Table3025)};
-    if (table == TableIS) return shipped[0].rows.data();
-    if (table == TableClan) return shipped[1].rows.data();
-    if (table == Table3025) return shipped[2].rows.data();
+// The rules of a shipped table's rows, each worked out the first time a validation weighs the
+// row: a program that checks one design pays for its few rows, not for every row of the three
+// tables (which cost a check of one file a tenth of its instructions). Threads that validate
+// side by side may work out a row at the same time; they store the same byte.
+class ShippedRowRules {
+  public:
+    // The rules of row of table, the table these rules are kept for.
+    [[gnu::always_inline]] RowRules Of(EquipmentTable table, int32_t row) {
+        auto& kept = bits_[static_cast<size_t>(row)];
+        const uint8_t bits = kept.load(std::memory_order_relaxed);
+        return bits != 0 ? RowRules::FromBits(bits) : WorkOut(kept, table[row].Name);
+    }
+
+  private:
+    [[gnu::noinline, gnu::cold]] static RowRules WorkOut(std::atomic<uint8_t>& kept,
+                                                         const char* name) {
+        const RowRules rules = RulesOf(name);
+        kept.store(rules.Bits(), std::memory_order_relaxed);
+        return rules;
+    }
+
+    std::array<std::atomic<uint8_t>, 128> bits_{};
+};
+static_assert(std::size(TableIS) <= 128 && std::size(TableClan) <= 128 &&
+              std::size(Table3025) <= 128);
+constinit ShippedRowRules ShippedIS;
+constinit ShippedRowRules ShippedClan;
+constinit ShippedRowRules Shipped3025;
+
+// The rules kept for a shipped table, or nullptr for any other table.
+ShippedRowRules* ShippedRules(EquipmentTable table) {
+    if (table == TableIS) return &ShippedIS;
+    if (table == TableClan) return &ShippedClan;
+    if (table == Table3025) return &Shipped3025;
     return nullptr;
 }
 
+// The rules of a row of d's table, kept or worked out.
+[[gnu::always_inline]] inline RowRules RowRulesOf(const MechDesign& d, ShippedRowRules* shipped,
+                                                 int32_t row) {
+    return shipped != nullptr ? shipped->Of(d.Table, row) : RulesOf(d.Table[row].Name);
+}
+
 // DirectFireTons with the name tests taken from the rules; the same sum in the same order.
-double DirectFireTonsByRules(const MechDesign& d, const RowRules* rules, int32_t rows) {
+double DirectFireTonsByRules(const MechDesign& d, ShippedRowRules* shipped, int32_t rows) {
     double tons = 0.0;
     const int32_t count = std::min(d.ItemCount, MaxItems);
     for (int32_t k = 0; k < count; ++k) {
         const int32_t row = d.Items[k].Row;
         if (row == FreeItem || (row & AmmoBit) != 0) continue;
         if (row < 0 || row >= rows || row > d.BallisticEnd) continue;
-        const bool direct =
-            rules != nullptr ? rules[row].DirectFire : RulesOf(d.Table[row].Name).DirectFire;
-        if (direct) tons += d.Table[row].Tons;
+        if (RowRulesOf(d, shipped, row).DirectFire()) tons += d.Table[row].Tons;
     }
     return tons;
 }
@@ -323,19 +362,19 @@ double ComputeWeight(const MechDesign& d) {
 
     const int32_t count = std::min(d.ItemCount, MaxItems);
     const int32_t rows = TableRowCount(d.Table);
-    const RowRules* shipped = ShippedRules(d.Table);
+    ShippedRowRules* const shipped = ShippedRules(d.Table);
     for (int32_t k = 0; k < count; ++k) {
         const ItemEntry& item = d.Items[k];
         if (item.Row == FreeItem) continue;
         const int32_t row = item.Row & ~AmmoBit;
         if (row < 0 || row >= rows) continue;
-        const RowRules rules = shipped != nullptr ? shipped[row] : RulesOf(d.Table[row].Name);
+        const RowRules rules = RowRulesOf(d, shipped, row);
         if ((item.Row & AmmoBit) != 0) {
-            weight += (rules.Mg && item.Extra == 100) ? 0.5 : 1.0;
+            weight += (rules.Mg() && item.Extra == 100) ? 0.5 : 1.0;
             continue;
         }
         // RowTons, by the rule its name gave.
-        switch (rules.Kind) {
+        switch (rules.Kind()) {
         case RowKind::Hatchet:
             weight += HatchetUnits(d.Tonnage);
             break;
@@ -361,8 +400,8 @@ double ComputeWeight(const MechDesign& d) {
             weight += d.Table[row].Tons;
             break;
         }
-        if (rules.Lrm && d.Has(FlagArtemisL)) weight += 1.0;
-        if (rules.Srm && d.Has(FlagArtemisS)) weight += 1.0;
+        if (rules.Lrm() && d.Has(FlagArtemisL)) weight += 1.0;
+        if (rules.Srm() && d.Has(FlagArtemisS)) weight += 1.0;
     }
     return weight;
 }

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 using namespace kestrel;
 
@@ -161,6 +162,39 @@ TEST(WeightTest, TargetingComputerFollowsDirectFireWeapons) {
     EXPECT_EQ(DirectFireTons(d), 9.0);
     EXPECT_EQ(ItemTons(d, tc), 2.0);
     EXPECT_EQ(ItemSlots(d, tc), 2);
+}
+
+// The shipped tables keep each row's weight rules once they are asked for; a copy of a table is
+// weighed by its names every time. Every row, as an item and as ammunition, with both Artemis
+// options and a targeting computer beside it, weighs the same either way, the first time and
+// once its rules are kept.
+TEST(WeightTest, EveryShippedRowWeighsAsACopyOfItsTableDoes) {
+    const std::pair<int32_t, EquipmentTable> tables[] = {
+        {TechIS, TableIS}, {TechClan, TableClan}, {Tech3025, Table3025}};
+    for (const auto& [tech, table] : tables) {
+        const int32_t rows = TableRowCount(table);
+        // The copy ends with the end row, as every table does.
+        const std::vector<EquipmentEntry> copy(table, table + rows);
+        MechDesign d = Design(tech, 100, 3);
+        ASSERT_EQ(d.Table, table);
+        d.Flags |= FlagArtemisS | FlagArtemisL;
+        const int32_t tc = FindRowNamed(table, "Targ.Comp");
+        for (int32_t row = 0; row + 1 < rows; ++row) {
+            for (const int32_t extra : {0, 100}) {
+                MechDesign e = d;
+                e.ItemCount = 0;
+                e.Items[e.ItemCount++] = {row, 0};
+                e.Items[e.ItemCount++] = {row | AmmoBit, extra};
+                if (tc >= 0) e.Items[e.ItemCount++] = {tc, 0};
+                const double first = ComputeWeight(e);
+                const double kept = ComputeWeight(e);
+                e.Table = copy.data();
+                const double byName = ComputeWeight(e);
+                EXPECT_EQ(first, byName) << table[row].Name;
+                EXPECT_EQ(kept, byName) << table[row].Name;
+            }
+        }
+    }
 }
 
 TEST(WeightTest, FifthsUpAndDecimalProducts) {
