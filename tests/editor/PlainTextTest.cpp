@@ -28,7 +28,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <set>
+#include <string>
 
 namespace kestrel::test {
 namespace {
@@ -636,20 +638,35 @@ TEST(PlainText, LinesStayRightWhenTheCacheStartsAfresh) {
 
 // A font added after the lines were set (the sheet's faces come with the first print) makes Qt
 // match the fonts again; the lines follow the engines it then gives the shaper.
+// Qt keeps the engines a font had before in the fonts that share its data, so that afterwards
+// two equal fonts may hold two engines of the same face, which the engine checks of the tests
+// after this one would meet: these checks run in a process of their own.
 TEST(PlainText, LinesFollowAFontAddedLater) {
-    const QFont list = FaceFont("Arial", 9, true);
-    const QFont label = FaceFont("MS Sans Serif", 13);
-    const QString text = QString::fromLatin1("Heat Sink");
-    ASSERT_EQ(Difference(list, text), "");
-    ASSERT_EQ(Difference(label, text), "");
-    const int id =
-        QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/LiberationSansNarrow-Bold.ttf"));
-    ASSERT_GE(id, 0);
-    EXPECT_EQ(Difference(list, text), "");
-    EXPECT_EQ(Difference(label, text), "");
-    QFontDatabase::removeApplicationFont(id);
-    EXPECT_EQ(Difference(list, text), "");
-    EXPECT_EQ(Difference(label, text), "");
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto checks = [] {
+        const QFont list = FaceFont("Arial", 9, true);
+        const QFont label = FaceFont("MS Sans Serif", 13);
+        const QString text = QString::fromLatin1("Heat Sink");
+        std::string failures;
+        const auto check = [&](const char* when) {
+            for (const QFont* font : {&list, &label}) {
+                const std::string difference = Difference(*font, text);
+                if (!difference.empty())
+                    failures += std::string(when) + ", " + font->family().toStdString() + " " +
+                                std::to_string(font->pixelSize()) + ": " + difference + "\n";
+            }
+        };
+        check("before");
+        const int id = QFontDatabase::addApplicationFont(
+            QStringLiteral(":/fonts/LiberationSansNarrow-Bold.ttf"));
+        if (id < 0) failures += "the narrow face was not added\n";
+        check("added");
+        QFontDatabase::removeApplicationFont(id);
+        check("taken away");
+        std::fputs(failures.c_str(), stderr);
+        std::exit(failures.empty() ? 0 : 1);
+    };
+    EXPECT_EXIT(checks(), testing::ExitedWithCode(0), "");
 }
 
 // What the plain setting cannot promise goes to the shaper and drawText, which still draw it.
