@@ -17,7 +17,9 @@ namespace kestrel {
 // is then cancelled, so the old file stays and no temporary file is left behind.
 [[nodiscard]] QString SaveFileChecked(const QString& path,
                                       const std::function<bool(QIODevice& file)>& write);
-// The same for bytes that are all at hand: every byte must be taken by the device.
+// The same for bytes that are all at hand: every byte must be taken by the device. A symbolic
+// link in path's place is replaced by the new file rather than written through, so that the
+// bytes land in the folder path names, wherever the link pointed; what it pointed to stays.
 [[nodiscard]] QString SaveBytes(const QString& path, QByteArrayView bytes);
 
 } // namespace kestrel

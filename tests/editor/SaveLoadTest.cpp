@@ -14,6 +14,9 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace kestrel::test {
 namespace {
@@ -248,6 +251,63 @@ TEST_F(SaveLoadTest, FullDiskKeepsTheOldFileAndSaysWhy) {
     form->ButtonSaveClick();
     EXPECT_TRUE(script.Boxes().empty());
     EXPECT_EQ(ReadFile(path), WriteDesign(form->Design));
+}
+
+// A link in the file's place, answered Yes, is replaced by the saved file: nothing is written
+// where it points, outside the design folder, whether something is there or not. A save over a
+// link that runs out of room leaves the link, and what it points to, as they were.
+TEST_F(SaveLoadTest, SaveOverALinkReplacesTheLinkNotWhatItPointsTo) {
+    const std::string path = Here("IS/020-Skeleton.mch");
+    const std::string outside = Here("outside.mch");
+    const std::string old = "N:Outside\r\nold bytes, kept as they are\r\n";
+    struct Case {
+        const char* What;
+        bool TargetThere;
+        bool Full;
+    };
+    const Case cases[] = {{"a link to a file", true, false},
+                          {"a link to nowhere", false, false},
+                          {"a link to a file, the disk full", true, true},
+                          {"a link to nowhere, the disk full", false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        std::filesystem::remove(path);
+        std::filesystem::remove(outside);
+        if (c.TargetThere) WriteFile(outside, old);
+        std::filesystem::create_symlink(outside, path);
+        Dialogs::Script script;
+        script.Answer(QMessageBox::Yes);
+        {
+            std::optional<FileSizeLimit> limit;
+            if (c.Full) limit.emplace(16);
+            form->ButtonSaveClick();
+        }
+        ASSERT_GE(script.Boxes().size(), 1u);
+        EXPECT_TRUE(SameBox(script.Boxes()[0], "Warning", "File already exists, overwrite?"));
+        if (c.Full) {
+            ASSERT_EQ(script.Boxes().size(), 2u);
+            const Shown& box = script.Boxes()[1];
+            EXPECT_EQ(box.Caption, "Error");
+            EXPECT_TRUE(box.Text.contains("IS/020-Skeleton.mch")) << box.Text.toStdString();
+            EXPECT_TRUE(box.Text.contains(QString::fromLocal8Bit(std::strerror(EFBIG))))
+                << box.Text.toStdString();
+            EXPECT_EQ(std::filesystem::read_symlink(path), outside);
+        } else {
+            EXPECT_EQ(script.Boxes().size(), 1u);
+            EXPECT_EQ(std::filesystem::symlink_status(path).type(),
+                      std::filesystem::file_type::regular);
+            EXPECT_EQ(ReadFile(path), WriteDesign(form->Design));
+        }
+        EXPECT_EQ(std::filesystem::exists(outside), c.TargetThere);
+        if (c.TargetThere) {
+            EXPECT_EQ(ReadFile(outside), old);
+        }
+        // Nothing else is left in the folder.
+        std::vector<std::string> entries;
+        for (const auto& entry : std::filesystem::directory_iterator(Here("IS")))
+            entries.push_back(entry.path().string());
+        EXPECT_EQ(entries, std::vector<std::string>{path});
+    }
 }
 
 // Whatever the name holds, the file lands in its tech base's folder and nowhere else.
