@@ -12,7 +12,7 @@ namespace kestrel {
 namespace {
 
 void MarkDrop(QDragMoveEvent* event, bool accept) {
-    if (accept && event->mimeData()->hasFormat(DragMimeType))
+    if (accept && OwnDrag(event->mimeData()))
         event->acceptProposedAction();
     else
         event->ignore();
@@ -74,7 +74,7 @@ void LocationList::dragEnterEvent(QDragEnterEvent* event) {
     }
     // Take the enter in any case so that the moves inside the list reach the handler; the
     // moves decide where a drop is taken.
-    if (event->mimeData()->hasFormat(DragMimeType)) event->acceptProposedAction();
+    if (OwnDrag(event->mimeData())) event->acceptProposedAction();
 }
 
 void LocationList::dragMoveEvent(QDragMoveEvent* event) {
@@ -107,7 +107,7 @@ void LocationList::LeaveDrag() {
 
 void LocationList::dropEvent(QDropEvent* event) {
     dragInside_ = false;
-    if (!InLines(event->position().toPoint())) {
+    if (!InLines(event->position().toPoint()) || !OwnDrag(event->mimeData())) {
         event->ignore();
         return;
     }

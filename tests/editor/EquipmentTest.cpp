@@ -21,7 +21,7 @@ namespace {
 class EquipmentTest : public EditorTest {
   protected:
     EquipmentTest() {
-        ours_.setData(QString::fromLatin1(DragMimeType), QByteArray());
+        ours_.setData(QString::fromLatin1(DragMimeType), DragToken());
         form->show();
     }
     ~EquipmentTest() override { ReleaseKeys(); }
@@ -443,6 +443,26 @@ TEST_F(EquipmentTest, ListsRefuseForeignDragsAndDragsWithoutARecord) {
     text.setText(QString::fromLatin1("Medium Laser"));
     EXPECT_FALSE(Over(LocLT, &text));
     EXPECT_TRUE(Over(LocLT));
+}
+
+// The editor of another program drags in the same format but with a token of its own: the
+// lists refuse it, even while this form still holds what a click on a line left ready for a
+// drag that never came, and a drop of it changes nothing.
+TEST_F(EquipmentTest, ListsRefuseTheDragsOfAnotherProgram) {
+    Chassis();
+    Put("Medium Laser", LocLT);
+    QTest::mouseClick(Box(LocLT), Qt::LeftButton, {}, LineAt(LocLT, 0));
+    ASSERT_NE(form->Drag, nullptr);
+    QMimeData theirs;
+    theirs.setData(QString::fromLatin1(DragMimeType), DragToken() + "-another");
+    EXPECT_FALSE(Over(LocRT, &theirs));
+    const MechDesign before = form->Design;
+    QDropEvent drop(QPointF(20, 20), Qt::CopyAction | Qt::MoveAction, &theirs, Qt::LeftButton, {});
+    QApplication::sendEvent(Box(LocRT), &drop);
+    EXPECT_FALSE(drop.isAccepted());
+    EXPECT_EQ(form->Design, before);
+    // What this program drags is taken as before.
+    EXPECT_TRUE(Over(LocRT));
 }
 
 // The two-pixel frame around a list's lines takes no drop: the pointer refuses there, and
