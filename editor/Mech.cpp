@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QValidator>
 
 #include <algorithm>
 #include <cstdio>
@@ -52,6 +53,19 @@ constexpr Place ScrollPlaces[ArmourCount] = {{284, 162}, {124, 362}, {204, 234},
 bool HasShortList(int32_t location) {
     return location == LocHD || location == LocLL || location == LocRL;
 }
+
+// What a design's name can hold: Latin-1, which the design file keeps byte for byte. A character
+// beyond it is refused as it is typed or pasted, rather than kept in the design as "?". A name
+// read from a file is Latin-1 throughout, so it stays editable.
+class NameCharacters : public QValidator {
+  public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override {
+        const bool latin1 =
+            std::all_of(input.cbegin(), input.cend(), [](QChar c) { return c.unicode() <= 0xff; });
+        return latin1 ? Acceptable : Invalid;
+    }
+};
 
 } // namespace
 
@@ -140,6 +154,7 @@ void TFormMech::BuildControls() {
     EditName->setGeometry(172, 0, 105, 21);
     EditName->setFont(FaceFont("MS Sans Serif", 11));
     EditName->setMaxLength(NameLength); // what the design's name holds
+    EditName->setValidator(new NameCharacters(EditName));
     LabelWeight = label(288, 2, "Weight", Fit::ByRefresh);
     SpinWeight = spin(403, 0, TonnageRange.Low, TonnageRange.High, 5);
     // The stand-in face is wider than the one the 97 pixels were measured for: the label grows

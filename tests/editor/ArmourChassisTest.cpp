@@ -8,6 +8,10 @@
 #include "model/Chassis.h"
 #include "model/Weight.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+
 namespace kestrel::test {
 namespace {
 
@@ -293,6 +297,32 @@ TEST_F(ArmourChassisTest, NameNeverEmptiesAndHoldsSixtyThreeCharacters) {
     form->EditName->setText(QString(70, QChar('x')));
     EXPECT_EQ(form->EditName->text().size(), NameLength);
     EXPECT_EQ(std::string(form->Design.Name), std::string(NameLength, 'x'));
+}
+
+// The name takes what the design file keeps, Latin-1; a character beyond it is refused as it is
+// typed or pasted, and the name stays as it was instead of holding "?".
+TEST_F(ArmourChassisTest, NameTakesLatin1AndRefusesWhatTheFileCannotKeep) {
+    QLineEdit* edit = form->EditName;
+    // A key that gives text, as the keyboard sends any character.
+    auto type = [edit](const QString& text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
+        QApplication::sendEvent(edit, &press);
+    };
+    edit->setText("Hunter");
+    edit->end(false);
+    type(QString::fromUtf8("\xc3\xa9")); // e acute
+    EXPECT_EQ(edit->text(), QString::fromUtf8("Hunter\xc3\xa9"));
+    EXPECT_STREQ(form->Design.Name, "Hunter\xe9");
+    // Omega, the euro sign, a character beyond the 16-bit plane.
+    for (const char* beyond : {"\xce\xa9", "\xe2\x82\xac", "\xf0\x9f\x90\x8d"}) {
+        SCOPED_TRACE(beyond);
+        edit->end(false);
+        type(QString::fromUtf8(beyond));
+        edit->end(false);
+        edit->insert(QString::fromUtf8("ab") + QString::fromUtf8(beyond)); // a paste
+        EXPECT_EQ(edit->text(), QString::fromUtf8("Hunter\xc3\xa9"));
+        EXPECT_STREQ(form->Design.Name, "Hunter\xe9");
+    }
 }
 
 TEST_F(ArmourChassisTest, NewButtonsStartTheSkeletonOfTheirTechBase) {
