@@ -245,7 +245,7 @@ ShippedRowRules* ShippedRules(EquipmentTable table) {
 
 // The rules of a row of d's table, kept or worked out.
 [[gnu::always_inline]] inline RowRules RowRulesOf(const MechDesign& d, ShippedRowRules* shipped,
-                                                 int32_t row) {
+                                                  int32_t row) {
     return shipped != nullptr ? shipped->Of(d.Table, row) : RulesOf(d.Table[row].Name);
 }
 

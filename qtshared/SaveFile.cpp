@@ -56,8 +56,8 @@ QString ReplaceLink(const QByteArray& link, QByteArrayView bytes) {
         for (int i = 0; i < 6; ++i)
             scratch += Letters[QRandomGenerator::global()->bounded(int(sizeof Letters - 1))];
         // The new file gets the permissions a new file gets here (the process's umask).
-        fd = ::open(scratch.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                    0666);
+        fd =
+            ::open(scratch.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) return SystemReason(errno);
     }
     if (fd < 0) return QStringLiteral("no name was free for the temporary file");
