@@ -664,7 +664,9 @@ TEST(PlainText, LinesFollowAFontAddedLater) {
         QFontDatabase::removeApplicationFont(id);
         check("taken away");
         std::fputs(failures.c_str(), stderr);
-        std::exit(failures.empty() ? 0 : 1);
+        // At once, past the exit handlers: the application object of this process is never
+        // destroyed, and a leak checker would count what it holds.
+        std::_Exit(failures.empty() ? 0 : 1);
     };
     EXPECT_EXIT(checks(), testing::ExitedWithCode(0), "");
 }
