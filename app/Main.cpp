@@ -3,16 +3,18 @@
 
 #include "Version.h"
 #include "app/SessionBus.h"
+#include "app/StartUp.h"
 #include "editor/Appearance.h"
 #include "editor/Dialogs.h"
 #include "editor/Mech.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFrame>
 
 #include <cstdio>
-#include <cstring>
 #include <exception>
+#include <optional>
 
 namespace kestrel {
 
@@ -54,21 +56,33 @@ TFormMain::TFormMain(QWidget* owner) : QWidget(owner), Panel(new QFrame(this)) {
 }
 
 int RunKestrel(int& argc, char** argv) {
-    // Answered before any window system is asked for, so it works without a display too.
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--version") == 0) {
-            std::printf("kestrel %s\n", KestrelVersion);
-            return 0;
-        }
-    }
+    // Answered before any window system is asked for, so they work without a display too.
+    const int answered = AnswerWithoutWindow(argc, argv, stdout);
+    if (answered >= 0) return answered;
     EarlySessionBus bus(PlatformUsesSessionBus(argc, argv));
+    std::optional<DisplayCheck> displayCheck(std::in_place);
     KestrelApplication application(argc, argv);
+    displayCheck.reset();
+    const StartOptions options = ReadStartOptions(QApplication::arguments());
+    if (!options.Error.isEmpty()) {
+        std::fprintf(stderr, "kestrel: %s\nTry \"kestrel --help\".\n",
+                     options.Error.toLocal8Bit().constData());
+        return 2;
+    }
     SetUpAppearance();
+    if (options.Documents) {
+        const QString problem = EnterDocumentsFolder();
+        if (!problem.isEmpty())
+            Dialogs::Tell(nullptr, QApplication::applicationName(),
+                          QStringLiteral("The editor %1. Its designs are kept in \"%2\" instead.")
+                              .arg(problem, QDir::currentPath()),
+                          QMessageBox::Warning);
+    }
     try {
         TFormMain formMain;
         TFormMech formMech(formMain.Panel);
         bus.Join(); // long done: the first widget needed the bus
-        formMain.show();
+        StartEditor(formMain, formMech, options.File);
         return application.exec();
     } catch (const std::exception& e) {
         // A window that could not be built is a program that did not run.

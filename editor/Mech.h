@@ -115,6 +115,8 @@ class TFormMech : public QWidget {
     // --- Handlers: files and printing ---
     void ButtonSaveClick();
     void ButtonLoadClick();
+    // Loads the design file as Load does after its dialog, boxes and all.
+    void LoadDesignFile(const QString& path);
     void ButtonPrintClick();
 
     // The file dialog of Load, made on first use.

@@ -132,7 +132,10 @@ QString TFormMech::CannotOpenMessage(const QString& path, const std::vector<Load
 void TFormMech::ButtonLoadClick() {
     const QString path = Dialogs::OpenFile(OpenDialog());
     if (path.isEmpty()) return;
+    LoadDesignFile(path);
+}
 
+void TFormMech::LoadDesignFile(const QString& path) {
     std::vector<LoadReport> reports;
     const Validation result = LoadDesign(Design, NativePath(path), reports);
 
