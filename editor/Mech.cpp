@@ -114,33 +114,42 @@ void TFormMech::FitLabel(Caption* label) {
     label->resize(TextAdvance(font, label->text()) + 1, QFontMetrics(font).height());
 }
 
-void TFormMech::BuildControls() {
-    const QFont labelFont = FaceFont("MS Sans Serif", 13);
-    // Labels whose text the refresh sets are fitted there, to the text they will show.
-    enum class Fit { Now, ByRefresh };
-    auto label = [&](int x, int y, const char* text, Fit fit = Fit::Now) {
-        auto* l = new Caption(Latin1(text), this);
-        l->setFont(labelFont);
-        l->move(x, y);
-        if (fit == Fit::Now) FitLabel(l);
-        return l;
-    };
-    auto button = [](QWidget* parent, int x, int y, int w, int h, const char* text) {
-        auto* b = new QPushButton(Latin1(text), parent);
-        b->setGeometry(x, y, w, h);
-        return b;
-    };
-    auto check = [](QWidget* parent, int x, int y, int w, const char* text) {
-        auto* c = new QCheckBox(Latin1(text), parent);
-        c->setGeometry(x, y, w, 17);
-        return c;
-    };
-    auto spin = [this](int x, int y, int min, int max, int increment) {
-        auto* s = new UpDown(this, min, max, increment, min);
-        s->setGeometry(x, y, SpinWidth, SpinHeight);
-        return s;
-    };
+namespace {
 
+// The pieces every part of the form is built from, each placed as the layout gives it.
+QFont LabelFont() {
+    return FaceFont("MS Sans Serif", 13);
+}
+
+QPushButton* MakeButton(QWidget* parent, int x, int y, int w, int h, const char* text) {
+    auto* b = new QPushButton(Latin1(text), parent);
+    b->setGeometry(x, y, w, h);
+    return b;
+}
+
+QCheckBox* MakeCheck(QWidget* parent, int x, int y, int w, const char* text) {
+    auto* c = new QCheckBox(Latin1(text), parent);
+    c->setGeometry(x, y, w, 17);
+    return c;
+}
+
+UpDown* MakeSpin(QWidget* parent, int x, int y, int min, int max, int increment) {
+    auto* s = new UpDown(parent, min, max, increment, min);
+    s->setGeometry(x, y, SpinWidth, SpinHeight);
+    return s;
+}
+
+} // namespace
+
+Caption* TFormMech::MakeLabel(int x, int y, const char* text, Fit fit) {
+    auto* l = new Caption(Latin1(text), this);
+    l->setFont(LabelFont());
+    l->move(x, y);
+    if (fit == Fit::Now) FitLabel(l);
+    return l;
+}
+
+void TFormMech::BuildControls() {
     Tree = new CatalogueTree(this);
     Tree->setGeometry(0, 0, 116, 384);
     Tree->setFont(FaceFont("MS Sans Serif", 9));
@@ -148,56 +157,75 @@ void TFormMech::BuildControls() {
     ListBox = new LineList(this, 13);
     ListBox->setGeometry(0, 384, FormWidth, 69); // five lines of 13 pixels in a 2-pixel frame
 
-    LabelName = label(124, 2, "Name");
+    BuildChassisControls();
+    BuildButtons();
+    BuildConstructionBox();
+    BuildLocationControls();
+}
+
+// The name, the four up-down values with their labels, the armour buttons and the actuator
+// boxes.
+void TFormMech::BuildChassisControls() {
+    constexpr Fit ByRefresh = Fit::ByRefresh;
+    LabelName = MakeLabel(124, 2, "Name");
     // Empty until the refresh shows the design's name: each text it holds is laid out anew.
     EditName = new QLineEdit(this);
     EditName->setGeometry(172, 0, 105, 21);
     EditName->setFont(FaceFont("MS Sans Serif", 11));
     EditName->setMaxLength(NameLength); // what the design's name holds
     EditName->setValidator(new NameCharacters(EditName));
-    LabelWeight = label(288, 2, "Weight", Fit::ByRefresh);
-    SpinWeight = spin(403, 0, TonnageRange.Low, TonnageRange.High, 5);
+    LabelWeight = MakeLabel(288, 2, "Weight", ByRefresh);
+    SpinWeight = MakeSpin(this, 403, 0, TonnageRange.Low, TonnageRange.High, 5);
     // The stand-in face is wider than the one the 97 pixels were measured for: the label grows
     // towards its arrows until the widest weight fits, or "100.0/100" loses its last digit.
-    const int widestWeight = TextAdvance(labelFont, Latin1("Weight: 100.0/100")) + 1;
+    const int widestWeight = TextAdvance(LabelFont(), Latin1("Weight: 100.0/100")) + 1;
     LabelWeight->setFixedSize(std::clamp(widestWeight, 97, SpinWeight->x() - LabelWeight->x()), 16);
-    LabelMP = label(444, 2, "MP", Fit::ByRefresh);
-    SpinMP = spin(485, 0, WalkRange.Low, WalkRange.High, 1);
-    LabelRun = label(524, 2, "(15 Run, 0 Jump)", Fit::ByRefresh);
-    LabelArmour = label(444, 34, "Armour", Fit::ByRefresh);
-    SpinArmour = spin(517, 32, 0, MaxArmourLots, 1);
-    Label4 = label(552, 34, "half-ton lots");
-    LabelPoints = label(444, 56, "0/0 points", Fit::ByRefresh);
-    ButtonAMax = button(this, 540, 54, 33, 20, "Max");
-    ButtonABal = button(this, 580, 54, 45, 20, "Balance");
-    LabelSinks = label(444, 122, "Heatsinks", Fit::ByRefresh);
-    SpinSinks = spin(530, 120, HeatSinkRange.Low, HeatSinkRange.High, 1);
+    LabelMP = MakeLabel(444, 2, "MP", ByRefresh);
+    SpinMP = MakeSpin(this, 485, 0, WalkRange.Low, WalkRange.High, 1);
+    LabelRun = MakeLabel(524, 2, "(15 Run, 0 Jump)", ByRefresh);
+    LabelArmour = MakeLabel(444, 34, "Armour", ByRefresh);
+    SpinArmour = MakeSpin(this, 517, 32, 0, MaxArmourLots, 1);
+    Label4 = MakeLabel(552, 34, "half-ton lots");
+    LabelPoints = MakeLabel(444, 56, "0/0 points", ByRefresh);
+    ButtonAMax = MakeButton(this, 540, 54, 33, 20, "Max");
+    ButtonABal = MakeButton(this, 580, 54, 45, 20, "Balance");
+    LabelSinks = MakeLabel(444, 122, "Heatsinks", ByRefresh);
+    SpinSinks = MakeSpin(this, 530, 120, HeatSinkRange.Low, HeatSinkRange.High, 1);
 
-    CheckLAct = check(this, 448, 152, 113, "Left Arm Actuators");
-    CheckRAct = check(this, 448, 176, 113, "Right Arm Actuators");
+    CheckLAct = MakeCheck(this, 448, 152, 113, "Left Arm Actuators");
+    CheckRAct = MakeCheck(this, 448, 176, 113, "Right Arm Actuators");
     for (QCheckBox* actuators : {CheckLAct, CheckRAct}) {
         actuators->setTristate(true);
         actuators->setCheckState(Qt::Checked);
     }
+}
 
-    ButtonNewCL = button(this, 124, 32, 72, 20, "New (Clan)");
-    ButtonNewIS = button(this, 124, 57, 72, 20, "New (IS)");
-    ButtonNew30 = button(this, 124, 82, 72, 20, "New (3025)");
-    ButtonSave = button(this, 124, 106, 72, 20, "Save");
-    ButtonLoad = button(this, 124, 131, 72, 20, "Load");
-    ButtonPrint = button(this, 124, 156, 72, 20, "Print");
+// New, Save, Load and Print.
+void TFormMech::BuildButtons() {
+    ButtonNewCL = MakeButton(this, 124, 32, 72, 20, "New (Clan)");
+    ButtonNewIS = MakeButton(this, 124, 57, 72, 20, "New (IS)");
+    ButtonNew30 = MakeButton(this, 124, 82, 72, 20, "New (3025)");
+    ButtonSave = MakeButton(this, 124, 106, 72, 20, "Save");
+    ButtonLoad = MakeButton(this, 124, 131, 72, 20, "Load");
+    ButtonPrint = MakeButton(this, 124, 156, 72, 20, "Print");
+}
 
+// The construction options in their group box.
+void TFormMech::BuildConstructionBox() {
     GroupBox1 = new QGroupBox(Latin1("Construction"), this);
     GroupBox1->setGeometry(524, 200, 101, 153);
-    CheckEndo = check(GroupBox1, 8, 16, 90, "Endo Steel");
-    CheckFeFi = check(GroupBox1, 8, 32, 90, "Ferro-Fibrous");
-    CheckXL = check(GroupBox1, 8, 48, 90, "XL Engine");
-    CheckDSHS = check(GroupBox1, 8, 64, 90, "DS Heatsinks");
-    CheckArtS = check(GroupBox1, 8, 80, 90, "SRM Artemis");
-    CheckArtL = check(GroupBox1, 8, 96, 90, "LRM Artemis");
-    CheckTSM = check(GroupBox1, 8, 112, 90, "TSM");
-    CheckQuad = check(GroupBox1, 8, 128, 80, "Quad Mech");
+    CheckEndo = MakeCheck(GroupBox1, 8, 16, 90, "Endo Steel");
+    CheckFeFi = MakeCheck(GroupBox1, 8, 32, 90, "Ferro-Fibrous");
+    CheckXL = MakeCheck(GroupBox1, 8, 48, 90, "XL Engine");
+    CheckDSHS = MakeCheck(GroupBox1, 8, 64, 90, "DS Heatsinks");
+    CheckArtS = MakeCheck(GroupBox1, 8, 80, 90, "SRM Artemis");
+    CheckArtL = MakeCheck(GroupBox1, 8, 96, 90, "LRM Artemis");
+    CheckTSM = MakeCheck(GroupBox1, 8, 112, 90, "TSM");
+    CheckQuad = MakeCheck(GroupBox1, 8, 128, 80, "Quad Mech");
+}
 
+// The eight location lists and the eleven armour bars; the constructor places them by index.
+void TFormMech::BuildLocationControls() {
     const QFont listFont = FaceFont("Arial", 9, true);
     for (LocationList** box : {&BoxHD, &BoxLT, &BoxCT, &BoxRT, &BoxLA, &BoxRA, &BoxLL, &BoxRL}) {
         *box = new LocationList(this);

@@ -199,7 +199,15 @@ class TFormMech : public QWidget {
     void showEvent(QShowEvent* event) override;
 
   private:
+    // The controls of the layout, part by part.
     void BuildControls();
+    void BuildChassisControls();
+    void BuildButtons();
+    void BuildConstructionBox();
+    void BuildLocationControls();
+    // Labels whose text the refresh sets are fitted there, to the text they will show.
+    enum class Fit { Now, ByRefresh };
+    Caption* MakeLabel(int x, int y, const char* text, Fit fit = Fit::Now);
     void ConnectHandlers();
     // Shows what the reader reported while loading: a "Badloc" box for each H token that is no
     // location, and one "Warning" box gathering whatever else was cut, skipped or brought into
