@@ -283,7 +283,7 @@ TEST_P(CheckJobsTest, SameBytesInArgumentOrder) {
 INSTANTIATE_TEST_SUITE_P(Jobs, CheckJobsTest, testing::Values("1", "3", "8", "1024", ""),
                          [](const testing::TestParamInfo<const char*>& info) {
                              return info.param[0] == '\0' ? std::string("Default")
-                                                          : "J" + std::string(info.param);
+                                                          : std::string("J").append(info.param);
                          });
 
 // The workers' stacks are kept from one check to the next in a process, and the workers make

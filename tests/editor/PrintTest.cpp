@@ -221,8 +221,8 @@ TEST_F(NoPrinterTest, AskedBeforeTheSuffixedNameIsReplaced) {
         ASSERT_EQ(script.Boxes().size(), 2u);
         const Dialogs::Shown& box = script.Boxes()[1];
         EXPECT_EQ(box.Caption, "Warning");
-        EXPECT_EQ(box.Text, QString::fromStdString("\"" + Here("sheet.pdf") +
-                                                   "\" already exists, overwrite?"));
+        EXPECT_EQ(box.Text, "\"" + QString::fromStdString(Here("sheet.pdf")) +
+                                "\" already exists, overwrite?");
         EXPECT_EQ(box.Buttons, QMessageBox::Yes | QMessageBox::No);
         const std::string pdf = ReadFile(Here("sheet.pdf"));
         if (answer == QMessageBox::No)
