@@ -6,6 +6,7 @@
 #include "CheckLine.h"
 #include "RunCli.h"
 #include "Version.h"
+#include "tests/ReadFile.h"
 
 #include <gtest/gtest.h>
 
@@ -23,14 +24,10 @@
 namespace kestrel::cli {
 namespace {
 
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-    return file.readAll();
-}
+using kestrel::test::ReadFile;
 
 QByteArray Help(const char* name) {
-    return ReadAll(QString(KESTREL_USAGE_FILES) + "/" + name)
+    return ReadFile(QString(KESTREL_USAGE_FILES) + "/" + name)
         .replace("@KESTREL_CLI@", QByteArray(KESTREL_CLI));
 }
 
@@ -39,7 +36,7 @@ QByteArray Lines(const std::vector<const char*>& files) {
     static const std::map<QByteArray, QByteArray> lines = [] {
         std::map<QByteArray, QByteArray> byName;
         for (const QByteArray& line :
-             ReadAll(QString(KESTREL_CHECK_FILES) + "/expected.jsonl").split('\n')) {
+             ReadFile(QString(KESTREL_CHECK_FILES) + "/expected.jsonl").split('\n')) {
             const qsizetype start = line.indexOf("\"file\":\"") + 8;
             if (start < 8) continue;
             byName[line.mid(start, line.indexOf('"', start) - start)] = line + '\n';

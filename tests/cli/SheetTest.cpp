@@ -1,6 +1,7 @@
 // kestrel-cli sheet, run as a program: the formats by extension, paper and resolution, the
 // lance sheet's slot messages, the exit statuses and the old file kept when a write fails.
 #include "RunCli.h"
+#include "tests/ReadFile.h"
 
 #include <gtest/gtest.h>
 
@@ -17,17 +18,14 @@ using kestrel::cli::test::CliRun;
 using kestrel::cli::test::Fixture;
 using kestrel::cli::test::RunCli;
 
-QByteArray Read(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using kestrel::test::ReadFile;
 
 TEST(SheetCommand, WritesTheFormatOfTheExtension) {
     QTemporaryDir dir;
     const QString pdf = dir.filePath("scout.pdf");
     CliRun run = RunCli({"sheet", Fixture("Scout.mch"), "-o", pdf});
     EXPECT_EQ(run.Status, 0) << run.Err.toStdString();
-    EXPECT_TRUE(Read(pdf).startsWith("%PDF-"));
+    EXPECT_TRUE(ReadFile(pdf).startsWith("%PDF-"));
 
     const QString png = dir.filePath("scout.png");
     run = RunCli(
@@ -40,13 +38,13 @@ TEST(SheetCommand, WritesTheFormatOfTheExtension) {
     const QString svg = dir.filePath("scout.svg");
     run = RunCli({"sheet", Fixture("Scout.mch"), "--output", svg});
     EXPECT_EQ(run.Status, 0) << run.Err.toStdString();
-    EXPECT_TRUE(Read(svg).contains("<svg"));
+    EXPECT_TRUE(ReadFile(svg).contains("<svg"));
 }
 
 TEST(SheetCommand, LanceSheetTellsEachFailingSlotAndIsStillWritten) {
     QTemporaryDir dir;
     const QString bad = dir.filePath("bad.mch");
-    QByteArray text = Read(Fixture("Scout.mch"));
+    QByteArray text = ReadFile(Fixture("Scout.mch"));
     text.replace("H:10", "H:11");
     QFile file(bad);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -65,7 +63,7 @@ TEST(SheetCommand, LanceSheetTellsEachFailingSlotAndIsStillWritten) {
         << err.toStdString();
     EXPECT_FALSE(err.contains("slot 1"));
     EXPECT_FALSE(err.contains("slot 4"));
-    EXPECT_TRUE(Read(out).startsWith("%PDF-"));
+    EXPECT_TRUE(ReadFile(out).startsWith("%PDF-"));
 }
 
 TEST(SheetCommand, SingleSheetOfABadFileWritesNothing) {

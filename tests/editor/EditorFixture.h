@@ -3,6 +3,7 @@
 
 #include "editor/Dialogs.h"
 #include "editor/Mech.h"
+#include "tests/ReadFile.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -27,11 +28,6 @@ inline std::vector<std::string> Lines(const LineList* list) {
     for (int i = 0; i < list->Count(); ++i)
         lines.push_back(list->Line(i).toStdString());
     return lines;
-}
-
-inline std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 inline void WriteFile(const std::string& path, const std::string& bytes) {

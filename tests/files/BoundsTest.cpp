@@ -26,27 +26,12 @@ bool HasReport(const std::vector<LoadReport>& reports, const std::string& captio
     return false;
 }
 
-struct BoundCase {
-    const char* What;
-    std::string Text;
-    int32_t Result;
-    std::function<void(const MechDesign&, const std::vector<LoadReport>&)> Check;
-};
-
-void PrintTo(const BoundCase& c, std::ostream* out) {
-    *out << c.What;
-}
+using BoundCase = test::ReadCase;
 
 class BoundTest : public testing::TestWithParam<BoundCase> {};
 
 TEST_P(BoundTest, Loads) {
-    const BoundCase& c = GetParam();
-    MechDesign d{};
-    std::vector<LoadReport> reports;
-    EXPECT_EQ(test::Code(ReadDesign(d, Crlf(c.Text), reports)), c.Result)
-        << test::ReportsText(reports);
-    test::ExpectConsistent(d);
-    if (c.Check) c.Check(d, reports);
+    test::ExpectReads(GetParam());
 }
 
 std::string ManyItems(int32_t count) {

@@ -15,10 +15,6 @@ using test::Crlf;
 using test::ScoutWith;
 using namespace std::string_literals;
 
-int32_t Read(MechDesign& d, const std::string& text, std::vector<LoadReport>& reports) {
-    return test::Code(ReadDesign(d, Crlf(text), reports));
-}
-
 // text with the first occurrence of from replaced by to.
 std::string Replace(std::string text, const std::string& from, const std::string& to) {
     const size_t at = text.find(from);
@@ -93,26 +89,12 @@ TEST(LoadDesign, MissingFileOrFolderLeavesTheDesign) {
 }
 
 // A Scout file with one record changed, what it loads as, and what to check on the design.
-struct RecordCase {
-    const char* What;
-    std::string Text;
-    int32_t Result;
-    std::function<void(const MechDesign&, const std::vector<LoadReport>&)> Check;
-};
-
-void PrintTo(const RecordCase& c, std::ostream* out) {
-    *out << c.What;
-}
+using RecordCase = test::ReadCase;
 
 class RecordTest : public testing::TestWithParam<RecordCase> {};
 
 TEST_P(RecordTest, Loads) {
-    const RecordCase& c = GetParam();
-    MechDesign d{};
-    std::vector<LoadReport> reports;
-    EXPECT_EQ(Read(d, c.Text, reports), c.Result) << c.Text;
-    test::ExpectConsistent(d);
-    if (c.Check) c.Check(d, reports);
+    test::ExpectReads(GetParam());
 }
 
 const std::string QuadFile = "N:Quad\n"

@@ -7,11 +7,13 @@
 #include "model/MechDesign.h"
 #include "model/Slots.h"
 #include "model/Weight.h"
+#include "tests/ReadFile.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -24,8 +26,7 @@ inline std::string FixturePath(const std::string& name) {
 }
 
 inline std::string ReadFixture(const std::string& name) {
-    std::ifstream in(FixturePath(name), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return ReadFile(FixturePath(name));
 }
 
 // The Scout example file, with LF line ends (Crlf gives its bytes).
@@ -170,6 +171,28 @@ inline std::string ReportsText(const std::vector<LoadReport>& reports) {
     for (const LoadReport& r : reports)
         out << r.Caption << ": " << r.Text << "\n";
     return out.str();
+}
+
+// A row of a table of design texts: what it shows, the text with LF line ends (read with CR LF),
+// the result the validation gives, and what else to check on the design and the reports.
+struct ReadCase {
+    const char* What;
+    std::string Text;
+    int32_t Result;
+    std::function<void(const MechDesign&, const std::vector<LoadReport>&)> Check;
+};
+
+inline void PrintTo(const ReadCase& c, std::ostream* out) {
+    *out << c.What;
+}
+
+// Reads the row's text, and checks the result, the slot invariants and the row's own check.
+inline void ExpectReads(const ReadCase& c) {
+    MechDesign d{};
+    std::vector<LoadReport> reports;
+    EXPECT_EQ(Code(ReadDesign(d, Crlf(c.Text), reports)), c.Result) << ReportsText(reports);
+    ExpectConsistent(d);
+    if (c.Check) c.Check(d, reports);
 }
 
 } // namespace kestrel::test

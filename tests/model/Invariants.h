@@ -15,6 +15,11 @@ namespace kestrel::testing {
 
 using test::CountBoth;
 
+// The same design to the byte: what a refused edit must leave.
+inline bool SameBytes(const MechDesign& a, const MechDesign& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
 // Lays the heat sinks out again for the design's engine and heat sink type: the engine holds
 // what it can, the rest take slots in the torsos first. False when they do not fit.
 inline bool PlaceHeatSinks(MechDesign& d) {

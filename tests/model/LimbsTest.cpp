@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <vector>
 
 using namespace kestrel;
@@ -41,9 +40,7 @@ std::vector<int32_t> SlotsOf(const MechDesign& d, int32_t loc) {
     return slots;
 }
 
-bool SameBytes(const MechDesign& a, const MechDesign& b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
+using kestrel::testing::SameBytes;
 
 TEST(SetArmShape, EveryChangeOfShape) {
     struct Case {

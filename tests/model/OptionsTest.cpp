@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <vector>
 
 using namespace kestrel;
@@ -23,9 +22,7 @@ MechDesign New(int32_t tech) {
     return d;
 }
 
-bool SameBytes(const MechDesign& a, const MechDesign& b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
+using kestrel::testing::SameBytes;
 
 // Takes free slots out of play (with a code no rule counts) until spare are left, the arms last;
 // with sideTorsos false LT and RT keep their room.

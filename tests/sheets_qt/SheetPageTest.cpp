@@ -1,6 +1,7 @@
 // A page of sheets: where each design goes, and the page written to PDF, PNG and SVG through a
 // temporary file that replaces the old one only when the whole page is written.
 #include "sheets/qt/SheetPage.h"
+#include "tests/ReadFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,10 +23,7 @@ SheetPage ScoutPage(size_t designs = 1) {
     return page;
 }
 
-QByteArray Read(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using kestrel::test::ReadFile;
 
 TEST(SheetPage, SingleSheetSpansThePrintableWidth) {
     // Letter at 300 dpi with 0.25 inch margins: 2400 x 3150 pixels.
@@ -79,14 +77,14 @@ TEST(SheetPage, PdfAndSvgHoldOnePageOfTheirPaper) {
     QTemporaryDir dir;
     const QString pdf = dir.filePath("lance.pdf");
     ASSERT_EQ(WriteSheetFile(pdf, ScoutPage(4), PageSetup{QPageSize::Letter, 600}), QString());
-    const QByteArray bytes = Read(pdf);
+    const QByteArray bytes = ReadFile(pdf);
     EXPECT_TRUE(bytes.startsWith("%PDF-"));
     EXPECT_EQ(bytes.count("/Type /Page\n"), 1);
     EXPECT_TRUE(bytes.contains("/MediaBox [0 0 612.000000 792.000000]"));
 
     const QString svg = dir.filePath("sheet.svg");
     ASSERT_EQ(WriteSheetFile(svg, ScoutPage(), PageSetup{QPageSize::A4, 300}), QString());
-    const QByteArray text = Read(svg);
+    const QByteArray text = ReadFile(svg);
     EXPECT_TRUE(text.contains("<svg")) << text.left(400).toStdString();
     EXPECT_TRUE(text.contains("viewBox=\"0 0 2479 3508\"")) << text.left(600).toStdString();
 }
@@ -107,7 +105,7 @@ TEST(SheetPage, FailedWritesLeaveTheOldFile) {
     const QString missing = dir.filePath("no/such/folder/sheet.pdf");
     EXPECT_FALSE(WriteSheetFile(missing, ScoutPage(), PageSetup{}).isEmpty());
     EXPECT_FALSE(QFile::exists(missing));
-    EXPECT_EQ(Read(old), "old bytes");
+    EXPECT_EQ(ReadFile(old), "old bytes");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"old.pdf"});
 }
 
