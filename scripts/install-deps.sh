@@ -13,6 +13,8 @@ packages=(
     qt6-svg-dev fonts-liberation fonts-dejavu-extra
     cups printer-driver-cups-pdf cups-client cups-bsd valgrind
     tesseract-ocr
+    desktop-file-utils libxml2-utils shared-mime-info xdg-utils libfile-mimeinfo-perl man-db file
+    dpkg-dev
 )
 
 missing=()
