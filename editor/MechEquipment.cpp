@@ -3,6 +3,8 @@
 // read their control, ask the model, log what it says and refresh.
 #include "editor/Mech.h"
 
+#include "model/Refusals.h"
+
 #include <QGuiApplication>
 
 #include <algorithm>
@@ -59,7 +61,7 @@ void TFormMech::BoxMouseDown(LocationList* box, Qt::MouseButton button) {
     box->BeginDrag();
 }
 
-void TFormMech::BoxDragOver(LocationList* sender, QObject*, int, int, DragState state,
+void TFormMech::BoxDragOver(LocationList* sender, QObject*, int x, int y, DragState state,
                             bool& accept) {
     if (!Drag) {
         accept = false;
@@ -68,6 +70,16 @@ void TFormMech::BoxDragOver(LocationList* sender, QObject*, int, int, DragState 
     // The design cannot change while the pointer moves, so the answer holds inside one list.
     if (state != DragMove) DragAccepted = DropAccepted(Design, *Drag, Tag(sender));
     accept = DragAccepted;
+    // A drag let go over a list that refuses it ends as it leaves the list, with no button held
+    // and the pointer still there: the log says why the item did not go in.
+    if (state == DragLeave && !DragAccepted &&
+        !QGuiApplication::mouseButtons().testFlag(Qt::LeftButton) &&
+        sender->rect().contains(x, y)) {
+        const int32_t target = Tag(sender);
+        const std::string message =
+            DropRefusalMessage(Design, *Drag, DropCheck(Design, *Drag, target), target);
+        if (!message.empty()) Log.Add("%s", message.c_str());
+    }
 }
 
 void TFormMech::BoxDragDrop(LocationList* sender, QObject*, int, int) {
@@ -85,6 +97,11 @@ void TFormMech::BoxKeyPress(LocationList* sender, char& key) {
     const int32_t line = sender->ItemIndex();
     const EditOutcome outcome = ApplyKey(Design, Tag(sender), line, key);
     ShowOutcome(outcome);
+    // A key the rules refuse says why; ApplyKey names only the lone Artemis slot.
+    if (!outcome.Changed && outcome.Message.empty()) {
+        const std::string refusal = KeyRefusalMessage(Design, Tag(sender), line, key);
+        if (!refusal.empty()) Log.Add("%s", refusal.c_str());
+    }
     // The line stays selected, so that the same key puts the mark back.
     if (outcome.NeedsRefresh()) sender->SetItemIndex(line);
 }

@@ -56,29 +56,46 @@ const char* PlacedName(const MechDesign& d, const DragItem& drag) {
     return ValidRow(d, row) ? d.Table[row].Name : "";
 }
 
-bool PlacementAllowed(const MechDesign& d, const char* name, int32_t target) {
+DropVerdict PlacementVerdict(const MechDesign& d, const char* name, int32_t target) {
     const bool quad = d.Has(FlagQuad);
-    if (std::strncmp(name, "AP Pod", 4) == 0) return IsLeg(target) || (quad && IsArm(target));
-    if (StartsWith(name, "Hatchet") || StartsWith(name, "Sword")) return !quad && IsArm(target);
-    if (StartsWith(name, "Jumpjet")) return quad || !(target == LocHD || IsArm(target));
-    if (StartsWith(name, "CASE")) return IsTorso(target) && CountSlots(d, target, SlotCase) == 0;
-    return true;
+    bool allowed = true;
+    DropVerdict refusal = DropVerdict::Accepted;
+    if (std::strncmp(name, "AP Pod", 4) == 0) {
+        allowed = IsLeg(target) || (quad && IsArm(target));
+        refusal = DropVerdict::ApPodPlace;
+    } else if (StartsWith(name, "Hatchet") || StartsWith(name, "Sword")) {
+        allowed = !quad && IsArm(target);
+        refusal = DropVerdict::HandWeaponPlace;
+    } else if (StartsWith(name, "Jumpjet")) {
+        allowed = quad || !(target == LocHD || IsArm(target));
+        refusal = DropVerdict::JumpjetPlace;
+    } else if (StartsWith(name, "CASE")) {
+        if (!IsTorso(target)) return DropVerdict::CasePlace;
+        allowed = CountSlots(d, target, SlotCase) == 0;
+        refusal = DropVerdict::SecondCase;
+    }
+    return allowed ? DropVerdict::Accepted : refusal;
 }
 
 // Room in the target, or for a spread weapon's move the locations its parts may go to.
-bool RoomInTarget(const MechDesign& d, const DragItem& drag, int32_t target) {
+DropVerdict RoomInTarget(const MechDesign& d, const DragItem& drag, int32_t target) {
     const bool catalogue = !drag.IsMove();
     const int32_t free = d.FreeSlots[target];
     if (free < drag.SlotCount) {
-        return catalogue && IsSpreadWeapon(d, drag.Code) &&
-               SpillLocation(d, target, drag.SlotCount - free) >= 0;
+        const bool spills = catalogue && IsSpreadWeapon(d, drag.Code) &&
+                            SpillLocation(d, target, drag.SlotCount - free) >= 0;
+        return spills ? DropVerdict::Accepted : DropVerdict::NoRoom;
     }
-    if (catalogue || (drag.Code & ItemBit) == 0 || !IsSpreadWeapon(d, drag.Code)) return true;
+    if (catalogue || (drag.Code & ItemBit) == 0 || !IsSpreadWeapon(d, drag.Code))
+        return DropVerdict::Accepted;
     // A spread weapon's two parts must stay neighbours.
     const int32_t other = OtherSpreadLocation(d, drag.From, drag.Code);
-    if (other < 0) return !drag.Partial || Adjacent(target, drag.From);
-    if (drag.Partial) return target == drag.From || target == other;
-    return Adjacent(target, other);
+    bool allowed = Adjacent(target, other);
+    if (other < 0)
+        allowed = !drag.Partial || Adjacent(target, drag.From);
+    else if (drag.Partial)
+        allowed = target == drag.From || target == other;
+    return allowed ? DropVerdict::Accepted : DropVerdict::SpreadApart;
 }
 
 // Artemis kind the pod key passes on for the line. Ammunition is never a launcher, although
@@ -229,13 +246,18 @@ int32_t FirstRowOf(const MechDesign& d, int32_t location, int32_t code) {
     return NoSlot;
 }
 
-bool DropAccepted(const MechDesign& d, const DragItem& drag, int32_t target) {
-    if (!ValidLocation(target)) return false;
+DropVerdict DropCheck(const MechDesign& d, const DragItem& drag, int32_t target) {
+    if (!ValidLocation(target)) return DropVerdict::NoTarget;
     // A move adds nothing, so it is refused only while the design is already too heavy.
-    if (drag.Tons + d.Weight > d.Tonnage) return false;
-    if (!drag.IsMove() && SpareCriticals(d) < drag.SlotCount) return false;
-    if (!RoomInTarget(d, drag, target)) return false;
-    return PlacementAllowed(d, PlacedName(d, drag), target);
+    if (drag.Tons + d.Weight > d.Tonnage) return DropVerdict::TooHeavy;
+    if (!drag.IsMove() && SpareCriticals(d) < drag.SlotCount) return DropVerdict::NoSpareSlots;
+    const DropVerdict room = RoomInTarget(d, drag, target);
+    if (room != DropVerdict::Accepted) return room;
+    return PlacementVerdict(d, PlacedName(d, drag), target);
+}
+
+bool DropAccepted(const MechDesign& d, const DragItem& drag, int32_t target) {
+    return DropCheck(d, drag, target) == DropVerdict::Accepted;
 }
 
 EditOutcome ApplyDrop(MechDesign& d, const DragItem& drag, int32_t target) {

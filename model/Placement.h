@@ -59,8 +59,24 @@ int32_t FirstRowOf(const MechDesign& d, int32_t location, int32_t code);
 
 // --- Dropping ---
 
-// Whether the drag may be dropped on the target location: weight, spare criticals, room in the
-// target (or a neighbour for a spread weapon), then the placement rules of the item's kind.
+// What the rules say to a drop, tested in this order: the target, the weight, the spare
+// criticals, the room in the target (or a neighbour for a spread weapon), then the placement
+// rules of the item's kind.
+enum class DropVerdict {
+    Accepted,
+    NoTarget,        // no location
+    TooHeavy,        // the design would weigh more than its tonnage
+    NoSpareSlots,    // the design has too few critical slots to spare
+    NoRoom,          // the location has too few free slots (and no neighbour takes the rest)
+    SpreadApart,     // the parts of a spread weapon would not be neighbours
+    ApPodPlace,      // AP Pods go in the legs (and a quad's front legs)
+    HandWeaponPlace, // Hatchet and Sword go in a biped's arms
+    JumpjetPlace,    // no jump jets in a biped's head or arms
+    CasePlace,       // CASE goes in a side or the centre torso
+    SecondCase,      // that torso has its CASE already
+};
+DropVerdict DropCheck(const MechDesign& d, const DragItem& drag, int32_t target);
+// Whether the drag may be dropped on the target location (DropCheck accepts it).
 bool DropAccepted(const MechDesign& d, const DragItem& drag, int32_t target);
 
 // Applies a drop that DropAccepted accepted. Dropping back on the source list does nothing; a

@@ -7,6 +7,7 @@
 #include "model/Weight.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QTest>
@@ -600,6 +601,81 @@ TEST_F(EquipmentTest, RefusedDropsSayWhy) {
     EXPECT_EQ(shown[shown.size() - 2], "Couldn't move item: no room");
 }
 
+// A drag let go over a list that refuses it ends, for the toolkit, as the pointer leaving that
+// list with no button held: the log names the item and the rule. A drag that only passes
+// over the list, or is given up with the button still held, logs nothing.
+TEST_F(EquipmentTest, DropsLetGoOverARefusingListSayWhy) {
+    struct Case {
+        const char* Message;
+        int Target;
+        std::function<void()> Prepare;
+    };
+    const Case cases[] = {
+        {"Couldn't add Gauss Rifle: too heavy", LocRT,
+         [this] {
+             Put("AC/20", LocLT);
+             DragFromTree("Gauss Rifle");
+         }},
+        {"Couldn't add PPC: no room in the head", LocHD, [this] { DragFromTree("PPC"); }},
+        {"Couldn't add CASE: the left torso has CASE already", LocLT,
+         [this] {
+             Put("CASE", LocLT);
+             DragFromTree("CASE");
+         }},
+        {"Couldn't add CASE: CASE goes only in a torso", LocLA, [this] { DragFromTree("CASE"); }},
+        {"Couldn't add Hatchet: it goes only in an arm", LocLL,
+         [this] {
+             Chassis(20, 5); // a hatchet of two slots, which the leg has free
+             DragFromTree("Hatchet");
+         }},
+        {"Couldn't add Jumpjet: no jump jets in the head or the arms", LocRA,
+         [this] { DragFromTree("Jumpjet"); }},
+        {"Couldn't add AP Pod: AP Pods go only in the legs", LocCT,
+         [this] { DragFromTree("AP Pod"); }},
+        {"Couldn't add SRM 6 ammo: no room in the head", LocHD,
+         [this] {
+             FillTo(LocHD, 0);
+             DragFromTree("SRM 6", Shift);
+         }},
+        {"Couldn't move PPC: no room in the head", LocHD,
+         [this] {
+             Put("PPC", LocLT);
+             DragFromBox(LocLT, 0);
+         }},
+        {"Couldn't move Jumpjet: no jump jets in the head or the arms", LocLA,
+         [this] {
+             Put("Jumpjet", LocRT);
+             DragFromBox(LocRT, 0);
+         }},
+    };
+    const QPoint home = QCursor::pos();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Message);
+        Chassis();
+        c.Prepare();
+        ASSERT_NE(form->Drag, nullptr);
+        const MechDesign before = form->Design;
+        const std::vector<std::string> log = Log();
+        // Passing over the list, the pointer elsewhere when it leaves.
+        QCursor::setPos(form->mapToGlobal(QPoint(2, 440)));
+        EXPECT_FALSE(Over(c.Target));
+        EXPECT_EQ(Log(), log);
+        // Given up with the button held (Escape) while over the list.
+        QCursor::setPos(Box(c.Target)->mapToGlobal(LineAt(c.Target, 0)));
+        QTest::mousePress(form->ListBox, Qt::LeftButton);
+        EXPECT_FALSE(Over(c.Target));
+        QTest::mouseRelease(form->ListBox, Qt::LeftButton);
+        EXPECT_EQ(Log(), log);
+        // Let go over the list.
+        EXPECT_FALSE(Over(c.Target));
+        std::vector<std::string> expected = log;
+        expected.push_back(c.Message);
+        EXPECT_EQ(Log(), expected);
+        EXPECT_EQ(form->Design, before);
+    }
+    QCursor::setPos(home);
+}
+
 // --- Selection, double click and keys ---
 
 // The arrow, page, Home and End keys move the selection within a list, and a list that the
@@ -674,27 +750,34 @@ TEST_F(EquipmentTest, RearKey) {
         int Loc;
         bool Quad;
         const char* Plain;
-        const char* Rear; // the line after the key, or nullptr when it stays as it was
+        const char* Rear;    // the line after the key, or nullptr when it stays as it was
+        const char* Refusal; // what the log says to each refused key
     };
     const Case cases[] = {
-        {"Medium Laser", ModeItem, LocLT, false, " Medium Laser", " (R)Medium Laser"},
-        {"Medium Laser", ModeItem, LocRA, true, " Medium Laser", " (R)Medium Laser"},
-        {"Medium Laser", ModeItem, LocRA, false, " Medium Laser", nullptr},
-        {"MG", ModeAmmo, LocLT, false, " (@) MG", nullptr},
-        {"C3 Slave", ModeItem, LocLT, false, " C3 Slave", nullptr},
+        {"Medium Laser", ModeItem, LocLT, false, " Medium Laser", " (R)Medium Laser", nullptr},
+        {"Medium Laser", ModeItem, LocRA, true, " Medium Laser", " (R)Medium Laser", nullptr},
+        {"Medium Laser", ModeItem, LocRA, false, " Medium Laser", nullptr,
+         "Couldn't mount Medium Laser rear: no rear mount in the right arm"},
+        {"MG", ModeAmmo, LocLT, false, " (@) MG", nullptr,
+         "Couldn't mount MG ammo rear: only weapons face rear"},
+        {"C3 Slave", ModeItem, LocLT, false, " C3 Slave", nullptr,
+         "Couldn't mount C3 Slave rear: only weapons face rear"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.Text) + " in " + LocationCode(c.Loc));
         Chassis(50, 5, c.Quad ? uint32_t{FlagQuad} : 0u);
         Put(c.Text, c.Loc, c.Mode);
+        const std::vector<std::string> before = Log();
         const int line = FirstRowOf(form->Design, c.Loc, ItemBit);
         ASSERT_EQ(Line(c.Loc, line), c.Plain);
         Key(c.Loc, line, 'r');
         EXPECT_EQ(Line(c.Loc, line), c.Rear != nullptr ? c.Rear : c.Plain);
         Key(c.Loc, line, 'R');
         EXPECT_EQ(Line(c.Loc, line), c.Plain);
+        std::vector<std::string> expected = before;
+        if (c.Refusal != nullptr) expected.insert(expected.end(), 2, c.Refusal);
+        EXPECT_EQ(Log(), expected);
     }
-    EXPECT_TRUE(Log().empty());
 }
 
 // "o" pod-mounts both parts of a spread weapon and refreshes both lists.
@@ -722,14 +805,16 @@ TEST_F(EquipmentTest, PodKeyLeavesMascAndLoneArtemisAlone) {
     const MechDesign before = form->Design;
     Key(LocRT, 0, 'o');
     EXPECT_EQ(Line(LocRT, 0), " MASC");
-    EXPECT_TRUE(Log().empty());
     ASSERT_EQ(Line(LocLT, 0), " Artemis L");
     Key(LocLT, 0, 'O');
     EXPECT_EQ(form->Design, before);
-    EXPECT_EQ(Log(), std::vector<std::string>{"Can't put lone Artemis systems directly into pods"});
+    EXPECT_EQ(Log(),
+              (std::vector<std::string>{"Couldn't pod-mount MASC: MASC is never pod-mounted",
+                                        "Can't put lone Artemis systems directly into pods"}));
 }
 
-// A pod mark on the cockpit or the engine could not be saved: the key leaves them alone.
+// A pod mark on the cockpit or the engine could not be saved: the key leaves them alone, and
+// says so.
 TEST_F(EquipmentTest, PodKeyLeavesTheCockpitAndEngineAlone) {
     const MechDesign before = form->Design;
     Key(LocHD, 2, 'o');
@@ -737,10 +822,12 @@ TEST_F(EquipmentTest, PodKeyLeavesTheCockpitAndEngineAlone) {
     EXPECT_EQ(Line(LocHD, 2), " Cockpit");
     EXPECT_EQ(Line(LocCT, 0), " Engine");
     EXPECT_EQ(form->Design, before);
-    EXPECT_TRUE(Log().empty());
+    EXPECT_EQ(Log(),
+              (std::vector<std::string>{"Couldn't pod-mount Cockpit: it is part of the chassis",
+                                        "Couldn't pod-mount Engine: it is part of the chassis"}));
 }
 
-// On a 3025 design the pod key does nothing at all: not even the list is drawn again.
+// On a 3025 design the pod key does nothing but say why: not even the list is drawn again.
 TEST_F(EquipmentTest, PodKeyDoesNothingOnA3025Design) {
     Chassis(50, 5, 0, Tech3025);
     Put("Medium Laser", LocLT);
@@ -752,7 +839,8 @@ TEST_F(EquipmentTest, PodKeyDoesNothingOnA3025Design) {
     EXPECT_EQ(form->Design, before);
     EXPECT_EQ(Line(LocLT, 1), "untouched");
     EXPECT_EQ(Line(LocLT, 0), " Medium Laser");
-    EXPECT_TRUE(Log().empty());
+    EXPECT_EQ(Log(), std::vector<std::string>(
+                         2, "Couldn't pod-mount Medium Laser: no pods on 3025 designs"));
 }
 
 } // namespace
