@@ -82,18 +82,50 @@ kestrel_stop_started() {
 
 # kestrel_scratch: a fresh temporary folder in work and an empty pids; when the script exits, the
 # processes it added to pids end (kestrel_stop_started: an editor before its X server) and the
-# folder goes.
+# folder goes, unless KESTREL_KEEP_WORK is set (then its name is printed, to look inside).
 kestrel_scratch() {
     work=$(mktemp -d)
     pids=()
-    trap 'kestrel_stop_started; rm -rf "$work"' EXIT
+    trap kestrel_cleanup EXIT
+}
+kestrel_cleanup() {
+    kestrel_stop_started
+    if [ -n "${KESTREL_KEEP_WORK:-}" ]; then
+        echo "kept: $work" >&2
+    else
+        rm -rf "$work"
+    fi
+}
+
+# kestrel_wait_until SECONDS COMMAND [ARG...]: runs the command every tenth of a second until it
+# succeeds (returns 0) or SECONDS (a whole number) have passed (returns 1).
+kestrel_wait_until() {
+    local tries=$(($1 * 10)) i
+    shift
+    for ((i = 0; i < tries; i++)); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# kestrel_settled WINDOW: true when the window shows a picture (more than one colour) that two
+# looks a tenth of a second apart find the same: it has drawn, and is not drawing still.
+kestrel_settled() {
+    local first second
+    first=$(import -window "$1" rgb:- 2>/dev/null | md5sum) || return 1
+    sleep 0.1
+    second=$(import -window "$1" rgb:- 2>/dev/null | md5sum) || return 1
+    [ "$first" = "$second" ] || return 1
+    [ "$(import -window "$1" -format '%k' info: 2>/dev/null)" -gt 1 ]
 }
 
 # kestrel_editor_window KESTREL FOLDER: starts the kestrel program in FOLDER on $DISPLAY and waits
-# for its window; leaves the program's process id in KESTREL_PID and adds it to pids, so that
-# kestrel_stop_started ends it (also when no window appears); leaves the window in KESTREL_WINDOW
-# and the top-left corner of its client area, where the editor's layout positions count from, in
-# ORIGIN_X and ORIGIN_Y. Returns 1 when no window appears.
+# for its window to show a settled picture (kestrel_settled); leaves the program's process id in
+# KESTREL_PID and adds it to pids, so that kestrel_stop_started ends it (also when no window
+# appears); leaves the window in KESTREL_WINDOW and the top-left corner of its client area, where
+# the editor's layout positions count from, in ORIGIN_X and ORIGIN_Y. Returns 1 when no window
+# appears.
 kestrel_editor_window() {
     (cd "$2" && QT_QPA_PLATFORM=xcb exec "$1") &
     KESTREL_PID=$!
@@ -101,7 +133,7 @@ kestrel_editor_window() {
     KESTREL_WINDOW=$(timeout 20 xdotool search --sync --onlyvisible --name "$KESTREL_TITLE" |
         head -n 1) || return 1
     [ -n "$KESTREL_WINDOW" ] || return 1
-    sleep 1
+    kestrel_wait_until 10 kestrel_settled "$KESTREL_WINDOW" || return 1
     ORIGIN_X=$(xwininfo -id "$KESTREL_WINDOW" | awk '/Absolute upper-left X/ {print $4}')
     ORIGIN_Y=$(xwininfo -id "$KESTREL_WINDOW" | awk '/Absolute upper-left Y/ {print $4}')
 }

@@ -4,9 +4,9 @@
 #   scripts/compare-screenshots.sh BEFORE_BUILD AFTER_BUILD [DIFF.png]
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
+source "$repo/scripts/common.sh"
 [ $# -ge 2 ] || { echo "usage: scripts/compare-screenshots.sh BEFORE_BUILD AFTER_BUILD [DIFF.png]" >&2; exit 2; }
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+kestrel_scratch
 diff=$(realpath -m "${3:-$work/diff.png}")
 "$repo/scripts/screenshot.sh" --build "$1" "$work/before.png" >/dev/null
 "$repo/scripts/screenshot.sh" --build "$2" "$work/after.png" >/dev/null

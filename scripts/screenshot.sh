@@ -45,7 +45,7 @@ sleep 0.5
 (cd "$work" && exec "$build/app/kestrel") &
 pids+=($!)
 window=$(timeout 20 xdotool search --sync --onlyvisible --name "$KESTREL_TITLE" | head -n 1)
-sleep 1
+kestrel_wait_until 10 kestrel_settled "$window" || { echo "the editor's window does not settle" >&2; exit 1; }
 
 # The outermost window below the root is the frame the window manager drew around ours.
 root=$(xwininfo -root | awk '/Window id:/ {print $4}')

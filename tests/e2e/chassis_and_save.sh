@@ -23,6 +23,8 @@ label() {
             -c tessedit_char_whitelist="0123456789./: WeightMPArmouHatsnkp" 2>/dev/null |
         tr -d '\n'
 }
+# label_is X Y W TEXT: whether the label reads TEXT.
+label_is() { [ "$(label "$1" "$2" "$3")" = "$4" ]; }
 
 # The right arrows of the up-down controls (each 32 wide, its right half steps up).
 weight_up=(427 10)
@@ -33,12 +35,15 @@ click 160 67                    # "New (IS)" at (124, 57), 72 x 20
 click "${weight_up[@]}" 6       # 20 tons in steps of 5 up to 50
 click "${mp_up[@]}" 3           # walking MP 1 up to 4
 click "${armour_up[@]}" 16      # 16 half-ton lots: 8 tons
-sleep 0.5
+kestrel_wait_until 5 label_is 444 34 72 "Armour: 16" || true
 before_max="$(label 444 34 72)"
 echo "armour label before Max: $before_max"
 [[ "$before_max" == "Armour: 16" ]] || fail "the armour label shows \"$before_max\", not 8 tons"
 click 556 64                    # "Max" at (540, 54), 33 x 20
-sleep 0.5
+# The refresh after Max changes the armour label with the others; read them once it shows.
+armour_moved() { ! label_is 444 34 72 "Armour: 16"; }
+kestrel_wait_until 5 armour_moved || true
+kestrel_wait_until 5 kestrel_settled "$window" || true
 
 weight_text=$(label 288 2 97)
 mp_text=$(label 444 2 40)

@@ -12,16 +12,20 @@ source "$(dirname "$0")/session.sh"
 
 # A double click on "Energy", the tree's first row, opens the group and selects the row.
 xdotool mousemove $(at 36 8) sleep 0.2 click --repeat 2 --delay 100 1
-sleep 0.5
 
 # The selected row's highlight gives the tree's row top and height; "Medium Laser" is the
 # sixth entry of the group, so the seventh row.
-rows=$(import -window root -crop "24x60+$((origin_x + 24))+$origin_y" +repage -depth 8 txt:- |
-    awk 'NR > 1 { split($1, p, "[,:]"); gsub(/[()]/, "", $2); split($2, c, ",");
-                  if (c[3] > c[1] + 60) lit[p[2]]++ }
-         END { for (y = 0; y < 60; y++) if (lit[y] > 0) { if (top == "") top = y; bottom = y }
-               if (top != "") print top, bottom - top + 1 }')
-[ -n "$rows" ] || fail "no selected row in the catalogue tree"
+selected_row() {
+    rows=$(import -window root -crop "24x60+$((origin_x + 24))+$origin_y" +repage -depth 8 txt:- |
+        awk 'NR > 1 { split($1, p, "[,:]"); gsub(/[()]/, "", $2); split($2, c, ",");
+                      if (c[3] > c[1] + 60) lit[p[2]]++ }
+             END { for (y = 0; y < 60; y++) if (lit[y] > 0) { if (top == "") top = y; bottom = y }
+                   if (top != "") print top, bottom - top + 1 }')
+    [ -n "$rows" ]
+}
+kestrel_wait_until 5 selected_row || fail "no selected row in the catalogue tree"
+# The group opened under it.
+kestrel_wait_until 5 kestrel_settled "$window" || fail "the tree does not settle"
 read -r row_top row_height <<<"$rows"
 laser_y=$((row_top + 6 * row_height + row_height / 2))
 echo "tree rows: top $row_top, height $row_height; Medium Laser at y $laser_y"
@@ -45,7 +49,6 @@ drag() {
     xdotool mousemove $((to_x + 2)) "$to_y"
     sleep 0.3
     xdotool mouseup 1
-    sleep 0.5
 }
 # The right arm's fifth line, the first free one, as pixels: it changes when the laser lands.
 arm_line() {
@@ -53,13 +56,14 @@ arm_line() {
         md5sum
 }
 empty_line=$(arm_line)
+laser_landed() { [ "$(arm_line)" != "$empty_line" ]; }
 for attempt in 1 2 3; do
     drag
-    [ "$(arm_line)" != "$empty_line" ] && break
+    kestrel_wait_until 3 laser_landed && break
     [ "$attempt" = 3 ] && fail "three drags left the right arm as it was"
     echo "drag $attempt left the right arm as it was; once more"
     xdotool key Escape
-    sleep 1
+    kestrel_wait_until 5 kestrel_settled "$window" || true
 done
 
 # "Save" at (124, 106), 72 x 20.

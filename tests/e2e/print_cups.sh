@@ -11,7 +11,7 @@
 #   tests/e2e/print_cups.sh PRINT_DRIVER KESTREL FIXTURES [ARTIFACTS]
 # Exits 77 (skipped) only when cupsd cannot run here at all; the PDFs that arrived are kept in
 # ARTIFACTS (default: the current folder), with the documents CUPS received beside them. With
-# KESTREL_KEEP_CUPS set, the temporary folder (configuration, spool, logs) is left in place.
+# KESTREL_KEEP_WORK set, the temporary folder (configuration, spool, logs) is left in place.
 set -euo pipefail
 
 source "$(dirname "$0")/../../scripts/common.sh"
@@ -47,15 +47,9 @@ ppd=/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd
 [ "$(id -u)" = 0 ] || skip "cupsd with the cups-pdf backend needs root here"
 unshare --mount --propagation private true 2>/dev/null || skip "no mount namespace here"
 
-work=$(mktemp -d)
+# At the end the editor first, then the X server, cupsd (started before them) last.
+kestrel_scratch
 chmod 755 "$work" # the filters run as the lp user
-pids=()
-cleanup() {
-    # The editor first, then the X server, cupsd (started before them) last.
-    kestrel_stop_started
-    [ -n "${KESTREL_KEEP_CUPS:-}" ] || rm -rf "$work"
-}
-trap cleanup EXIT
 
 mkdir -p "$work"/{etc/ppd,etc/ssl,spool/tmp,cache,state,log,out,pdfspool,home,designs}
 chmod 1777 "$work/spool/tmp" "$work/pdfspool"
@@ -210,7 +204,7 @@ kestrel_editor_window "$kestrel" "$work/mouse" || fail "the editor window did no
 xdotool mousemove $((ORIGIN_X + 160)) $((ORIGIN_Y + 166)) sleep 0.2 click 1
 dialog=$(timeout 20 xdotool search --sync --onlyvisible --name '^FormPrint$' | head -n 1) ||
     fail "the print dialog did not appear"
-sleep 0.5
+kestrel_wait_until 5 kestrel_settled "$dialog" || fail "the print dialog does not settle"
 xdotool windowfocus --sync "$dialog" key Return
 next_pdf mouse
 check_pdf "1:Mech Data" "1:Heat Scale" "1:Tonnage: +20"

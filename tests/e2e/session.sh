@@ -27,13 +27,7 @@ fail() {
 }
 
 # wait_for_file PATH: waits up to five seconds for a file with content.
-wait_for_file() {
-    for _ in $(seq 50); do
-        [ -s "$1" ] && return 0
-        sleep 0.1
-    done
-    return 1
-}
+wait_for_file() { kestrel_wait_until 5 test -s "$1"; }
 
 # With E2E_SESSION_BUS=1, a session bus of the test's own, as a desktop would have one: the
 # program finds it through DBUS_SESSION_BUS_ADDRESS.
