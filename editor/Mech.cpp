@@ -3,6 +3,7 @@
 #include "editor/Mech.h"
 
 #include "editor/Appearance.h"
+#include "editor/Guidance.h"
 #include "editor/widgets/TextCache.h"
 #include "model/Armour.h"
 #include "model/Chassis.h"
@@ -98,6 +99,7 @@ TFormMech::TFormMech(QWidget* owner) : QWidget(owner) {
     DragAccepted = false;
     Log.SetListBox(ListBox);
     ConnectHandlers();
+    AddGuidance(*this);
     RefreshAll();
 
     // Step 9: the folders of the three tech bases; one that already exists is the usual case.
