@@ -2,6 +2,7 @@
 #include "editor/Mech.h"
 
 #include "editor/Dialogs.h"
+#include "editor/PdfName.h"
 #include "files/DesignFile.h"
 #include "sheets/qt/Print.h"
 #include "sheets/qt/Printer.h"
@@ -76,7 +77,7 @@ void TFormMech::OfferPdfInstead(const SheetPage& page, const QString& reason) {
                      QMessageBox::Yes | QMessageBox::No, QMessageBox::Warning) != QMessageBox::Yes)
         return;
 
-    QFileDialog dialog(this, QStringLiteral("Save as PDF"), QDir::currentPath(),
+    QFileDialog dialog(this, QStringLiteral("Save as PDF"), ProposedPdfPath(page),
                        QStringLiteral("PDF files (*.pdf)"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
