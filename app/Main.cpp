@@ -1,7 +1,6 @@
 // The kestrel program: its start-up, the main window and the editor inside it.
 #include "app/Main.h"
 
-#include "Version.h"
 #include "app/SessionBus.h"
 #include "app/StartUp.h"
 #include "editor/Appearance.h"
@@ -9,6 +8,7 @@
 #include "editor/Mech.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
 #include <QFrame>
 
@@ -45,7 +45,7 @@ class KestrelApplication : public QApplication {
 } // namespace
 
 TFormMain::TFormMain(QWidget* owner) : QWidget(owner), Panel(new QFrame(this)) {
-    setWindowTitle(QString::fromLatin1("Kestrel v%1").arg(QString::fromLatin1(KestrelVersion)));
+    setWindowTitle(TFormMech::ProgramTitle());
     setFont(FaceFont("MS Sans Serif", 11));
     // The editor needs exactly this client area. Under a frame of the classic 4-pixel border
     // and 23-pixel caption the window is 640 x 480 outside; the window manager decides.
@@ -53,6 +53,14 @@ TFormMain::TFormMain(QWidget* owner) : QWidget(owner), Panel(new QFrame(this)) {
     move(279, 201);
     Panel->setFrameStyle(QFrame::NoFrame);
     Panel->setGeometry(0, 0, ClientWidth, ClientHeight);
+}
+
+// Unsaved changes are never lost without a question.
+void TFormMain::closeEvent(QCloseEvent* event) {
+    if (Editor != nullptr && !Editor->CloseQuery())
+        event->ignore();
+    else
+        event->accept();
 }
 
 int RunKestrel(int& argc, char** argv) {
@@ -81,6 +89,7 @@ int RunKestrel(int& argc, char** argv) {
     try {
         TFormMain formMain;
         TFormMech formMech(formMain.Panel);
+        formMain.Editor = &formMech;
         bus.Join(); // long done: the first widget needed the bus
         StartEditor(formMain, formMech, options.File);
         return application.exec();

@@ -4,7 +4,12 @@
 
 #include <QWidget>
 
+class QCloseEvent;
 class QFrame;
+
+namespace kestrel {
+class TFormMech;
+}
 
 namespace kestrel {
 
@@ -14,6 +19,11 @@ class TFormMain : public QWidget {
     explicit TFormMain(QWidget* owner = nullptr);
 
     QFrame* Panel;
+    // The editor in the panel, asked before the window closes; none closes at once.
+    TFormMech* Editor = nullptr;
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
 };
 
 // Starts the program, runs it until the main window closes and returns its exit code.

@@ -2,6 +2,7 @@
 // in line with the design.
 #include "editor/Mech.h"
 
+#include "Version.h"
 #include "editor/Appearance.h"
 #include "editor/Guidance.h"
 #include "editor/widgets/TextCache.h"
@@ -15,10 +16,13 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QValidator>
 
@@ -101,6 +105,10 @@ TFormMech::TFormMech(QWidget* owner) : QWidget(owner) {
     ConnectHandlers();
     AddGuidance(*this);
     RefreshAll();
+    // The design the editor starts with is no step of its own.
+    Document.Stack().clear();
+    ConnectDocument();
+    ShowTitle();
 
     // Step 9: the folders of the three tech bases; one that already exists is the usual case.
     QDir here;
@@ -241,6 +249,8 @@ void TFormMech::BuildLocationControls() {
     }
 }
 
+// Every handler that may change the design runs as one step of the document, made by the control
+// that raised it; a handler that a refusal or a refresh runs again is part of that step.
 void TFormMech::ConnectHandlers() {
     connect(Tree, &CatalogueTree::MouseDown, this, &TFormMech::TreeMouseDown);
     connect(Tree, &CatalogueTree::StartDrag, this, &TFormMech::TreeStartDrag);
@@ -254,27 +264,63 @@ void TFormMech::ConnectHandlers() {
                 [this, box](QObject* source, int x, int y, DragState state, bool& accept) {
                     BoxDragOver(box, source, x, y, state, accept);
                 });
-        connect(box, &LocationList::DragDrop, this,
-                [this, box](QObject* source, int x, int y) { BoxDragDrop(box, source, x, y); });
-        connect(box, &LocationList::DblClick, this, [this, box] { BoxDblClick(box); });
-        connect(box, &LocationList::KeyPress, this,
-                [this, box](char& key) { BoxKeyPress(box, key); });
+        connect(box, &LocationList::DragDrop, this, [this, box](QObject* source, int x, int y) {
+            const EditStep step(Document, box);
+            BoxDragDrop(box, source, x, y);
+        });
+        connect(box, &LocationList::DblClick, this, [this, box] {
+            const EditStep step(Document, box);
+            BoxDblClick(box);
+        });
+        connect(box, &LocationList::KeyPress, this, [this, box](char& key) {
+            const EditStep step(Document, box);
+            BoxKeyPress(box, key);
+        });
     }
-    for (QScrollBar* bar : ScrollBars)
-        connect(bar, &QScrollBar::valueChanged, this, [this, bar] { ScrollChange(bar); });
+    for (QScrollBar* bar : ScrollBars) {
+        connect(bar, &QScrollBar::valueChanged, this, [this, bar] {
+            const EditStep step(Document, bar);
+            ScrollChange(bar);
+        });
+    }
 
-    connect(EditName, &QLineEdit::textChanged, this, &TFormMech::EditNameChange);
-    connect(SpinWeight, &UpDown::Changed, this, &TFormMech::EditWeightChange);
-    connect(SpinMP, &UpDown::Changed, this, &TFormMech::EditMPChange);
-    connect(SpinSinks, &UpDown::Changed, this, &TFormMech::EditSinksChange);
-    connect(SpinArmour, &UpDown::Changed, this, &TFormMech::EditArmourChange);
+    auto stepped = [this](QObject* control, void (TFormMech::*handler)()) {
+        return [this, control, handler] {
+            const EditStep step(Document, control);
+            (this->*handler)();
+        };
+    };
+    connect(EditName, &QLineEdit::textChanged, this, stepped(EditName, &TFormMech::EditNameChange));
+    const std::pair<UpDown*, void (TFormMech::*)()> spins[] = {
+        {SpinWeight, &TFormMech::EditWeightChange},
+        {SpinMP, &TFormMech::EditMPChange},
+        {SpinSinks, &TFormMech::EditSinksChange},
+        {SpinArmour, &TFormMech::EditArmourChange}};
+    for (const auto& [control, handler] : spins)
+        connect(control, &UpDown::Changed, this, stepped(control, handler));
 
-    const std::pair<QPushButton*, void (TFormMech::*)()> buttons[] = {
-        {ButtonAMax, &TFormMech::ButtonAMaxClick},   {ButtonABal, &TFormMech::ButtonABalClick},
-        {ButtonNewCL, &TFormMech::ButtonNewCLClick}, {ButtonNewIS, &TFormMech::ButtonNewISClick},
-        {ButtonNew30, &TFormMech::ButtonNew30Click}, {ButtonSave, &TFormMech::ButtonSaveClick},
-        {ButtonLoad, &TFormMech::ButtonLoadClick},   {ButtonPrint, &TFormMech::ButtonPrintClick}};
-    for (const auto& [control, handler] : buttons)
+    const std::pair<QPushButton*, void (TFormMech::*)()> edits[] = {
+        {ButtonAMax, &TFormMech::ButtonAMaxClick}, {ButtonABal, &TFormMech::ButtonABalClick}};
+    for (const auto& [control, handler] : edits)
+        connect(control, &QPushButton::clicked, this, stepped(control, handler));
+    // A new design comes from no file. Load makes its own step (LoadDesignFile); Save and Print
+    // change no design.
+    const std::pair<QPushButton*, void (TFormMech::*)()> news[] = {
+        {ButtonNewCL, &TFormMech::ButtonNewCLClick},
+        {ButtonNewIS, &TFormMech::ButtonNewISClick},
+        {ButtonNew30, &TFormMech::ButtonNew30Click}};
+    for (const auto& [control, handler] : news) {
+        connect(control, &QPushButton::clicked, this, [this, control = control, handler = handler] {
+            const EditStep step(Document, control);
+            Document.SetFileName({}, false);
+            (this->*handler)();
+        });
+    }
+    const std::pair<QPushButton*, void (TFormMech::*)()> files[] = {
+        {ButtonSave, &TFormMech::ButtonSaveClick},
+        {ButtonLoad, &TFormMech::ButtonLoadClick},
+        {ButtonPrint, &TFormMech::ButtonPrintClick}};
+    for (const auto& [control, handler] : files)
         connect(control, &QPushButton::clicked, this, handler);
 
     const std::pair<QCheckBox*, void (TFormMech::*)()> checks[] = {
@@ -284,7 +330,86 @@ void TFormMech::ConnectHandlers() {
         {CheckDSHS, &TFormMech::CheckDSHSClick}, {CheckArtS, &TFormMech::CheckArtSClick},
         {CheckArtL, &TFormMech::CheckArtLClick}, {CheckTSM, &TFormMech::CheckTSMClick}};
     for (const auto& [control, handler] : checks)
-        connect(control, &QCheckBox::stateChanged, this, handler);
+        connect(control, &QCheckBox::stateChanged, this, stepped(control, handler));
+}
+
+void TFormMech::ConnectDocument() {
+    // The fixed window has no menu bar: the keys work anywhere in it.
+    auto* undo = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), this);
+    auto* redo = new QShortcut(this);
+    redo->setKeys(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    connect(undo, &QShortcut::activated, &Document, &DesignDocument::Undo);
+    connect(redo, &QShortcut::activated, &Document, &DesignDocument::Redo);
+    connect(&Document, &DesignDocument::Restored, this, &TFormMech::ShowRestored);
+    connect(&Document, &DesignDocument::StateChanged, this, &TFormMech::ShowTitle);
+
+    for (QObject* control :
+         std::initializer_list<QObject*>{SpinWeight, SpinMP, SpinSinks, SpinArmour, EditName})
+        control->installEventFilter(this);
+    for (QScrollBar* bar : ScrollBars)
+        bar->installEventFilter(this);
+}
+
+bool TFormMech::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (watched == EditName) {
+        // The name box would take the undo keys for its own text; they undo the design's steps,
+        // the name's among them.
+        if (type == QEvent::ShortcutOverride) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) ||
+                key->keyCombination() == QKeyCombination(Qt::CTRL, Qt::Key_Y)) {
+                event->ignore();
+                return true;
+            }
+        }
+        // What is typed while the box has the focus is one step.
+        if (type == QEvent::FocusIn) Document.BeginGesture(EditName);
+        if (type == QEvent::FocusOut) Document.EndGesture(EditName);
+        return false;
+    }
+    const bool press =
+        type == QEvent::MouseButtonPress ||
+        (type == QEvent::KeyPress && !static_cast<QKeyEvent*>(event)->isAutoRepeat());
+    const bool release =
+        type == QEvent::MouseButtonRelease ||
+        (type == QEvent::KeyRelease && !static_cast<QKeyEvent*>(event)->isAutoRepeat());
+    if (press) Document.BeginGesture(watched);
+    // The release may still step the control (an up-down's click counts there): the gesture
+    // ends once the release has been handled.
+    if (release) {
+        QMetaObject::invokeMethod(
+            &Document,
+            [document = &Document, watched, gesture = Document.GestureNumber()] {
+                if (document->GestureNumber() == gesture) document->EndGesture(watched);
+            },
+            Qt::QueuedConnection);
+    }
+    return false;
+}
+
+void TFormMech::ShowRestored(const MechDesign& previous) {
+    // A drag or a line picked in another design means nothing in this one.
+    Drag.reset();
+    if (previous.Table != Design.Table) FillTree();
+    RefreshAll();
+}
+
+QString TFormMech::ProgramTitle() {
+    return Latin1("Kestrel v") + Latin1(KestrelVersion);
+}
+
+QString TFormMech::WindowTitle() const {
+    QString title = ProgramTitle();
+    const QString& file = Document.FileName();
+    if (!file.isEmpty()) title += Latin1(" - ") + QFileInfo(file).fileName();
+    if (Document.Modified()) title += QChar('*');
+    return title;
+}
+
+void TFormMech::ShowTitle() {
+    window()->setWindowTitle(WindowTitle());
 }
 
 void TFormMech::showEvent(QShowEvent* event) {

@@ -2,6 +2,7 @@
 // design being edited and the message log; its controls only show what the design holds.
 #pragma once
 
+#include "editor/Document.h"
 #include "editor/MessageBox.h"
 #include "editor/widgets/Caption.h"
 #include "editor/widgets/CatalogueTree.h"
@@ -114,10 +115,21 @@ class TFormMech : public QWidget {
 
     // --- Handlers: files and printing ---
     void ButtonSaveClick();
+    // Writes the design to its file; false when it was not written (the player said No to
+    // replacing the file, or the write failed, and a box said why).
+    bool SaveDesign();
     void ButtonLoadClick();
     // Loads the design file as Load does after its dialog, boxes and all.
     void LoadDesignFile(const QString& path);
     void ButtonPrintClick();
+
+    // --- The document ---
+    // Asked before the window closes: true when it may close. With unsaved changes the player
+    // chooses to save them, to discard them or to stay.
+    bool CloseQuery();
+    // "Kestrel v0.9a", the design file's name and a "*" while the design has unsaved changes.
+    QString WindowTitle() const;
+    static QString ProgramTitle();
 
     // The file dialog of Load, made on first use.
     QFileDialog& OpenDialog();
@@ -135,7 +147,9 @@ class TFormMech : public QWidget {
     bool DragAccepted = false;
     std::unique_ptr<DragItem> Drag;
     TMessageBox Log;
-    MechDesign Design;
+    // The design, its file, its modified state and its undo steps; Design is the document's.
+    DesignDocument Document;
+    MechDesign& Design = Document.Design();
     std::array<LocationList*, LocationCount> Boxes{};
     std::array<QScrollBar*, ArmourCount> ScrollBars{};
     char TextBuffer[256] = {};
@@ -197,6 +211,9 @@ class TFormMech : public QWidget {
 
   protected:
     void showEvent(QShowEvent* event) override;
+    // Where a press on a repeating control begins a gesture and its release ends it, and where
+    // the name box leaves the undo keys to the form.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     // The controls of the layout, part by part.
@@ -209,6 +226,10 @@ class TFormMech : public QWidget {
     enum class Fit { Now, ByRefresh };
     Caption* MakeLabel(int x, int y, const char* text, Fit fit = Fit::Now);
     void ConnectHandlers();
+    // Undo and redo: the keys on the window, the refresh after a step, the title.
+    void ConnectDocument();
+    void ShowRestored(const MechDesign& previous);
+    void ShowTitle();
     // Shows what the reader reported while loading: a "Badloc" box for each H token that is no
     // location, and one "Warning" box gathering whatever else was cut, skipped or brought into
     // range.

@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QPushButton>
 
 #include <cstdio>
 #include <filesystem>
@@ -86,7 +87,7 @@ void TFormMech::ShowLoadReports(const std::vector<LoadReport>& reports) {
                   QMessageBox::Warning);
 }
 
-void TFormMech::ButtonSaveClick() {
+bool TFormMech::SaveDesign() {
     const std::string name = DesignFileName(Design);
     const QString path = Latin1(name);
     const QString error = QString::fromLatin1("Error");
@@ -96,7 +97,7 @@ void TFormMech::ButtonSaveClick() {
                                           "design folder. Nothing was written.")
                           .arg(path),
                       QMessageBox::Critical);
-        return;
+        return false;
     }
 
     // Whatever holds the name counts, readable or not: opening it to find out would wait
@@ -107,7 +108,7 @@ void TFormMech::ButtonSaveClick() {
                          QString::fromLatin1("File already exists, overwrite?"),
                          QMessageBox::Yes | QMessageBox::No,
                          QMessageBox::Warning) != QMessageBox::Yes)
-            return;
+            return false;
     }
 
     // The bytes go to a temporary file that replaces the old one only once all are written.
@@ -118,6 +119,29 @@ void TFormMech::ButtonSaveClick() {
                       QString::fromLatin1("Could not save \"%1\": %2. Nothing was written.")
                           .arg(path, reason),
                       QMessageBox::Critical);
+        return false;
+    }
+    Log.Add("Saved \"%s\"", name.c_str());
+    Document.Saved(path);
+    return true;
+}
+
+void TFormMech::ButtonSaveClick() {
+    (void)SaveDesign();
+}
+
+bool TFormMech::CloseQuery() {
+    if (!Document.Modified()) return true;
+    const QString file = Latin1(DesignFileName(Design));
+    switch (Dialogs::Ask(this, ProgramTitle(), QString::fromLatin1("Save changes to %1?").arg(file),
+                         QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
+                         QMessageBox::Warning)) {
+    case QMessageBox::Save:
+        return SaveDesign();
+    case QMessageBox::Discard:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -136,6 +160,8 @@ void TFormMech::ButtonLoadClick() {
 }
 
 void TFormMech::LoadDesignFile(const QString& path) {
+    // One step, also when the file is invalid and the blank design takes its place.
+    const EditStep step(Document, ButtonLoad);
     std::vector<LoadReport> reports;
     const Validation result = LoadDesign(Design, NativePath(path), reports);
 
@@ -149,6 +175,9 @@ void TFormMech::LoadDesignFile(const QString& path) {
                           ValidationMessage(result));
             Dialogs::Tell(this, error, QString::fromLatin1(TextBuffer));
             NewDesign(Design, Tech3025, ForLoading::No);
+        } else {
+            // A file the reader had to mend differs from the design it gave.
+            Document.SetFileName(path, reports.empty());
         }
         // The file may have changed the tech base, and with it the catalogue.
         FillTree();

@@ -5,6 +5,7 @@
 //
 // The session is seeded: KESTREL_SOAK_SEED=<n> replays one seed, and a failure names its seed,
 // its step and the last actions.
+#include "ControlSnapshot.h"
 #include "EditorFixture.h"
 
 #include "../model/Invariants.h"
@@ -54,7 +55,7 @@ class SoakTest : public EditorTest {
         changes_ = refusals_ = 0;
     }
 
-  private:
+  protected:
     // --- Random actions ---
 
     int Pick(int n) { return static_cast<int>(rng_() % static_cast<uint32_t>(n)); }
@@ -136,7 +137,7 @@ class SoakTest : public EditorTest {
             form->Drag.reset();
             return " refused by the pointer";
         }
-        form->BoxDragDrop(box, nullptr, 10, 10);
+        emit box->DragDrop(nullptr, 10, 10);
         return " dropped";
     }
 
@@ -179,7 +180,7 @@ class SoakTest : public EditorTest {
         LocationList* box = form->Boxes[loc];
         const int line = Pick(box->Count());
         box->SetItemIndex(line);
-        form->BoxDblClick(box);
+        emit box->DblClick();
         return "double click " + std::to_string(loc) + ":" + std::to_string(line);
     }
 
@@ -189,7 +190,7 @@ class SoakTest : public EditorTest {
         const int line = Pick(box->Count());
         box->SetItemIndex(line);
         char key = "oOrR"[Pick(4)];
-        form->BoxKeyPress(box, key);
+        emit box->KeyPress(key);
         return std::string("key ") + key + " " + std::to_string(loc) + ":" + std::to_string(line);
     }
 
@@ -203,7 +204,7 @@ class SoakTest : public EditorTest {
 
     // A message that reports a change rather than refusing one.
     static bool ReportsAChange(const std::string& message) {
-        return message == RemoveTooMuchArmourMessage;
+        return message == RemoveTooMuchArmourMessage || message.rfind("Saved ", 0) == 0;
     }
 
     std::string Where(const std::string& action) const {
@@ -374,6 +375,99 @@ TEST_F(SoakTest, RandomSessionKeepsTheDesignSound) {
         form->FillTree();
         form->RefreshAll();
         Run(seed);
+        if (HasFailure()) return;
+    }
+}
+
+// --- Undo and redo in a random session ---
+// The same random actions, with undo and redo among them. Every action that changed the design
+// is one step; undo and redo give back each step's design to the byte and the controls exactly
+// as the action left them; undoing everything ends at the design the session began with.
+class UndoSoakTest : public SoakTest {
+  protected:
+    struct State {
+        MechDesign Design;
+        std::string Controls;
+    };
+
+    void RunWithUndo(uint32_t seed) {
+        seed_ = seed;
+        rng_.seed(seed);
+        DesignDocument& document = form->Document;
+        document.Stack().clear();
+        const std::string startBytes = WriteDesign(form->Design);
+        std::vector<State> states{{form->Design, ControlSnapshot(*form)}};
+        size_t at = 0; // the state the design is in
+        for (step_ = 1; step_ <= UndoSteps; ++step_) {
+            ClearLog();
+            before_ = form->Design;
+            const int roll = Pick(100);
+            std::string action;
+            if (roll < 15) {
+                action = "undo";
+                document.Undo();
+                if (at > 0) --at, ++undone_;
+            } else if (roll < 25) {
+                action = "redo";
+                document.Redo();
+                if (at + 1 < states.size()) ++at, ++redone_;
+            } else {
+                action = RandomAction();
+                if (!(form->Design == before_)) {
+                    states.resize(++at);
+                    states.push_back({form->Design, ControlSnapshot(*form)});
+                }
+            }
+            history_.push_back(action);
+            if (history_.size() > 12) history_.pop_front();
+            if (!CheckState(action, states, at)) return;
+        }
+        std::printf("seed %u: %d steps, %zu on the stack at the end, %d undone, %d redone\n", seed,
+                    UndoSteps, states.size() - 1, undone_, redone_);
+        undone_ = redone_ = 0;
+        while (document.Stack().canUndo())
+            document.Undo();
+        EXPECT_EQ(WriteDesign(form->Design), startBytes) << Where("undo everything");
+        EXPECT_TRUE(form->Design == states.front().Design) << Where("undo everything");
+        EXPECT_EQ(ControlSnapshot(*form), states.front().Controls) << Where("undo everything");
+        EXPECT_FALSE(document.Modified());
+    }
+
+  private:
+    static constexpr int UndoSteps = 2000;
+    int undone_ = 0;
+    int redone_ = 0;
+
+    bool CheckState(const std::string& action, const std::vector<State>& states, size_t at) {
+        const QUndoStack& stack = form->Document.Stack();
+        if (static_cast<size_t>(stack.count()) + 1 != states.size() ||
+            static_cast<size_t>(stack.index()) != at) {
+            ADD_FAILURE() << "the undo stack holds " << stack.count() << " steps at "
+                          << stack.index() << ", the session made " << states.size() - 1
+                          << " and stands at " << at << "\n"
+                          << Where(action);
+            return false;
+        }
+        if (!(form->Design == states[at].Design) ||
+            WriteDesign(form->Design) != WriteDesign(states[at].Design)) {
+            ADD_FAILURE() << "the design differs from the one of its step\n" << Where(action);
+            return false;
+        }
+        const std::string controls = ControlSnapshot(*form);
+        if (controls != states[at].Controls) {
+            EXPECT_EQ(controls, states[at].Controls) << Where(action);
+            return false;
+        }
+        return Check(action);
+    }
+};
+
+TEST_F(UndoSoakTest, UndoAndRedoGiveBackEveryStepOfARandomSession) {
+    for (uint32_t seed : Seeds()) {
+        NewDesign(form->Design, TechIS, ForLoading::No);
+        form->FillTree();
+        form->RefreshAll();
+        RunWithUndo(seed);
         if (HasFailure()) return;
     }
 }
