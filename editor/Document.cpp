@@ -15,9 +15,13 @@ class DesignStep : public QUndoCommand {
         : document_(document), before_(before), after_(document.design_), fileBefore_(fileBefore),
           fileAfter_(document.fileName_), source_(source), gesture_(gesture) {}
 
-    void undo() override { document_.Restore(before_, fileBefore_); }
+    // Only a step that changed the file (a load, a new design) puts its file name back: the
+    // other steps keep the name of the file the design was last saved to.
+    void undo() override {
+        document_.Restore(before_, FileChanged() ? fileBefore_ : document_.fileName_);
+    }
     void redo() override {
-        if (taken_) document_.Restore(after_, fileAfter_);
+        if (taken_) document_.Restore(after_, FileChanged() ? fileAfter_ : document_.fileName_);
         taken_ = true;
     }
 

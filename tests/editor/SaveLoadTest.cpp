@@ -1,5 +1,6 @@
 // Save and Load through the editor form: the overwrite question, failed saves, invalid files.
 #include "EditorFixture.h"
+#include "FileSizeLimit.h"
 
 #include "files/DesignFile.h"
 #include "model/MechDesign.h"
@@ -7,11 +8,9 @@
 
 #include <QFileDialog>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -190,29 +189,6 @@ TEST_F(SaveLoadTest, FailedSaveShowsTheFileAndChangesNothing) {
         std::filesystem::remove_all(Here("IS"));
     }
 }
-
-// While it lives, files of this process may grow to a few bytes only: a write past that fails
-// with EFBIG, as on a full disk, instead of ending the process.
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &old_);
-        oldSignal_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = old_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, oldSignal_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-  private:
-    rlimit old_{};
-    void (*oldSignal_)(int) = SIG_DFL;
-};
 
 // A save that runs out of room keeps the old file byte for byte, or leaves no file at all, and
 // says why.
