@@ -18,26 +18,16 @@ files=10000
 runs=11
 startup_runs=201
 cores=8-15
-usage="usage: bench/check_bench.sh [--build DIR] [--before REV] [--files N] [--runs N] [--cores LIST] [--startup-runs N]"
-while [ $# -gt 0 ]; do
-    case "$1" in
-    --build) build=$(realpath -m "$2"); shift 2 ;;
-    --before) before=$2; shift 2 ;;
-    --files) files=$2; shift 2 ;;
-    --runs) runs=$2; shift 2 ;;
-    --cores) cores=$2; shift 2 ;;
-    --startup-runs) startup_runs=$2; shift 2 ;;
-    *) echo "$usage" >&2; exit 2 ;;
-    esac
-done
+kestrel_options "bench/check_bench.sh [--build DIR] [--before REV] [--files N] [--runs N] [--cores LIST] [--startup-runs N]" \
+    --build=build/ --before=before --files=files --runs=runs --cores=cores \
+    --startup-runs=startup_runs -- "$@"
 
 # Others may build on this machine too.
 export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-6}
 kestrel_build "$build" kestrel-cli load_bench busy_loop timed_run
 busy="$build/bench/busy_loop"
 timer="$build/bench/timed_run"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+kestrel_scratch
 
 # The cores as a list of numbers, in the order given.
 mapfile -t core_list < <(python3 -c '
@@ -74,7 +64,7 @@ printf '%s\n' "${names[@]}" >"$work/all"
 # would spend longer on that than kestrel-cli -j 8 on the files.
 timed() { "$timer" "$@" || true; }
 rate() { echo "scale=0; $files / $1" | bc; }
-ratio() { echo "scale=2; $1 / $2" | bc; }
+ratio() { kestrel_ratio "$@"; }
 
 # The same bytes, or nothing to compare.
 "$after_cli" check -j 1 "${names[@]}" >"$work/after.jsonl" || true

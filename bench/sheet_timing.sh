@@ -10,20 +10,13 @@ source "$repo/scripts/common.sh"
 
 build="$repo/build"
 runs=21
-while [ $# -gt 0 ]; do
-    case "$1" in
-    --build) build=$(realpath -m "$2"); shift 2 ;;
-    --runs) runs=$2; shift 2 ;;
-    *) echo "usage: bench/sheet_timing.sh [--build DIR] [--runs N]" >&2; exit 2 ;;
-    esac
-done
+kestrel_options "bench/sheet_timing.sh [--build DIR] [--runs N]" --build=build/ --runs=runs -- "$@"
 
 kestrel_build "$build" kestrel-cli
 cli="$build/cli/kestrel-cli"
 fixtures="$repo/tests/fixtures"
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+kestrel_scratch
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 

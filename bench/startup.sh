@@ -19,16 +19,8 @@ before=
 runs=41
 instructions=
 keep=
-while [ $# -gt 0 ]; do
-    case "$1" in
-    --build) build=$(realpath -m "$2"); shift 2 ;;
-    --before) before=$(realpath -m "$2"); shift 2 ;;
-    --runs) runs=$2; shift 2 ;;
-    --instructions) instructions=1; shift ;;
-    --keep) keep=$(realpath -m "$2"); shift 2 ;;
-    *) echo "usage: bench/startup.sh [--build DIR] [--before DIR] [--runs N] [--instructions [--keep DIR]]" >&2; exit 2 ;;
-    esac
-done
+kestrel_options "bench/startup.sh [--build DIR] [--before DIR] [--runs N] [--instructions [--keep DIR]]" \
+    --build=build/ --before=before/ --runs=runs --instructions=instructions! --keep=keep/ -- "$@"
 
 "$repo/scripts/install-deps.sh"
 kestrel_build "$build" kestrel empty_window first_frame

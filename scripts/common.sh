@@ -23,6 +23,33 @@ kestrel_build() {
     return 1
 }
 
+# kestrel_options USAGE SPEC... -- ARG...: reads a script's options ARG... into the variables the
+# SPECs name and exits with USAGE (status 2) at anything else. A SPEC is --name=VARIABLE for an
+# option with a value, --name=VARIABLE/ for a path (made absolute), --name=VARIABLE! for a switch
+# (the variable is set to 1).
+kestrel_options() {
+    local usage=$1 spec
+    local -A specs=()
+    shift
+    while [ "$1" != -- ]; do
+        specs[${1%%=*}]=${1#*=}
+        shift
+    done
+    shift
+    while [ $# -gt 0 ]; do
+        spec=${specs[${1:-?}]:-}
+        if [ -z "$spec" ] || { [[ $spec != *! ]] && [ $# -lt 2 ]; }; then
+            echo "usage: $usage" >&2
+            exit 2
+        fi
+        case "$spec" in
+        *!) printf -v "${spec%!}" 1; shift ;;
+        */) printf -v "${spec%/}" '%s' "$(realpath -m "$2")"; shift 2 ;;
+        *) printf -v "$spec" '%s' "$2"; shift 2 ;;
+        esac
+    done
+}
+
 # kestrel_median: the median of the numbers on standard input, one a line, as written there; of
 # an even count the mean of the middle two; nothing for none.
 kestrel_median() {
