@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <utility>
 
 namespace kestrel {
 
@@ -73,25 +74,17 @@ void WriteArms(std::string& out, const MechDesign& d) {
     if (d.Has(FlagQuad)) {
         out += " QUAD";
     } else {
-        struct Actuator {
-            int32_t Location;
-            int32_t Slot;
-            int32_t Code;
-            const char* Token;
-        };
-        static constexpr Actuator actuators[] = {{LocLA, 2, SlotLowerArm, "LL"},
-                                                 {LocLA, 3, SlotHand, "LH"},
-                                                 {LocRA, 2, SlotLowerArm, "RL"},
-                                                 {LocRA, 3, SlotHand, "RH"}};
-        for (const Actuator& a : actuators) {
-            int32_t code = d.Slots[a.Location][a.Slot];
-            // A hand without lower arm moves down to slot 2 when what stood there goes.
-            if (a.Code == SlotHand && (d.Slots[a.Location][2] & ~PodBit) == SlotHand)
-                code = d.Slots[a.Location][2];
-            if (code == a.Code)
-                Append(out, " %s", a.Token);
-            else if (code == (a.Code | PodBit))
-                Append(out, " *%s", a.Token);
+        // The actuators each arm has, wherever its Hand stands.
+        for (int32_t arm : {LocLA, LocRA}) {
+            const ArmActuatorSlots actuators = ArmActuatorsOf(d, arm);
+            const char* side = arm == LocLA ? "L" : "R";
+            const std::pair<int32_t, const char*> parts[] = {{actuators.LowerArm, "L"},
+                                                             {actuators.Hand, "H"}};
+            for (const auto& [slot, part] : parts) {
+                if (slot == NoSlot) continue;
+                const bool pod = (d.Slots[arm][slot] & PodBit) != 0;
+                Append(out, " %s%s%s", pod ? "*" : "", side, part);
+            }
         }
     }
     EndLine(out);

@@ -2,6 +2,7 @@
 #include "model/Limbs.h"
 
 #include "model/Armour.h"
+#include "model/Slots.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -11,9 +12,8 @@ namespace kestrel {
 
 namespace {
 
-int32_t Plain(int32_t code) {
-    return code & ~PodBit;
-}
+// Slots a front leg has for equipment, behind its four actuators.
+constexpr int32_t LegSpareSlots = 2;
 
 const char* ArmWord(int32_t arm) {
     return arm == LocLA ? "left" : "right";
@@ -23,77 +23,62 @@ std::string NoRoomMessage(int32_t arm, bool both) {
     return std::string("No room for new ") + ArmWord(arm) + " arm crit" + (both ? "s" : "");
 }
 
-// Moves the arm's slots from index from onwards by shift places (towards the end when shift is
-// positive); the slots that open up are emptied, the last ones pushed out must be empty.
-void ShiftSlots(MechDesign& d, int32_t arm, int32_t from, int32_t shift) {
+// The arm's equipment below its Upper Arm, in its order: every slot that is not one of the
+// arm's actuators. Returns how many were written to equipment.
+int32_t ArmEquipment(const MechDesign& d, int32_t arm, int32_t (&equipment)[MaxSlots]) {
+    const ArmActuatorSlots actuators = ArmActuatorsOf(d, arm);
+    int32_t count = 0;
+    for (int32_t i = 2; i < MaxSlots; ++i) {
+        const int32_t code = d.Slots[arm][i];
+        if (code != SlotEmpty && i != actuators.LowerArm && i != actuators.Hand)
+            equipment[count++] = code;
+    }
+    return count;
+}
+
+// Lays the arm out again below its Upper Arm: the actuators given (SlotEmpty for none), then
+// the arm's equipment in its order. Equipment never leaves the arm; the arm's gap closes.
+void LayOutArm(MechDesign& d, int32_t arm, int32_t lowerArm, int32_t hand) {
+    int32_t equipment[MaxSlots];
+    const int32_t count = ArmEquipment(d, arm, equipment);
     int32_t* slots = d.Slots[arm];
-    if (shift > 0) {
-        for (int32_t i = MaxSlots - 1; i >= from + shift; --i)
-            slots[i] = slots[i - shift];
-        std::fill(slots + from, slots + from + shift, SlotEmpty);
-    } else {
-        const int32_t by = -shift;
-        for (int32_t i = from - by; i + by < MaxSlots; ++i)
-            slots[i] = slots[i + by];
-        std::fill(slots + MaxSlots - by, slots + MaxSlots, SlotEmpty);
+    int32_t at = 2;
+    for (int32_t code : {lowerArm, hand}) {
+        if (code != SlotEmpty) slots[at++] = code;
     }
-}
-
-EditOutcome RestoreBoth(MechDesign& d, int32_t arm, int32_t m) {
-    if (m == 0) return EditOutcome::None();
-    if (m > d.FreeSlots[arm]) return EditOutcome::Refused(NoRoomMessage(arm, true));
-    ShiftSlots(d, arm, 4 - m, m);
-    // A Lower Arm already there keeps its pod mark.
-    if (m == 2) d.Slots[arm][2] = SlotLowerArm;
-    d.Slots[arm][3] = SlotHand;
-    d.FreeSlots[arm] -= m;
-    return EditOutcome::Lists(true, {arm});
-}
-
-EditOutcome LowerArmOnly(MechDesign& d, int32_t arm, int32_t m) {
-    if (m == 1) return EditOutcome::None();
-    if (m == 0) {
-        ShiftSlots(d, arm, 4, -1);
-        d.FreeSlots[arm] += 1;
-        return EditOutcome::Lists(true, {arm});
-    }
-    if (d.FreeSlots[arm] == 0) return EditOutcome::Refused(NoRoomMessage(arm, false));
-    ShiftSlots(d, arm, 2, 1);
-    d.Slots[arm][2] = SlotLowerArm;
-    d.FreeSlots[arm] -= 1;
-    return EditOutcome::Lists(true, {arm});
-}
-
-EditOutcome NoActuators(MechDesign& d, int32_t arm, int32_t m) {
-    if (m == 2) return EditOutcome::None();
-    ShiftSlots(d, arm, 4 - m, -(2 - m));
-    d.FreeSlots[arm] += 2 - m;
-    return EditOutcome::Lists(true, {arm});
+    std::copy(equipment, equipment + count, slots + at);
+    std::fill(slots + at + count, slots + MaxSlots, SlotEmpty);
+    d.FreeSlots[arm] = SlotCapacity(d, arm) - at - count;
 }
 
 EditOutcome MakeQuad(MechDesign& d) {
     if (d.Has(FlagQuad)) return EditOutcome::None();
-    // Both arms are tested before either changes.
-    for (int32_t arm : {LocLA, LocRA}) {
+    // Both arms are tested before either changes: a front leg has two slots for equipment, and
+    // what the legs take must leave the slots Endo Steel, Ferro-Fibrous and TSM reserve.
+    int32_t equipment[2][MaxSlots];
+    int32_t count[2];
+    int32_t spare = SpareCriticals(d);
+    for (int32_t side = 0; side < 2; ++side) {
+        const int32_t arm = side == 0 ? LocLA : LocRA;
         const int32_t free = d.FreeSlots[arm];
-        if (free < MissingActuators(d, arm) + 6) {
+        count[side] = ArmEquipment(d, arm, equipment[side]);
+        spare -= free - (LegSpareSlots - count[side]);
+        if (count[side] > LegSpareSlots || spare < 0) {
             char text[96];
             std::snprintf(text, sizeof text, "Too much equipment in %s to turn it into a leg (%d)",
                           arm == LocLA ? "Left Arm" : "Right Arm", free);
             return EditOutcome::Refused(text);
         }
     }
-    for (int32_t arm : {LocLA, LocRA}) {
-        const int32_t m = MissingActuators(d, arm);
+    for (int32_t side = 0; side < 2; ++side) {
+        const int32_t arm = side == 0 ? LocLA : LocRA;
+        // The equipment starts at slot 4, behind the leg's four actuators.
         int32_t* slots = d.Slots[arm];
-        for (int32_t i = 5; i >= m + 2; --i)
-            slots[i] = slots[i - m];
-        slots[0] = SlotHip;
-        slots[1] = SlotUpperLeg;
-        slots[2] = SlotLowerLeg;
-        slots[3] = SlotFoot;
-        std::fill(slots + 6, slots + MaxSlots, SlotEmpty);
-        d.FreeSlots[arm] -= m + 6;
+        std::fill(slots, slots + MaxSlots, SlotEmpty);
+        constexpr int32_t leg[] = {SlotHip, SlotUpperLeg, SlotLowerLeg, SlotFoot};
+        std::copy(std::begin(leg), std::end(leg), slots);
+        std::copy(equipment[side], equipment[side] + count[side], slots + 4);
+        d.FreeSlots[arm] = LegSpareSlots - count[side];
     }
     d.Flags |= FlagQuad;
     ResetInternal(d);
@@ -118,23 +103,36 @@ EditOutcome MakeBiped(MechDesign& d) {
 } // namespace
 
 int32_t MissingActuators(const MechDesign& d, int32_t arm) {
-    if (Plain(d.Slots[arm][3]) == SlotHand) return 0;
-    if (Plain(d.Slots[arm][2]) == SlotLowerArm) return 1;
-    return 2;
+    const ArmActuatorSlots actuators = ArmActuatorsOf(d, arm);
+    return !actuators.HasLowerArm() + !actuators.HasHand();
 }
 
 EditOutcome SetArmShape(MechDesign& d, int32_t arm, ArmShape shape) {
     if (d.Has(FlagQuad) || (arm != LocLA && arm != LocRA)) return EditOutcome::None();
-    const int32_t m = MissingActuators(d, arm);
-    switch (shape) {
-    case ArmShape::Full:
-        return RestoreBoth(d, arm, m);
-    case ArmShape::NoHand:
-        return LowerArmOnly(d, arm, m);
-    case ArmShape::NoLowerArm:
-        return NoActuators(d, arm, m);
+    const ArmActuatorSlots actuators = ArmActuatorsOf(d, arm);
+    // The switch set to the shape it shows, as every refresh sets it, is no change.
+    if (shape == ArmActuators(d, arm)) return EditOutcome::None();
+    const int32_t* slots = d.Slots[arm];
+    // Actuators already there keep their pod marks.
+    const int32_t lowerArm = actuators.HasLowerArm() ? slots[actuators.LowerArm] : SlotLowerArm;
+    const int32_t hand = actuators.HasHand() ? slots[actuators.Hand] : SlotHand;
+    int32_t wantLowerArm = SlotEmpty;
+    int32_t wantHand = SlotEmpty;
+    // A Hand without Lower Arm comes out first; the next click puts the Lower Arm in.
+    if (shape == ArmShape::Full) {
+        wantLowerArm = lowerArm;
+        wantHand = hand;
+    } else if (shape == ArmShape::NoHand && (actuators.HasLowerArm() || !actuators.HasHand())) {
+        wantLowerArm = lowerArm;
     }
-    return EditOutcome::None();
+    const int32_t added = (wantLowerArm != SlotEmpty) + (wantHand != SlotEmpty) -
+                          actuators.HasLowerArm() - actuators.HasHand();
+    // New actuators need free slots in the arm, and must leave the slots Endo Steel,
+    // Ferro-Fibrous and TSM reserve.
+    if (added > 0 && (added > d.FreeSlots[arm] || added > SpareCriticals(d)))
+        return EditOutcome::Refused(NoRoomMessage(arm, shape == ArmShape::Full));
+    LayOutArm(d, arm, wantLowerArm, wantHand);
+    return EditOutcome::Lists(true, {arm});
 }
 
 EditOutcome SetQuad(MechDesign& d, bool quad) {

@@ -178,6 +178,17 @@ void ResetInternal(MechDesign& d) {
     d.Internal[LocRA] = arm;
 }
 
+ArmActuatorSlots ArmActuatorsOf(const MechDesign& d, int32_t location) {
+    ArmActuatorSlots found;
+    if ((location != LocLA && location != LocRA) || d.Has(FlagQuad)) return found;
+    const int32_t* slots = d.Slots[location];
+    if ((slots[2] & ~PodBit) == SlotLowerArm) found.LowerArm = 2;
+    for (int32_t i : {3, 2}) {
+        if ((slots[i] & ~PodBit) == SlotHand && found.Hand == NoSlot) found.Hand = i;
+    }
+    return found;
+}
+
 int32_t FillSlots(MechDesign& d, int32_t location, int32_t count, int32_t code) {
     assert(ValidLocation(location));
     assert(count >= 0 && count <= d.FreeSlots[location]);

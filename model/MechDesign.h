@@ -96,6 +96,19 @@ inline int32_t SlotCapacity(const MechDesign& d, int32_t location) {
 // Stores at most 63 characters of name.
 void SetName(MechDesign& d, const char* name);
 
+// The actuators a biped's arm has below its Upper Arm, as the slots that hold them (NoSlot for
+// one it lacks), pod-marked or not. A Lower Arm is always slot 2. A Hand follows it in slot 3;
+// an arm without Lower Arm (from a file) may keep its Hand in slot 3, with equipment or the
+// arm's one gap in slot 2 before it, or in slot 2 once what stood there went. A quad's front
+// legs, and every other location, have none of these.
+struct ArmActuatorSlots {
+    int32_t LowerArm = NoSlot;
+    int32_t Hand = NoSlot;
+    bool HasLowerArm() const { return LowerArm != NoSlot; }
+    bool HasHand() const { return Hand != NoSlot; }
+};
+ArmActuatorSlots ArmActuatorsOf(const MechDesign& d, int32_t location);
+
 // Whether NewDesign prepares a design for the editor or for the loader, which puts back the
 // arm actuators and the heat sinks the file names.
 enum class ForLoading : int32_t { No = 0, Yes = 1 };

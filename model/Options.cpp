@@ -97,10 +97,15 @@ void RewriteHeatSinks(MechDesign& d, int32_t multiply, int32_t divide) {
 EditOutcome SetDSHS(MechDesign& d, bool on) {
     const int32_t per = DoubleHeatSinkSlots(d);
     if (on) {
+        // Each location must hold its own heat sinks' growth, and all of it together must leave
+        // the slots Endo Steel, Ferro-Fibrous and TSM reserve.
+        int32_t growth = 0;
         for (int32_t loc = 0; loc < LocationCount; ++loc) {
-            if (d.FreeSlots[loc] < (per - 1) * CountEitherMark(d, loc, SlotHeatSink))
-                return EditOutcome::Refused("Cannot fit DS heatsinks");
+            const int32_t more = (per - 1) * CountEitherMark(d, loc, SlotHeatSink);
+            if (d.FreeSlots[loc] < more) return EditOutcome::Refused("Cannot fit DS heatsinks");
+            growth += more;
         }
+        if (SpareCriticals(d) < growth) return EditOutcome::Refused("Cannot fit DS heatsinks");
         RewriteHeatSinks(d, per, 1);
         d.Flags |= FlagDSHS;
         return AllChanged();
@@ -197,15 +202,10 @@ bool ArmActuatorsSwitchable(const MechDesign& d) {
 }
 
 ArmShape ArmActuators(const MechDesign& d, int32_t arm) {
+    const ArmActuatorSlots actuators = ArmActuatorsOf(d, arm);
     if (d.Has(FlagQuad) || (arm != LocLA && arm != LocRA)) return ArmShape::Full;
-    switch (MissingActuators(d, arm)) {
-    case 0:
-        return ArmShape::Full;
-    case 1:
-        return ArmShape::NoHand;
-    default:
-        return ArmShape::NoLowerArm;
-    }
+    if (!actuators.HasLowerArm()) return ArmShape::NoLowerArm;
+    return actuators.HasHand() ? ArmShape::Full : ArmShape::NoHand;
 }
 
 int32_t StructureReserve(const MechDesign& d) {

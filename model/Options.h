@@ -16,9 +16,9 @@ bool OptionSwitchable(const MechDesign& d, uint32_t flag);
 // Whether the arm actuators may be switched: a quad's front legs have none.
 bool ArmActuatorsSwitchable(const MechDesign& d);
 
-// What an arm carries below its Upper Arm: a biped's arm without a Lower Arm, one with a Lower
-// Arm and no Hand, or a full arm; a pod-mounted actuator is still there. A quad's front legs
-// count as full.
+// What an arm's switch shows of what it carries below its Upper Arm (ArmActuatorsOf): a biped's
+// arm without a Lower Arm (whether or not it keeps a Hand), one with a Lower Arm and no Hand,
+// or a full arm; a pod-mounted actuator is still there. A quad's front legs count as full.
 enum class ArmShape : int32_t { NoLowerArm = 0, NoHand = 1, Full = 2 };
 ArmShape ArmActuators(const MechDesign& d, int32_t arm);
 

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <string>
 #include <vector>
 
 using namespace kestrel;
@@ -227,6 +230,152 @@ TEST(SetQuad, BackToBipedGivesFullArmsAndCutsTheirArmour) {
     const MechDesign biped = d;
     EXPECT_FALSE(SetQuad(d, false).Changed);
     EXPECT_TRUE(SameBytes(d, biped));
+}
+
+} // namespace
+
+namespace {
+
+// Takes free slots out of play (with a code no rule counts) until spare are left beyond the
+// Endo Steel reserve, from every location but those named.
+void LeaveSpare(MechDesign& d, int32_t spare, std::initializer_list<int32_t> keep) {
+    d.Flags |= FlagEndo;
+    for (int32_t loc : {LocHD, LocCT, LocLL, LocRL, LocLT, LocRT, LocLA, LocRA}) {
+        if (std::find(keep.begin(), keep.end(), loc) != keep.end()) continue;
+        const int32_t n = std::min(d.FreeSlots[loc], SpareCriticals(d) - spare);
+        if (n > 0) FillSlots(d, loc, n, SlotFerro);
+    }
+    ASSERT_EQ(SpareCriticals(d), spare);
+}
+
+// Actuators put back, and the legs of a quad, take slots like any equipment: never those the
+// design reserves.
+TEST(LimbChanges, KeepTheSlotsTheDesignReserves) {
+    struct Case {
+        const char* What;
+        int32_t Spare; // left beyond the reserve before the change
+        const char* Refusal;
+    };
+    const auto change = [](MechDesign& d, const char* what) {
+        if (std::strcmp(what, "quad") == 0) return SetQuad(d, true);
+        const bool both = std::strcmp(what, "both") == 0;
+        return SetArmShape(d, LocRA, both ? ArmShape::Full : ArmShape::NoHand);
+    };
+    const Case cases[] = {
+        {"both", 1, "No room for new right arm crits"},
+        {"both", 2, nullptr},
+        {"lower arm", 0, "No room for new right arm crit"},
+        {"lower arm", 1, nullptr},
+        // Both front legs keep 2 of their 8 free slots each: 12 slots.
+        {"quad", 11, "Too much equipment in Right Arm to turn it into a leg (8)"},
+        {"quad", 12, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.What) + " with " + std::to_string(c.Spare) + " spare");
+        const bool quad = std::strcmp(c.What, "quad") == 0;
+        MechDesign d = ArmWith(LocRA, quad ? ArmShape::Full : ArmShape::NoLowerArm, 0);
+        if (quad)
+            ASSERT_NO_FATAL_FAILURE(LeaveSpare(d, c.Spare, {LocLA, LocRA}));
+        else
+            ASSERT_NO_FATAL_FAILURE(LeaveSpare(d, c.Spare, {LocRA}));
+        const MechDesign before = d;
+        const EditOutcome outcome = change(d, c.What);
+        if (c.Refusal != nullptr) {
+            EXPECT_FALSE(outcome.Changed);
+            EXPECT_EQ(outcome.Message, c.Refusal);
+            EXPECT_TRUE(SameBytes(d, before));
+            continue;
+        }
+        EXPECT_TRUE(outcome.Changed);
+        EXPECT_EQ(SpareCriticals(d), 0);
+        EXPECT_TRUE(DesignIsConsistent(d));
+    }
+}
+
+} // namespace
+
+namespace {
+
+// An arm with a Hand but no Lower Arm, as a file may give it: the Hand in slot 3 with the gap
+// before it, with a laser in that gap, or moved down to slot 2 once what filled the gap went.
+enum class LoneHand { Gap, LaserBefore, LaserAfter };
+MechDesign HandWithoutLowerArm(int32_t arm, LoneHand how) {
+    MechDesign d = ArmWith(arm, ArmShape::NoLowerArm, 0);
+    d.Slots[arm][3] = SlotHand;
+    d.FreeSlots[arm] -= 1;
+    if (how == LoneHand::Gap) return d;
+    EXPECT_EQ(AddItem(d, FindRow(d, "Medium Laser"), arm, ModeItem), ResultOk);
+    if (how == LoneHand::LaserBefore) return d;
+    EXPECT_EQ(AddItem(d, FindRow(d, "Small Laser"), arm, ModeItem), ResultOk);
+    EXPECT_EQ(RemoveItem(d, arm, L0), ResultOk);
+    return d;
+}
+
+TEST(LoneHand, ActuatorsOfTheArm) {
+    const struct {
+        LoneHand How;
+        std::vector<int32_t> Slots;
+        int32_t HandSlot;
+    } cases[] = {
+        {LoneHand::Gap, {Sh, UA, SlotEmpty, H}, 3},
+        {LoneHand::LaserBefore, {Sh, UA, L0, H}, 3},
+        {LoneHand::LaserAfter, {Sh, UA, H, L1}, 2},
+    };
+    for (const auto& c : cases) {
+        const MechDesign d = HandWithoutLowerArm(LocRA, c.How);
+        ASSERT_EQ(SlotsOf(d, LocRA), c.Slots);
+        const ArmActuatorSlots actuators = ArmActuatorsOf(d, LocRA);
+        EXPECT_FALSE(actuators.HasLowerArm());
+        EXPECT_EQ(actuators.Hand, c.HandSlot);
+        // The switch shows what slot 2 holds: no Lower Arm.
+        EXPECT_EQ(ArmActuators(d, LocRA), ArmShape::NoLowerArm);
+        EXPECT_EQ(MissingActuators(d, LocRA), 1);
+        EXPECT_TRUE(DesignIsConsistent(d));
+    }
+    MechDesign quad = ArmWith(LocLA, ArmShape::Full, 0);
+    ASSERT_TRUE(SetQuad(quad, true).Changed);
+    EXPECT_FALSE(ArmActuatorsOf(quad, LocLA).HasHand());
+    EXPECT_FALSE(ArmActuatorsOf(quad, LocLT).HasLowerArm());
+}
+
+// No change of such an arm removes its equipment: the switch at the shape it shows does
+// nothing, grayed takes the Hand out, checked puts both actuators in front of the laser, and
+// a front leg keeps the laser.
+TEST(LoneHand, EveryChangeKeepsTheEquipment) {
+    const struct {
+        LoneHand How;
+        ArmShape To;
+        std::vector<int32_t> Slots;
+        int32_t Free;
+    } cases[] = {
+        {LoneHand::Gap, ArmShape::NoHand, {Sh, UA}, 10},
+        {LoneHand::LaserBefore, ArmShape::NoHand, {Sh, UA, L0}, 9},
+        {LoneHand::LaserAfter, ArmShape::NoHand, {Sh, UA, L1}, 9},
+        {LoneHand::Gap, ArmShape::Full, {Sh, UA, LA, H}, 8},
+        {LoneHand::LaserBefore, ArmShape::Full, {Sh, UA, LA, H, L0}, 7},
+        {LoneHand::LaserAfter, ArmShape::Full, {Sh, UA, LA, H, L1}, 7},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.How));
+        MechDesign d = HandWithoutLowerArm(LocLA, c.How);
+        const MechDesign before = d;
+        EXPECT_FALSE(SetArmShape(d, LocLA, ArmShape::NoLowerArm).Changed);
+        EXPECT_TRUE(SameBytes(d, before));
+        ASSERT_TRUE(SetArmShape(d, LocLA, c.To).Changed);
+        EXPECT_EQ(SlotsOf(d, LocLA), c.Slots);
+        EXPECT_EQ(d.FreeSlots[LocLA], c.Free);
+        EXPECT_TRUE(DesignIsConsistent(d));
+    }
+    for (LoneHand how : {LoneHand::Gap, LoneHand::LaserBefore, LoneHand::LaserAfter}) {
+        MechDesign d = HandWithoutLowerArm(LocRA, how);
+        const int32_t code = how == LoneHand::LaserAfter ? L1 : L0;
+        ASSERT_TRUE(SetQuad(d, true).Changed);
+        std::vector<int32_t> leg = {Hip, UL, LL, F};
+        if (how != LoneHand::Gap) leg.push_back(code);
+        EXPECT_EQ(SlotsOf(d, LocRA), leg);
+        EXPECT_EQ(d.FreeSlots[LocRA], how == LoneHand::Gap ? 2 : 1);
+        EXPECT_TRUE(DesignIsConsistent(d));
+    }
 }
 
 } // namespace

@@ -214,6 +214,24 @@ TEST(SetOption, DoubleHeatSinksFollowTheLocationsContents) {
     EXPECT_EQ(d.FreeSlots[LocLT], 4);
 }
 
+// The heat sinks' growth must also leave the slots Endo Steel reserves: two outside heat
+// sinks grow by four slots.
+TEST(SetOption, DoubleHeatSinksKeepTheReservedSlots) {
+    for (int32_t spare : {3, 4}) {
+        MechDesign d = TwoOutsideInLT(10);
+        d.Flags |= FlagEndo;
+        d.Weight = ComputeWeight(d);
+        FillSlots(d, LocRT, d.FreeSlots[LocRT], SlotFerro);
+        LeaveSpare(d, spare, false);
+        if (spare < 4) {
+            ExpectRefused(d, FlagDSHS, true, "Cannot fit DS heatsinks");
+            continue;
+        }
+        ExpectAccepted(d, FlagDSHS, true);
+        EXPECT_EQ(SpareCriticals(d), 0);
+    }
+}
+
 // Pod-mounted heat sinks convert like the others and keep their mark, so the slot count stays
 // the heat sinks times the slots of one.
 TEST(SetOption, DoubleHeatSinksConvertPodMountedOnes) {
