@@ -19,6 +19,10 @@ const char* ChassisMessage(ChassisResult result) {
     case ChassisResult::NoRoomForMasc:
     case ChassisResult::BadMascFlag:
         return "No room for bigger MASC";
+    case ChassisResult::NoRoomForHatchet:
+        return "No room for bigger Hatchet";
+    case ChassisResult::NoRoomForSword:
+        return "No room for bigger Sword";
     case ChassisResult::NoSuchEngine:
         return "No such engine";
     case ChassisResult::JumpAboveWalk:
@@ -86,6 +90,35 @@ void RemoveHeatSinks(MechDesign& d, int32_t k, std::vector<int32_t>& locations) 
 
 namespace {
 
+// Grows or shrinks one mounted entry to the slots its row has at the design's tonnage, in the
+// first location that holds it; false, with nothing changed, when a bigger one does not fit.
+// The first location holding a slot of the entry, either mark, or NoLocation.
+int32_t FirstLocationOf(const MechDesign& d, int32_t entry) {
+    for (int32_t loc = 0; loc < LocationCount; ++loc) {
+        if (CountEitherMark(d, loc, entry | ItemBit) > 0) return loc;
+    }
+    return NoLocation;
+}
+
+bool ResizeEntry(MechDesign& d, int32_t entry, std::vector<int32_t>& locations) {
+    const int32_t plain = entry | ItemBit;
+    const int32_t loc = FirstLocationOf(d, entry);
+    if (loc == NoLocation) return true;
+    // A pod-mounted item grows with pod-marked slots, so the whole item keeps one mark.
+    const int32_t code = CountSlots(d, loc, plain | PodBit) > 0 ? (plain | PodBit) : plain;
+    const int32_t have = CountSlots(d, loc, code);
+    const int32_t need = ItemSlots(d, d.Items[entry].Row);
+    if (need > have) {
+        // The slots a bigger item takes must not be those Endo Steel, Ferro-Fibrous or TSM need.
+        if (d.FreeSlots[loc] < need - have || SpareCriticals(d) < need - have) return false;
+        FillSlots(d, loc, need - have, code);
+    } else if (need < have) {
+        ClearSlots(d, loc, have - need, code);
+    }
+    if (need != have) locations.push_back(loc);
+    return true;
+}
+
 // Grows or shrinks the mounted MASC to the slots the tonnage asks for.
 ChassisResult ResizeMasc(MechDesign& d, std::vector<int32_t>& locations) {
     const int32_t row = FindRow(d, "MASC");
@@ -93,25 +126,21 @@ ChassisResult ResizeMasc(MechDesign& d, std::vector<int32_t>& locations) {
     for (int32_t k = 0; k < d.ItemCount && k < MaxItems && entry < 0; ++k) {
         if (row >= 0 && d.Items[k].Row == row) entry = k;
     }
-    if (entry < 0) return ChassisResult::BadMascFlag;
-    const int32_t plain = entry | ItemBit;
-    int32_t loc = 0;
-    while (loc < LocationCount && CountEitherMark(d, loc, plain) == 0)
-        ++loc;
-    if (loc == LocationCount) return ChassisResult::BadMascFlag;
-    // A pod-mounted MASC grows with pod-marked slots, so the whole item keeps one mark.
-    const int32_t code = CountSlots(d, loc, plain | PodBit) > 0 ? (plain | PodBit) : plain;
-    const int32_t have = CountSlots(d, loc, code);
-    const int32_t need = ItemSlots(d, row);
-    if (need > have) {
-        // The slots a bigger MASC takes must not be those Endo Steel, Ferro-Fibrous or TSM need.
-        if (d.FreeSlots[loc] < need - have || SpareCriticals(d) < need - have)
-            return ChassisResult::NoRoomForMasc;
-        FillSlots(d, loc, need - have, code);
-    } else if (need < have) {
-        ClearSlots(d, loc, have - need, code);
+    if (entry < 0 || FirstLocationOf(d, entry) == NoLocation) return ChassisResult::BadMascFlag;
+    return ResizeEntry(d, entry, locations) ? ChassisResult::Ok : ChassisResult::NoRoomForMasc;
+}
+
+// Hatchets and swords are as big as the tonnage makes them.
+ChassisResult ResizeHandWeapons(MechDesign& d, std::vector<int32_t>& locations) {
+    for (int32_t k = 0; k < d.ItemCount && k < MaxItems; ++k) {
+        const int32_t row = d.Items[k].Row;
+        if (row == FreeItem || IsAmmoRow(row)) continue;
+        const char* name = ItemName(d, k);
+        const bool hatchet = StartsWith(name, "Hatchet");
+        if (!hatchet && !StartsWith(name, "Sword")) continue;
+        if (!ResizeEntry(d, k, locations))
+            return hatchet ? ChassisResult::NoRoomForHatchet : ChassisResult::NoRoomForSword;
     }
-    if (need != have) locations.push_back(loc);
     return ChassisResult::Ok;
 }
 
@@ -124,6 +153,8 @@ ChassisResult ApplyEngineChange(MechDesign& d, int32_t oldRating, std::vector<in
         const ChassisResult masc = ResizeMasc(d, locations);
         if (masc != ChassisResult::Ok) return masc;
     }
+    if (const ChassisResult hand = ResizeHandWeapons(d, locations); hand != ChassisResult::Ok)
+        return hand;
     const int32_t before = OutsideHeatSinks(d, oldRating);
     const int32_t after = OutsideHeatSinks(d, EngineRating(d));
     if (after > before && !PlaceHeatSinks(d, after - before, locations))

@@ -1,6 +1,6 @@
 // The chassis values that size a design (tonnage, walking MP, heat sinks, armour tonnage) and
 // what a change of them moves on its own: heat sinks pushed out of the engine or absorbed by it,
-// a mounted MASC resized to the new tonnage, armour cut to the new maxima.
+// a mounted MASC, hatchet or sword resized to the new tonnage, armour cut to the new maxima.
 #pragma once
 
 #include "model/EditOutcome.h"
@@ -23,7 +23,8 @@ constexpr ChassisRange TonnageRange = {20, 100};
 constexpr ChassisRange WalkRange = {1, 30};
 constexpr ChassisRange HeatSinkRange = {10, 50};
 
-// Answers of the chassis edits. The first four are the answers of ApplyEngineChange.
+// Answers of the chassis edits. The first four are the answers of ApplyEngineChange, which also
+// answers BadMascFlag, NoRoomForHatchet and NoRoomForSword.
 enum class ChassisResult : int32_t {
     Ok = 0,
     TooHeavy = 1,                // the design would exceed its tonnage
@@ -35,6 +36,8 @@ enum class ChassisResult : int32_t {
     NoRoomForNewHeatSinks = 7,   // added heat sinks do not fit
     ArmourTooHeavy = 8,          // the armour would exceed the tonnage
     OutOfRange = 9,              // a value no control offers; nothing is said
+    NoRoomForHatchet = 10,       // a hatchet cannot grow in its location
+    NoRoomForSword = 11,         // a sword cannot grow in its location
 };
 // The log text of a refusal ("" for Ok and OutOfRange).
 const char* ChassisMessage(ChassisResult result);
@@ -59,10 +62,11 @@ bool PlaceHeatSinks(MechDesign& d, int32_t k, std::vector<int32_t>& locations);
 // unmarked ones first, pod-mounted ones once no unmarked one is left. Stops when none is left.
 void RemoveHeatSinks(MechDesign& d, int32_t k, std::vector<int32_t>& locations);
 
-// After Tonnage or WalkMP took its new value: recomputes the weight, resizes a mounted MASC and
-// moves heat sinks between the engine and the slots for the new rating. Answers Ok,
-// TooHeavy, NoRoomForFreedHeatSinks, NoRoomForMasc or BadMascFlag; a refusal may leave the MASC
-// resized, which is why the edits below put the whole design back.
+// After Tonnage or WalkMP took its new value: recomputes the weight, resizes a mounted MASC,
+// hatchet and sword and moves heat sinks between the engine and the slots for the new rating.
+// Answers Ok, TooHeavy, NoRoomForFreedHeatSinks, NoRoomForMasc, BadMascFlag, NoRoomForHatchet
+// or NoRoomForSword; a refusal may leave items resized, which is why the edits below put the
+// whole design back.
 ChassisResult ApplyEngineChange(MechDesign& d, int32_t oldRating, std::vector<int32_t>& locations);
 
 // The chassis edits. A refusal leaves the design as it was, to the byte; a value equal to the

@@ -71,7 +71,8 @@ bool InventoryLine(const MechDesign& d, int32_t loc, int32_t slot, int32_t& quan
     const int32_t lines = CountSameLines(d, loc, slot);
     if (lines < 0) return false;
     const int32_t slots = other >= 0 ? CountSlots(d, loc, code) : ItemSlots(d, d.Items[entry].Row);
-    quantity = slots > 0 ? lines / slots : 0;
+    // An item that is there counts once, even when a file gave it fewer slots than its rule.
+    quantity = slots > 0 ? std::max(lines / slots, 1) : 1;
     where = other >= 0 ? SheetText("%s/%s", LocationCode(loc), LocationCode(other))
                        : std::string(LocationCode(loc));
     if ((d.Items[entry].Extra & RearBit) != 0) where += " (R)";

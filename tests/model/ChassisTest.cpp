@@ -186,6 +186,51 @@ TEST_F(MascTest, NoRoomToGrow) {
     EXPECT_EQ(d, before);
 }
 
+// A hatchet or sword is one slot and one ton (a sword half a ton) per 15 tons, rounded up: a
+// tonnage change resizes it as it resizes a MASC, and refuses when its arm has no room.
+TEST(EngineChange, HandWeaponsFollowTheTonnage) {
+    struct Case {
+        const char* Name;
+        int32_t Tons;
+        int32_t Slots;
+        double Weight;
+    };
+    const Case cases[] = {{"Hatchet", 35, 3, 3.0}, {"Hatchet", 50, 4, 4.0}, {"Sword", 35, 3, 2.0},
+                          {"Sword", 50, 4, 2.5},   {"Hatchet", 20, 2, 2.0}, {"Sword", 20, 2, 1.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Name) + " at " + std::to_string(c.Tons));
+        MechDesign d = Built(20, 4);
+        ASSERT_EQ(AddItem(d, FindRow(d, c.Name), LocRA, ModeItem), ResultOk);
+        ASSERT_EQ(CountSlots(d, LocRA, ItemBit), 2);
+        ASSERT_FALSE(SetTonnage(d, 50).Refused());
+        const ChassisOutcome o = SetTonnage(d, c.Tons);
+        ASSERT_FALSE(o.Refused()) << o.Edit.Message;
+        EXPECT_EQ(CountSlots(d, LocRA, ItemBit), c.Slots);
+        EXPECT_EQ(ItemTons(d, FindRow(d, c.Name)), c.Weight);
+        EXPECT_EQ(d.Weight, ComputeWeight(d));
+        EXPECT_TRUE(DesignIsConsistent(d));
+    }
+    for (const char* name : {"Hatchet", "Sword"}) {
+        MechDesign d = Built(20, 4);
+        ASSERT_EQ(AddItem(d, FindRow(d, name), LocRA, ModeItem), ResultOk);
+        ASSERT_EQ(AddItem(d, FindRow(d, "Sword"), LocLA, ModeItem), ResultOk);
+        FillSlots(d, LocRA, d.FreeSlots[LocRA], SlotFerro);
+        const MechDesign before = d;
+        const ChassisOutcome o = SetTonnage(d, 35);
+        EXPECT_EQ(o.Edit.Message, std::string("No room for bigger ") + name);
+        EXPECT_EQ(d, before);
+    }
+    // The reserve of Endo Steel is no room either.
+    MechDesign endo = Built(20, 4);
+    ASSERT_EQ(AddItem(endo, FindRow(endo, "Hatchet"), LocRA, ModeItem), ResultOk);
+    endo.Flags |= FlagEndo;
+    for (int32_t loc : {LocHD, LocLA, LocLT, LocCT, LocRT, LocLL, LocRL})
+        FillSlots(endo, loc, endo.FreeSlots[loc], SlotFerro);
+    FillSlots(endo, LocRA, endo.FreeSlots[LocRA] - 14, SlotFerro);
+    ASSERT_EQ(SpareCriticals(endo), 0);
+    EXPECT_EQ(SetTonnage(endo, 35).Result, ChassisResult::NoRoomForHatchet);
+}
+
 TEST(EngineChange, MascFlagWithoutMasc) {
     MechDesign d = Skeleton();
     d.Flags |= FlagMASC;

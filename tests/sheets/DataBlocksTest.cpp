@@ -305,6 +305,12 @@ TEST(Inventory, LinesQuantitiesAndLocations) {
              ASSERT_EQ(SlotLabel(d, LocLT, 1), SlotLabel(d, LocLT, 2));
          },
          {"340: 1 | AC/20 | LA/LT", "365: 1 | AC/20 | LT", "415: AMMO"}},
+        {"a hatchet a file gave fewer slots than its tonnage asks for is still there",
+         [](MechDesign& d) {
+             Mounted(d, "Hatchet", LocRA);
+             ClearSlots(d, LocRA, 1, d.Slots[LocRA][4]);
+         },
+         {"340: 1 | Hatchet | RA", "390: AMMO"}},
         {"ammunition: tons in one location add up, each location its own line",
          [](MechDesign& d) {
              Mounted(d, "SRM 4", LocLT);
