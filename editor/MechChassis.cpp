@@ -74,9 +74,11 @@ void TFormMech::EditNameChange() {
 
 void TFormMech::EditWeightChange() {
     if (ShowsDesignValue(SpinWeight, static_cast<int>(Design.Tonnage))) return;
-    const ChassisOutcome outcome = SetTonnage(Design, SpinWeight->Position());
+    const ChassisOutcome outcome =
+        SetTonnage(Design, TonnageAskedFor(Design.Tonnage, SpinWeight->Position()));
+    // Refused, or a step from an odd tonnage that went to a multiple of 5.
+    SpinWeight->SetPosition(static_cast<int>(Design.Tonnage));
     if (outcome.Refused()) {
-        SpinWeight->SetPosition(static_cast<int>(Design.Tonnage));
         ShowChassisRefusal(outcome);
         return;
     }

@@ -104,13 +104,36 @@ bool RemoveUnboughtPoints(MechDesign& d) {
     return true;
 }
 
-void MaxArmour(MechDesign& d) {
-    // 1. The free weight in half tons, no further than the armour control reaches.
-    d.Weight = ComputeWeight(d);
+int32_t ArmourCapacity(const MechDesign& d) {
+    int32_t capacity = 0;
+    for (int32_t loc = 0; loc < LocationCount; ++loc)
+        capacity += ArmourMaximum(d, loc);
+    return capacity;
+}
+
+namespace {
+
+// Half tons of armour that bring the points bought up to what the positions hold, within the
+// free weight and as far as the armour control reaches: points no position could take would
+// only be weight.
+double ArmourToBuy(const MechDesign& d) {
+    const int32_t capacity = ArmourCapacity(d);
+    MechDesign bought = d;
     double extra = 0.0;
-    while (d.Weight + extra + 0.5 <= d.Tonnage &&
-           (d.ArmourTons + extra + 0.5) * 2.0 <= MaxArmourLots)
+    while (ArmourPoints(bought) < capacity && d.Weight + extra + 0.5 <= d.Tonnage &&
+           (d.ArmourTons + extra + 0.5) * 2.0 <= MaxArmourLots) {
         extra += 0.5;
+        bought.ArmourTons = d.ArmourTons + extra;
+    }
+    return extra;
+}
+
+} // namespace
+
+void MaxArmour(MechDesign& d) {
+    // 1. The half tons to buy.
+    d.Weight = ComputeWeight(d);
+    const double extra = ArmourToBuy(d);
 
     // 2. Room of each front position; a torso keeps what its rear already holds.
     int32_t cap[LocationCount];

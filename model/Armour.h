@@ -70,8 +70,13 @@ bool RemoveArmourPoints(MechDesign& d, int32_t n);
 // does; true when there were any.
 bool RemoveUnboughtPoints(MechDesign& d);
 
-// "Max": buys the armour the free weight allows, in half tons up to the armour control's
-// maximum, and places points round the front positions from CT; rear armour is never filled.
+// Armour points the eleven positions hold together: each location's maximum, a torso's front
+// and rear sharing theirs.
+int32_t ArmourCapacity(const MechDesign& d);
+// "Max": buys the fewest half tons that bring the points bought up to ArmourCapacity, never more
+// than the free weight allows nor beyond the armour control's maximum, and places points round
+// the front positions from CT; rear armour is never filled, so the points left unplaced wait
+// for the rear bars.
 void MaxArmour(MechDesign& d);
 // Levels two front positions with the points to spare, or by moving points from the stronger
 // side to the weaker when too few are spare.

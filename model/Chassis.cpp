@@ -201,6 +201,14 @@ ChassisOutcome SetTonnage(MechDesign& d, int32_t tons) {
     return outcome;
 }
 
+int32_t TonnageAskedFor(double tonnage, int32_t position) {
+    const auto now = static_cast<int32_t>(std::clamp(tonnage, -1e6, 1e6));
+    if (position % 5 == 0 || position == now) return position;
+    const int32_t below = now - (now % 5 + 5) % 5; // the multiple of 5 at or below now
+    if (position > now) return below + 5;
+    return below == now ? now - 5 : below;
+}
+
 ChassisOutcome SetWalkMP(MechDesign& d, int32_t walkMP) {
     if (walkMP < WalkRange.Low || walkMP > WalkRange.High)
         return Refusal(ChassisResult::OutOfRange);

@@ -73,6 +73,10 @@ ChassisResult ApplyEngineChange(MechDesign& d, int32_t oldRating, std::vector<in
 // design's is no change.
 // Tonnage in tons (20..100 in steps of 5): structure, armour maxima and armour follow.
 ChassisOutcome SetTonnage(MechDesign& d, int32_t tons);
+// The tonnage a position of the tonnage control asks for. The control steps by 5, so from a
+// tonnage no multiple of 5 (a file's W:52) an arrow gives 57 or 47: that stands for the next
+// multiple of 5 in its direction, 55 or 50. Every other position is its own tonnage.
+int32_t TonnageAskedFor(double tonnage, int32_t position);
 // Walking MP (1..30); the running MP follows.
 ChassisOutcome SetWalkMP(MechDesign& d, int32_t walkMP);
 // Total heat sinks (10..50).

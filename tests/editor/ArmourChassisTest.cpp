@@ -103,21 +103,43 @@ TEST_F(ArmourChassisTest, RearBarsStopAtTheirLimitsSilentlyOnAHundredTons) {
 }
 
 TEST_F(ArmourChassisTest, MaxBuysTheFreeWeightAndNeverTheRear) {
-    // Three tons left over: take the rest as armour first.
+    // Three tons left over, on a design whose positions hold more than they buy.
+    Chassis(60, 4, 0);
     const double free = form->Design.Tonnage - form->Design.Weight;
-    form->SpinArmour->SetPosition(static_cast<int>((free - 3.0) * 2));
+    form->SpinSinks->SetPosition(10 + static_cast<int>(free) - 3);
+    form->SpinArmour->SetPosition(static_cast<int>((free - static_cast<int>(free)) * 2));
+    ASSERT_EQ(form->Design.Tonnage - form->Design.Weight, 3.0);
+    const double before = form->Design.ArmourTons;
     form->ButtonAMax->click();
-    EXPECT_EQ(form->Design.ArmourTons, free);
-    EXPECT_EQ(form->SpinArmour->Position(), static_cast<int>(free * 2));
-    EXPECT_EQ(form->LabelWeight->text(), "Weight: 20.0/20");
-    const int32_t fronts[LocationCount] = {9, 6, 10, 12, 10, 6, 8, 8};
-    for (int32_t loc = 0; loc < LocationCount; ++loc)
-        EXPECT_EQ(form->Design.Armour[loc], fronts[loc]) << LocationCode(loc);
+    EXPECT_EQ(form->Design.ArmourTons, before + 3.0);
+    EXPECT_EQ(form->SpinArmour->Position(), static_cast<int>(form->Design.ArmourTons * 2));
+    EXPECT_EQ(form->LabelWeight->text(), "Weight: 60.0/60");
     for (int32_t rear : {ArmLR, ArmCR, ArmRR})
         EXPECT_EQ(form->Design.Armour[rear], 0);
     char points[32];
-    std::snprintf(points, sizeof points, "69/%d points", ArmourPoints(form->Design));
+    std::snprintf(points, sizeof points, "%d/%d points", ArmourPoints(form->Design),
+                  ArmourPoints(form->Design));
     EXPECT_EQ(form->LabelPoints->text().toStdString(), points);
+    ExpectCountersFollowTheDesign();
+}
+
+// On a 100-ton skeleton Max buys the 19.5 tons whose 312 points reach the 307 the positions hold,
+// not the 50 tons the weight allows; the fronts take all 307 and the log stays empty.
+TEST_F(ArmourChassisTest, MaxBuysOnlyArmourThatCanBePlaced) {
+    Chassis(100, 1, 0);
+    form->ButtonAMax->click();
+    EXPECT_EQ(form->Design.ArmourTons, 19.5);
+    EXPECT_EQ(form->SpinArmour->Position(), 39);
+    EXPECT_EQ(form->LabelArmour->text(), "Armour: 39");
+    EXPECT_EQ(form->LabelPoints->text(), "307/312 points");
+    const int32_t fronts[LocationCount] = {9, 34, 42, 62, 42, 34, 42, 42};
+    for (int32_t loc = 0; loc < LocationCount; ++loc)
+        EXPECT_EQ(form->Design.Armour[loc], fronts[loc]) << LocationCode(loc);
+    EXPECT_EQ(form->Boxes[LocCT]->Line(12), "62+0/62 (31)");
+    // A second press buys nothing more.
+    form->ButtonAMax->click();
+    EXPECT_EQ(form->Design.ArmourTons, 19.5);
+    EXPECT_EQ(Messages(), 0);
     ExpectCountersFollowTheDesign();
 }
 
@@ -344,7 +366,7 @@ TEST_F(ArmourChassisTest, NewButtonsStartTheSkeletonOfTheirTechBase) {
 // control to its right: a clipped "Weight: 100.0/100" reads as ten tons.
 TEST_F(ArmourChassisTest, ChassisLabelsShowTheirWholeTextAtTheLargestValues) {
     Chassis(100, 4, 0);
-    form->ButtonAMax->click();
+    form->SpinArmour->SetPosition(static_cast<int>((100 - form->Design.Weight) * 2));
     ASSERT_EQ(form->LabelWeight->text(), "Weight: 100.0/100");
     struct Case {
         Caption* label;

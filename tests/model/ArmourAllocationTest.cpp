@@ -115,17 +115,19 @@ TEST(RemoveArmourPoints, TakesOnePointAtATimeRoundThePositions) {
 }
 
 TEST(MaxArmour, BuysTheFreeWeightAndStartsAtTheCentreTorso) {
-    MechDesign d = Design(20, 0.0);
+    // Three tons free, and room for more points than they buy.
+    MechDesign d = Design(60, 0.0);
     const double free = d.Tonnage - d.Weight;
-    ASSERT_GE(free, 3.0);
-    d.ArmourTons = free - 3.0; // three tons left over, no point placed
+    d.HeatSinks += static_cast<int32_t>(free) - 3;    // the weight only counts
+    d.ArmourTons = free - static_cast<int32_t>(free); // and half a ton, no point placed
     d.Weight = ComputeWeight(d);
-    const int32_t before = ArmourPoints(d);
+    ASSERT_EQ(d.Tonnage - d.Weight, 3.0);
+    const double before = d.ArmourTons;
     MaxArmour(d);
-    EXPECT_EQ(d.ArmourTons, free);
+    EXPECT_EQ(d.ArmourTons, before + 3.0);
     EXPECT_EQ(d.Weight, d.Tonnage);
-    EXPECT_EQ(PlacedArmour(d), std::min(ArmourPoints(d), 69)); // 69: all front maxima
-    EXPECT_GT(ArmourPoints(d), before);
+    EXPECT_EQ(PlacedArmour(d), ArmourPoints(d));
+    EXPECT_EQ(d.Armour[ArmCT], ArmourPoints(d) / 8 + (ArmourPoints(d) % 8 > 0)); // CT first
 
     // One point to place and no weight to spare: it goes to the centre torso.
     MechDesign one = Design(20, 0.5);
@@ -154,11 +156,41 @@ TEST(MaxArmour, NeverFillsTheRearAndLeavesUnplacedPoints) {
     EXPECT_LE(d.Weight, d.Tonnage);
 }
 
-TEST(MaxArmour, StopsAtWhatTheArmourControlShows) {
-    MechDesign d = Design(100, 0.0);
-    MaxArmour(d);
-    EXPECT_EQ(d.ArmourTons, MaxArmourLots * 0.5);
-    EXPECT_LE(d.Weight, d.Tonnage);
+// Max buys no points that no position could take: the fewest half tons whose points reach what
+// the eleven positions hold together, front and rear.
+TEST(MaxArmour, BuysOnlyWhatThePositionsHold) {
+    struct Case {
+        double Tonnage;
+        bool Ferro;
+        double ArmourTons;
+        int32_t Capacity;
+        int32_t Placed;
+    };
+    const Case cases[] = {
+        {100, false, 19.5, 307, 307}, // 312 points: the five beyond the fronts wait for the rear
+        {100, true, 17.5, 307, 307},  // 313.6 points with Ferro-Fibrous
+        {20, false, 4.5, 69, 69},     // 72 points
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.Tonnage) + (c.Ferro ? " Ferro-Fibrous" : ""));
+        MechDesign d = Design(c.Tonnage, 0.0);
+        if (c.Ferro) d.Flags |= FlagFerro;
+        ASSERT_EQ(ArmourCapacity(d), c.Capacity);
+        MaxArmour(d);
+        EXPECT_EQ(d.ArmourTons, c.ArmourTons);
+        EXPECT_GE(ArmourPoints(d), c.Capacity);
+        d.ArmourTons -= 0.5;
+        EXPECT_LT(ArmourPoints(d), c.Capacity) << "one half ton fewer is too few";
+        d.ArmourTons += 0.5;
+        EXPECT_EQ(PlacedArmour(d), c.Placed);
+        EXPECT_EQ(d.Armour[ArmLR] + d.Armour[ArmCR] + d.Armour[ArmRR], 0);
+        EXPECT_EQ(d.Weight, ComputeWeight(d));
+    }
+    // Points already bought beyond what the positions hold: nothing more is bought.
+    MechDesign full = Design(20, 6.0);
+    MaxArmour(full);
+    EXPECT_EQ(full.ArmourTons, 6.0);
+    EXPECT_EQ(PlacedArmour(full), 69);
 }
 
 TEST(BalancePair, RaisesTheWeakerSideOrSharesThePoints) {

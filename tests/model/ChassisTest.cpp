@@ -231,6 +231,36 @@ TEST(EngineChange, HandWeaponsFollowTheTonnage) {
     EXPECT_EQ(SetTonnage(endo, 35).Result, ChassisResult::NoRoomForHatchet);
 }
 
+// A file's tonnage need not be a multiple of 5; the control's first step from it goes to one.
+TEST(SetTonnage, FirstStepFromAnOddTonnage) {
+    const struct {
+        double Tonnage;
+        int32_t Position;
+        int32_t Asked;
+    } cases[] = {{52, 57, 55},   {52, 47, 50}, {53, 58, 55}, {54, 49, 50}, {52, 52, 52},
+                 {98, 100, 100}, {22, 20, 20}, {50, 55, 55}, {50, 45, 45}, {52, 60, 60}};
+    for (const auto& c : cases)
+        EXPECT_EQ(TonnageAskedFor(c.Tonnage, c.Position), c.Asked)
+            << c.Tonnage << " at " << c.Position;
+
+    for (int32_t position : {57, 47}) {
+        MechDesign d = Built(50, 4);
+        d.Tonnage = 52;
+        ResetInternal(d);
+        d.Weight = ComputeWeight(d);
+        const ChassisOutcome o = SetTonnage(d, TonnageAskedFor(d.Tonnage, position));
+        ASSERT_FALSE(o.Refused()) << o.Edit.Message;
+        EXPECT_EQ(d.Tonnage, position > 52 ? 55 : 50);
+        EXPECT_TRUE(DesignIsConsistent(d));
+    }
+    // The usual checks still hold: 57 tons at walk 7 may not go to 60 (rating 420).
+    MechDesign fast = Built(55, 7);
+    fast.Tonnage = 57;
+    const MechDesign before = fast;
+    EXPECT_EQ(SetTonnage(fast, TonnageAskedFor(57, 62)).Result, ChassisResult::NoSuchEngine);
+    EXPECT_EQ(fast, before);
+}
+
 TEST(EngineChange, MascFlagWithoutMasc) {
     MechDesign d = Skeleton();
     d.Flags |= FlagMASC;
