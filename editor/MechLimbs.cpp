@@ -45,6 +45,8 @@ void TFormMech::SwitchArm(QCheckBox* box, int32_t arm) {
         return;
     }
     ShowOutcome(outcome);
+    // A Hand taken from an arm without Lower Arm leaves the box at a shape the arm does not have.
+    box->setCheckState(ActuatorState(ArmActuators(Design, arm)));
 }
 
 void TFormMech::CheckLActClick() {

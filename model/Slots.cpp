@@ -234,6 +234,8 @@ Result AddItem(MechDesign& d, int32_t row, int32_t location, AddMode mode, doubl
         if (computer.Location == location) left -= slots - over;
         if (computer.Location == spill) left -= over;
         if (left < growSlots) return ResultTCNoRoom;
+        // Nor may it take the slots Endo Steel, Ferro-Fibrous and TSM reserve.
+        if (SpareCriticals(d) < slots + growSlots) return ResultTCNoRoom;
     }
 
     const bool spread = spill >= 0;

@@ -6,11 +6,15 @@
 
 #include "model/Armour.h"
 #include "model/Chassis.h"
+#include "model/Slots.h"
 #include "model/Weight.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+
+#include <algorithm>
+#include <cstring>
 
 namespace kestrel::test {
 namespace {
@@ -141,6 +145,56 @@ TEST_F(ArmourChassisTest, MaxBuysOnlyArmourThatCanBePlaced) {
     EXPECT_EQ(form->Design.ArmourTons, 19.5);
     EXPECT_EQ(Messages(), 0);
     ExpectCountersFollowTheDesign();
+}
+
+// A hatchet mounted at 20 tons grows with the tonnage, is saved at its size, and a tonnage it
+// cannot grow to is refused in the words of the MASC's refusal.
+TEST_F(ArmourChassisTest, HatchetFollowsTheTonnage) {
+    Chassis(20, 4, 0);
+    ASSERT_EQ(AddItem(form->Design, FindRow(form->Design, "Hatchet"), LocRA, ModeItem), ResultOk);
+    form->RefreshAll();
+    form->SpinWeight->ClickUp();
+    form->SpinWeight->ClickUp();
+    form->SpinWeight->ClickUp();
+    ASSERT_EQ(form->Design.Tonnage, 35);
+    const std::vector<std::string> arm = Lines(form->BoxRA);
+    EXPECT_EQ(std::count(arm.begin(), arm.end(), " Hatchet"), 3);
+    EXPECT_EQ(form->Design.Weight, ComputeWeight(form->Design));
+    EXPECT_EQ(Messages(), 0);
+    form->ButtonSaveClick();
+    const std::string saved = ReadFile(Here(DesignFileName(form->Design)));
+    EXPECT_NE(saved.find("E:00: (Hatchet) RA03\r\n"), std::string::npos) << saved;
+
+    // The arm full: 50 tons would need a fourth slot.
+    FillSlots(form->Design, LocRA, form->Design.FreeSlots[LocRA], SlotFerro);
+    form->RefreshAll();
+    const MechDesign before = form->Design;
+    form->SpinWeight->SetPosition(50);
+    EXPECT_EQ(LastMessage(), "No room for bigger Hatchet");
+    EXPECT_EQ(form->SpinWeight->Position(), 35);
+    EXPECT_EQ(std::memcmp(&before, &form->Design, sizeof before), 0);
+    form->SpinWeight->ClickDown();
+    EXPECT_EQ(form->Design.Tonnage, 30);
+    EXPECT_EQ(CountSlots(form->Design, LocRA, ItemBit), 2);
+}
+
+// A file's tonnage that is no multiple of 5 is not stuck: the first arrow goes to one.
+TEST_F(ArmourChassisTest, OddTonnageStepsToAMultipleOfFive) {
+    for (const bool up : {true, false}) {
+        dialogs.FileName(QString::fromStdString(std::string(KESTREL_FIXTURES) + "/Odd.mch"));
+        form->ButtonLoadClick();
+        ASSERT_TRUE(dialogs.Boxes().empty());
+        ASSERT_EQ(form->SpinWeight->Position(), 52);
+        up ? form->SpinWeight->ClickUp() : form->SpinWeight->ClickDown();
+        EXPECT_EQ(form->Design.Tonnage, up ? 55 : 50);
+        EXPECT_EQ(form->SpinWeight->Position(), up ? 55 : 50);
+        EXPECT_EQ(
+            form->LabelWeight->text().toStdString().substr(form->LabelWeight->text().size() - 3),
+            up ? "/55" : "/50");
+        up ? form->SpinWeight->ClickUp() : form->SpinWeight->ClickDown();
+        EXPECT_EQ(form->Design.Tonnage, up ? 60 : 45);
+        EXPECT_EQ(Messages(), 0);
+    }
 }
 
 TEST_F(ArmourChassisTest, BalanceLevelsTheArms) {

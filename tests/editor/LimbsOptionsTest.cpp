@@ -2,6 +2,7 @@
 // refusal is logged and the box, set back, runs its handler again without changing anything.
 #include "EditorFixture.h"
 
+#include "files/DesignFile.h"
 #include "model/Slots.h"
 #include "model/Weight.h"
 
@@ -26,6 +27,13 @@ class LimbsOptionsTest : public EditorTest {
     }
     bool Unchanged(const MechDesign& before) const {
         return std::memcmp(&before, &form->Design, sizeof before) == 0;
+    }
+    // Loads a design of the test fixtures through the Load button; no box is shown.
+    void Load(const char* name) {
+        dialogs.FileName(QString::fromStdString(std::string(KESTREL_FIXTURES) + "/" + name));
+        form->ButtonLoadClick();
+        ASSERT_TRUE(dialogs.Boxes().empty()) << dialogs.Boxes().front().Text.toStdString();
+        ASSERT_EQ(form->Log.LineCount, 0);
     }
 };
 
@@ -173,6 +181,84 @@ TEST_F(LimbsOptionsTest, RefusedOptionBoxesGoBack) {
     EXPECT_EQ(LastMessage(), "Result would be too heavy");
     EXPECT_EQ(form->Log.LineCount, logged + 1);
     EXPECT_TRUE(Unchanged(before));
+}
+
+// An Endo Steel design with no slot to spare beyond its reserve, although its right arm has three
+// free: the actuators, double heat sinks and the quad change each keep the reserve.
+TEST_F(LimbsOptionsTest, SwitchesKeepTheReservedSlots) {
+    ASSERT_NO_FATAL_FAILURE(Load("Reserve.mch"));
+    ASSERT_EQ(SpareCriticals(form->Design), 0);
+    ASSERT_EQ(form->Design.FreeSlots[LocRA], 3);
+    ASSERT_EQ(form->CheckRAct->checkState(), Qt::Unchecked);
+    const MechDesign before = form->Design;
+    const struct {
+        QCheckBox* Box;
+        Qt::CheckState Shown; // after the refusal
+        const char* Message;
+    } cases[] = {
+        {form->CheckRAct, Qt::Unchecked, "No room for new right arm crit"},
+        {form->CheckDSHS, Qt::Unchecked, "Cannot fit DS heatsinks"},
+        {form->CheckQuad, Qt::Unchecked,
+         "Too much equipment in Left Arm to turn it into a leg (0)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Message);
+        const int32_t logged = form->Log.LineCount;
+        c.Box->click();
+        EXPECT_EQ(c.Box->checkState(), c.Shown);
+        EXPECT_EQ(LastMessage(), c.Message);
+        EXPECT_EQ(form->Log.LineCount, logged + 1);
+        EXPECT_TRUE(Unchanged(before));
+    }
+    // Without Endo Steel the same arm takes its Lower Arm.
+    form->CheckEndo->click();
+    ASSERT_FALSE(form->Design.Has(FlagEndo));
+    form->CheckRAct->click();
+    EXPECT_EQ(form->CheckRAct->checkState(), Qt::PartiallyChecked);
+    EXPECT_EQ(Lines(form->BoxRA)[2], " Lower Arm");
+}
+
+// A file's arm with a Hand but no Lower Arm: the box shows no Lower Arm, one click takes the Hand
+// out and keeps the laser, the next puts the Lower Arm in front of it, and Save keeps the laser.
+TEST_F(LimbsOptionsTest, HandWithoutLowerArmKeepsItsEquipment) {
+    ASSERT_NO_FATAL_FAILURE(Load("LoneHand.mch"));
+    QCheckBox* box = form->CheckLAct;
+    EXPECT_EQ(box->checkState(), Qt::Unchecked);
+    const std::vector<std::string> loaded = Lines(form->BoxLA);
+    ASSERT_EQ(loaded[2], " Medium Laser");
+    ASSERT_EQ(loaded[3], " Hand");
+    const double weight = form->Design.Weight;
+
+    box->click(); // -> grayed: the Hand goes, the laser stays; the arm has no Lower Arm
+    EXPECT_EQ(box->checkState(), Qt::Unchecked);
+    EXPECT_EQ(Lines(form->BoxLA)[2], " Medium Laser");
+    EXPECT_EQ(Lines(form->BoxLA)[3], " ------");
+    EXPECT_EQ(form->Design.FreeSlots[LocLA], 9);
+    box->click(); // -> grayed again: now the Lower Arm comes in front of the laser
+    EXPECT_EQ(box->checkState(), Qt::PartiallyChecked);
+    EXPECT_EQ(Lines(form->BoxLA)[2], " Lower Arm");
+    EXPECT_EQ(Lines(form->BoxLA)[3], " Medium Laser");
+    EXPECT_EQ(form->Design.Weight, weight);
+    EXPECT_EQ(form->Log.LineCount, 0);
+
+    form->ButtonSaveClick();
+    const std::string saved = ReadFile(Here(DesignFileName(form->Design)));
+    EXPECT_NE(saved.find("X: LL RL RH\r\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("E:00: (Medium Laser) LA01\r\n"), std::string::npos) << saved;
+}
+
+TEST_F(LimbsOptionsTest, HandWithoutLowerArmBecomesALegWithItsEquipment) {
+    ASSERT_NO_FATAL_FAILURE(Load("LoneHand.mch"));
+    form->CheckQuad->click();
+    ASSERT_TRUE(form->Design.Has(FlagQuad));
+    const std::vector<std::string> leg = Lines(form->BoxLA);
+    EXPECT_EQ(leg[3], " Foot");
+    EXPECT_EQ(leg[4], " Medium Laser");
+    EXPECT_EQ(leg[5], " ------");
+    EXPECT_EQ(form->Log.LineCount, 0);
+    form->CheckQuad->click();
+    EXPECT_EQ(Lines(form->BoxLA)[4], " Medium Laser");
+    EXPECT_EQ(form->CheckLAct->checkState(), Qt::Checked);
 }
 
 TEST_F(LimbsOptionsTest, TSMAndMASCRefuseEachOtherThroughTheForm) {

@@ -243,6 +243,8 @@ class SoakTest : public EditorTest {
         auto fail = [](const std::string& why) { return ::testing::AssertionFailure() << why; };
         const ::testing::AssertionResult rules = testing::DesignIsConsistent(d);
         if (!rules) return rules;
+        const ::testing::AssertionResult kept = testing::EditKeptRules(d);
+        if (!kept) return kept;
 
         const int32_t placed = std::accumulate(std::begin(d.Armour), std::end(d.Armour), 0);
         if (form->ArmourAllocated != placed)

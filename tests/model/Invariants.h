@@ -45,4 +45,24 @@ inline ::testing::AssertionResult DesignIsConsistent(const MechDesign& d) {
     return ::testing::AssertionFailure() << problem;
 }
 
+// What every accepted edit keeps besides DesignIsConsistent: the slots Endo Steel, Ferro-Fibrous
+// and TSM reserve stay free, and every mounted item has the slots its rule gives at the design's
+// tonnage (ammunition one; a launcher's Artemis unit is a slot of its own).
+inline ::testing::AssertionResult EditKeptRules(const MechDesign& d) {
+    if (SpareCriticals(d) < 0)
+        return ::testing::AssertionFailure()
+               << "spare criticals " << SpareCriticals(d) << ": the reserve is eaten into";
+    for (int32_t k = 0; k < d.ItemCount && k < MaxItems; ++k) {
+        const int32_t row = d.Items[k].Row;
+        if (row == FreeItem) continue;
+        const int32_t want = (row & AmmoBit) != 0 ? 1 : ItemSlots(d, row);
+        const int32_t have = CountBoth(d, ItemBit + k);
+        if (have != want)
+            return ::testing::AssertionFailure()
+                   << "entry " << k << " (" << ItemName(d, k) << ") has " << have
+                   << " slots, its rule " << want << " at " << d.Tonnage << " tons";
+    }
+    return ::testing::AssertionSuccess();
+}
+
 } // namespace kestrel::testing

@@ -45,9 +45,14 @@ class RandomEdits {
             d_.Flags &= ~FlagDSHS;
             ASSERT_TRUE(kestrel::testing::PlaceHeatSinks(d_));
         }
+        // Options whose reserve does not fit go, as their switches would have refused them.
+        for (uint32_t option : {FlagTSM, FlagFerro, FlagEndo}) {
+            if (SpareCriticals(d_) < 0) d_.Flags &= ~option;
+        }
         SetGroupBounds(d_);
         d_.Weight = ComputeWeight(d_);
         ASSERT_TRUE(DesignIsConsistent(d_)) << "fresh random design";
+        ASSERT_TRUE(kestrel::testing::EditKeptRules(d_)) << "fresh random design";
     }
 
     void Step() {
@@ -93,6 +98,7 @@ class RandomEdits {
             ASSERT_EQ(std::memcmp(&before, &d_, sizeof d_), 0) << "refused " << what;
         }
         ASSERT_TRUE(DesignIsConsistent(d_)) << "after " << what;
+        ASSERT_TRUE(kestrel::testing::EditKeptRules(d_)) << "after " << what;
     }
 
     int32_t Steps() const { return steps_; }
@@ -115,6 +121,8 @@ class RandomEdits {
         AddMode mode = ModeItem;
         if (d_.Table[row].AmmoPerTon > 0 && Chance(3)) mode = Chance(2) ? ModeAmmo : ModeAmmoHalf;
         what = std::string("add ") + name + " to " + LocationCode(loc);
+        // The editor offers a drop only where the design has the slots to spare.
+        if (SpareCriticals(d_) < MountSizeOf(d_, row, mode).Slots) return ResultOk;
         const Result result = AddItem(d_, row, loc, mode);
         if (result == ResultOk && d_.Weight != ComputeWeight(d_))
             ADD_FAILURE() << "weight not stored after " << what;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstring>
 
 using namespace kestrel;
@@ -221,6 +223,32 @@ TEST_F(SlotsTest, ComputerGrowthAndItemShareOneLocation) {
     FillWith(LocLT, 1);
     // The weapon would take the last LT slot, leaving none for the computer's growth.
     ExpectRefused("Large Laser", LocLT, ResultTCNoRoom);
+}
+
+// The computer's growth may no more take the slots Endo Steel reserves than the weapon itself:
+// with only the weapon's slot to spare, a weapon that grows the computer is refused.
+TEST_F(SlotsTest, ComputerGrowthKeepsTheReservedSlots) {
+    for (const int32_t spare : {1, 2}) {
+        Fresh(TechClan);
+        ASSERT_EQ(Add("Targ.Comp", LocCT), ResultOk);
+        ASSERT_EQ(Add("Large ER Laser", LocLT), ResultOk); // 4 tons: the computer keeps 1 slot
+        d.Flags |= FlagEndo;
+        d.Weight = ComputeWeight(d);
+        // LT keeps a slot for the weapon, CT one for the growth.
+        for (int32_t loc : {LocHD, LocLA, LocRA, LocLL, LocRL, LocRT, LocLT, LocCT}) {
+            const int32_t keep = loc == LocLT || loc == LocCT ? 1 : 0;
+            const int32_t n = std::min(d.FreeSlots[loc] - keep, SpareCriticals(d) - spare);
+            if (n > 0) FillSlots(d, loc, n, SlotFerro);
+        }
+        ASSERT_EQ(SpareCriticals(d), spare);
+        if (spare == 1) {
+            ExpectRefused("Large ER Laser", LocLT, ResultTCNoRoom);
+            continue;
+        }
+        ASSERT_EQ(Add("Large ER Laser", LocLT), ResultOk); // 8 tons: 2 slots
+        EXPECT_EQ(CountSlots(d, LocCT, ItemBit + 0), 2);
+        EXPECT_EQ(SpareCriticals(d), 0);
+    }
 }
 
 TEST_F(SlotsTest, CaseFlagsPerTorso) {
