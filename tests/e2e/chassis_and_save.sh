@@ -58,7 +58,8 @@ weight=${BASH_REMATCH[1]}
 tons=${BASH_REMATCH[2]}
 [[ "$mp_text" =~ ^MP:\ ([0-9]+)$ ]] || fail "MP label unreadable: \"$mp_text\""
 walk=${BASH_REMATCH[1]}
-[[ "$armour_text" =~ ^Armour:\ ([0-9]+)$ ]] || fail "armour label unreadable: \"$armour_text\""
+# Text recognition sometimes loses this label's colon ("Armour 22"); the number is what counts.
+[[ "$armour_text" =~ ^Armour:?\ ([0-9]+)$ ]] || fail "armour label unreadable: \"$armour_text\""
 lots=${BASH_REMATCH[1]}
 [[ "$points_text" =~ ^([0-9]+)/([0-9]+)\ points$ ]] ||
     fail "points label unreadable: \"$points_text\""

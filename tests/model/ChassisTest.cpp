@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 
 using namespace kestrel;
@@ -225,9 +227,9 @@ TEST(EngineChange, HandWeaponsFollowTheTonnage) {
     ASSERT_EQ(AddItem(endo, FindRow(endo, "Hatchet"), LocRA, ModeItem), ResultOk);
     endo.Flags |= FlagEndo;
     for (int32_t loc : {LocHD, LocLA, LocLT, LocCT, LocRT, LocLL, LocRL})
-        FillSlots(endo, loc, endo.FreeSlots[loc], SlotFerro);
-    FillSlots(endo, LocRA, endo.FreeSlots[LocRA] - 14, SlotFerro);
+        FillSlots(endo, loc, std::min(endo.FreeSlots[loc], SpareCriticals(endo)), SlotFerro);
     ASSERT_EQ(SpareCriticals(endo), 0);
+    ASSERT_GT(endo.FreeSlots[LocRA], 0);
     EXPECT_EQ(SetTonnage(endo, 35).Result, ChassisResult::NoRoomForHatchet);
 }
 
@@ -253,11 +255,11 @@ TEST(SetTonnage, FirstStepFromAnOddTonnage) {
         EXPECT_EQ(d.Tonnage, position > 52 ? 55 : 50);
         EXPECT_TRUE(DesignIsConsistent(d));
     }
-    // The usual checks still hold: 57 tons at walk 7 may not go to 60 (rating 420).
-    MechDesign fast = Built(55, 7);
-    fast.Tonnage = 57;
+    // The usual checks still hold: 66 tons at walk 6 may not go to 70 (rating 420).
+    MechDesign fast = Built(65, 6);
+    fast.Tonnage = 66;
     const MechDesign before = fast;
-    EXPECT_EQ(SetTonnage(fast, TonnageAskedFor(57, 62)).Result, ChassisResult::NoSuchEngine);
+    EXPECT_EQ(SetTonnage(fast, TonnageAskedFor(66, 71)).Result, ChassisResult::NoSuchEngine);
     EXPECT_EQ(fast, before);
 }
 
