@@ -232,8 +232,8 @@ class TFormMech : public QWidget {
     void ShowTitle();
     // Shows what the reader reported while loading: a "Badloc" box for each H token that is no
     // location, and one "Warning" box gathering whatever else was cut, skipped or brought into
-    // range.
-    void ShowLoadReports(const std::vector<LoadReport>& reports);
+    // range. With a file named, each box names it (the lance sheet loads four in a row).
+    void ShowLoadReports(const std::vector<LoadReport>& reports, const QString& file = {});
     // The box text for a file LoadDesign could not open: "File does not exist", or the reason
     // for a file that is there but is no design.
     static QString CannotOpenMessage(const QString& path, const std::vector<LoadReport>& reports);

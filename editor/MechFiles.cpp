@@ -63,13 +63,15 @@ std::string TFormMech::NativePath(const QString& path) {
 // Each H token that is no location gets its own "Badloc" box, as it always has; whatever else
 // the reader had to cut or skip is gathered into one box, so a badly damaged file does not
 // bring up a hundred of them.
-void TFormMech::ShowLoadReports(const std::vector<LoadReport>& reports) {
+void TFormMech::ShowLoadReports(const std::vector<LoadReport>& reports, const QString& file) {
     QString gathered;
     size_t listed = 0;
     size_t others = 0;
     for (const LoadReport& report : reports) {
         if (report.Caption == "Badloc") {
-            Dialogs::Tell(this, Latin1(report.Caption), Latin1(report.Text));
+            const QString text = Latin1(report.Text);
+            Dialogs::Tell(this, Latin1(report.Caption),
+                          file.isEmpty() ? text : QString::fromLatin1("%1: %2").arg(file, text));
             continue;
         }
         ++others;
@@ -81,8 +83,10 @@ void TFormMech::ShowLoadReports(const std::vector<LoadReport>& reports) {
     }
     if (others == 0) return;
     if (others > listed) gathered += QString::fromLatin1("\n... and %1 more").arg(others - listed);
+    const QString which =
+        file.isEmpty() ? QString::fromLatin1("this file") : QString::fromLatin1("\"%1\"").arg(file);
     Dialogs::Tell(this, QString::fromLatin1("Warning"),
-                  QString::fromLatin1("Parts of this file could not be read as written:") +
+                  QString::fromLatin1("Parts of %1 could not be read as written:").arg(which) +
                       gathered,
                   QMessageBox::Warning);
 }

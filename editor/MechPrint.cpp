@@ -25,7 +25,8 @@ TFormPrint& TFormMech::FormPrint() {
 
 // The slots load into a copy of the editor's design, so that the editor keeps its own design,
 // its catalogue and its unsaved changes. A slot that cannot be opened repeats what the copy
-// holds; an invalid one gives the blank 3025 design.
+// holds; an invalid one gives the blank 3025 design. Four files load in a row, so every message
+// names the file it is about.
 void TFormMech::LoadLanceSlots(SheetPage& page) {
     const TFormPrint& form = FormPrint();
     const QString error = QStringLiteral("Error");
@@ -35,11 +36,14 @@ void TFormMech::LoadLanceSlots(SheetPage& page) {
         std::vector<LoadReport> reports;
         const Validation result = LoadDesign(working, NativePath(path), reports);
         if (result == Validation::CannotOpen) {
-            Dialogs::Tell(this, error, CannotOpenMessage(path, reports));
+            const bool there = !reports.empty() && reports.front().Text != NoSuchFile;
+            Dialogs::Tell(this, error,
+                          there ? CannotOpenMessage(path, reports)
+                                : QStringLiteral("File does not exist: %1").arg(path));
             page.Designs.push_back(working);
             continue;
         }
-        ShowLoadReports(reports);
+        ShowLoadReports(reports, path);
         if (IsInvalid(result)) {
             Dialogs::Tell(this, error,
                           QStringLiteral("Invalid Mech: %1 (%2)")

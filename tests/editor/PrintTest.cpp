@@ -149,10 +149,35 @@ TEST_F(PrintTest, FailingSlotsTellWhyAndStillPrintFourQuadrants) {
         EXPECT_EQ(box.Caption, "Error");
         EXPECT_EQ(box.Buttons, QMessageBox::Ok);
     }
-    EXPECT_EQ(boxes[0].Text, "File does not exist");
+    // Each names the slot's file, as the dialog showed it.
+    EXPECT_EQ(boxes[0].Text, "File does not exist: IS/020-Never_Saved.mch");
     EXPECT_EQ(boxes[1].Text, "Invalid Mech: IS/bad.mch (Too heavy for weight class)");
-    EXPECT_EQ(boxes[2].Text, "File does not exist");
+    EXPECT_EQ(boxes[2].Text, "File does not exist: Mech 3");
     EXPECT_EQ(NameOf(form->Design), "Never Saved");
+}
+
+// What the reader had to cut or skip in a slot's file comes in boxes that name the file: four
+// files load in a row.
+TEST_F(PrintTest, ReaderReportsOfASlotNameItsFile) {
+    form->ButtonSaveClick();
+    std::string damaged = ReadFile(FixturePath("Scout.mch"));
+    damaged.replace(damaged.find("H:10: LT RT RT RT RT RT"), 23, "H:10: LT RT RT XX RT RT RT");
+    damaged += "\r\nE:05: (Small Laser) HD05";
+    std::filesystem::create_directories(Here("IS"));
+    WriteFile(Here("IS/damaged.mch"), damaged);
+    Answer(true, false, {Here("IS/damaged.mch")});
+    form->ButtonPrintClick();
+
+    ASSERT_EQ(printed.size(), 1u);
+    std::vector<Dialogs::Shown> reports;
+    for (const Dialogs::Shown& box : dialogs.Boxes())
+        if (box.Caption != "Error") reports.push_back(box);
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(reports[0].Caption, "Badloc");
+    EXPECT_TRUE(reports[0].Text.startsWith("IS/damaged.mch: XX")) << reports[0].Text.toStdString();
+    EXPECT_EQ(reports[1].Caption, "Warning");
+    EXPECT_TRUE(reports[1].Text.startsWith("Parts of \"IS/damaged.mch\" could not be read"))
+        << reports[1].Text.toStdString();
 }
 
 // A slot's file whose name is no UTF-8 loads by the name the dialog showed for it, as Load does.
