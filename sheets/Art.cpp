@@ -34,7 +34,9 @@ int32_t Scaled(int32_t v, double scale) {
 } // namespace
 
 void DrawBanner(const SheetContext& sheet) {
-    const double scale = sheet.Place.Scale;
+    // The bitmap is made at the resolution of a 300-dpi page, whatever the device's, so that its
+    // outlines have the same weight on every device: the canvas copies it at its physical size.
+    const double scale = sheet.Place.Scale / sheet.Page.PixelScale();
     Raster banner(Scaled(BannerWidth, scale), Scaled(BannerHeight, scale));
     // Two pixels on single and lance sheets alike, so the half-size banner reads bolder.
     banner.SetPen(Black, 2);

@@ -1,5 +1,9 @@
 // The drawing surface of the record sheet: exactly what the sheet needs of a page, in device
 // pixels. QtCanvas draws it with QPainter (printer, PDF, PNG, SVG); tests record it.
+//
+// Pens and bitmaps are measured in pixels of a 300-dpi page, so that a sheet has the same line
+// weights and banner on every device: a pen 3 pixels wide is 1/100 inch on a 300-dpi page, 12
+// device pixels on a 1200-dpi printer and 1.5 on a 150-dpi image.
 #pragma once
 
 #include <cstdint>
@@ -42,7 +46,7 @@ class PenSurface {
 
 class Canvas : public PenSurface {
   public:
-    // Pen colour and width in device pixels (not scaled).
+    // Pen colour and width in pixels of a 300-dpi page (not scaled with the sheet).
     virtual void SetPen(Colour colour, int32_t width) = 0;
     // Solid brush: fills rectangles and ellipses and is the opaque background of texts.
     virtual void SetBrush(Colour colour) = 0;
@@ -55,8 +59,11 @@ class Canvas : public PenSurface {
     virtual int32_t TextWidth(const std::string& text) = 0;
     // Ellipse inside the rectangle, outlined with the pen and filled with the brush.
     virtual void Ellipse(int32_t left, int32_t top, int32_t right, int32_t bottom) = 0;
-    // Copies the bitmap pixel for pixel with its top-left corner at device pixel (x, y).
+    // Copies the bitmap with its top-left corner at device pixel (x, y), each of its pixels one
+    // pixel of a 300-dpi page: pixel for pixel on such a page.
     virtual void DrawRaster(int32_t x, int32_t y, const Raster& raster) = 0;
+    // Device pixels in one pixel of a 300-dpi page: 1 there, 4 on a 1200-dpi printer.
+    virtual double PixelScale() const { return 1.0; }
 };
 
 } // namespace kestrel

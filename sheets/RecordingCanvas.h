@@ -29,6 +29,8 @@ class RecordingCanvas : public Canvas {
   public:
     // TextWidth returns characters x point size x WidthPerPoint, truncated.
     double WidthPerPoint = 0.5;
+    // What PixelScale answers: the device's resolution over 300 dpi.
+    double DevicePixels = 1.0;
     std::vector<CanvasOp> Ops;
 
     void SetPen(Colour colour, int32_t width) override;
@@ -41,6 +43,7 @@ class RecordingCanvas : public Canvas {
     void LineTo(int32_t x, int32_t y) override;
     void Ellipse(int32_t left, int32_t top, int32_t right, int32_t bottom) override;
     void DrawRaster(int32_t x, int32_t y, const Raster& raster) override;
+    double PixelScale() const override { return DevicePixels; }
 
     // The calls of one kind, in order.
     std::vector<CanvasOp> OfKind(CanvasOp::Kind kind) const;

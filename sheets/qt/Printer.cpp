@@ -6,9 +6,13 @@
 
 namespace kestrel {
 
+void DrawPrinterPage(QPainter& painter, const QRect& printable, const SheetPage& page) {
+    DrawSheetPageAt(painter, printable, page, PageSetup{}.Dpi);
+}
+
 QString PrintOnDefaultPrinter(const SheetPage& page, const QString& jobName) {
     return PrintPageOnDefaultPrinter(jobName, [&page](QPainter& painter, const QRect& printable) {
-        DrawSheetPage(painter, printable, page);
+        DrawPrinterPage(painter, printable, page);
     });
 }
 

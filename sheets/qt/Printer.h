@@ -12,4 +12,9 @@ namespace kestrel {
 // else the reason it did not.
 QString PrintOnDefaultPrinter(const SheetPage& page, const QString& jobName);
 
+// Draws the page on a printer's painter (printable in the printer's pixels) as it is drawn on
+// the page of the PDF written in its place, whatever the printer's resolution: the same line
+// weights, banner and layout.
+void DrawPrinterPage(QPainter& painter, const QRect& printable, const SheetPage& page);
+
 } // namespace kestrel

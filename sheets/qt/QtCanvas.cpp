@@ -26,9 +26,32 @@ QString Text(const std::string& text) {
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// The resolution that pens and bitmaps are measured in.
+constexpr double ReferenceDpi = 300.0;
+
+// How many device pixels one unit of the painter's coordinates spans: 1 unless the painter is
+// scaled, as it is for a page drawn at another resolution than its device's.
+double PainterScale(const QPainter& painter) {
+    const double scale = painter.worldTransform().m22();
+    return scale > 0 ? scale : 1.0;
+}
+
+// The resolution of the painter's coordinates, in units per inch.
+double CoordinateDpi(const QPainter& painter) {
+    const QPaintDevice* device = painter.device();
+    const double dpi =
+        device != nullptr && device->logicalDpiY() > 0 ? device->logicalDpiY() : ReferenceDpi;
+    return dpi / PainterScale(painter);
+}
+
 } // namespace
 
-QtCanvas::QtCanvas(QPainter& painter) : painter_(painter) {
+QtCanvas::QtCanvas(QPainter& painter)
+    : painter_(painter), pixel_(CoordinateDpi(painter) / ReferenceDpi),
+      points_(1.0 / PainterScale(painter)),
+      leastPen_(painter.device() != nullptr && painter.device()->devType() == QInternal::Image
+                    ? 1.0 / PainterScale(painter)
+                    : 0.0) {
     SetUpSheetFonts();
     painter_.setRenderHint(QPainter::Antialiasing, false);
     painter_.setRenderHint(QPainter::TextAntialiasing, true);
@@ -41,8 +64,10 @@ QtCanvas::QtCanvas(QPainter& painter) : painter_(painter) {
 
 void QtCanvas::SetPen(Colour colour, int32_t width) {
     // The page pen of a GDI device: round ends and joins, so that the segments of a curve meet.
-    painter_.setPen(QPen(ToQColor(colour), std::max<int32_t>(width, 1), Qt::SolidLine, Qt::RoundCap,
-                         Qt::RoundJoin));
+    // On an image coarser than the 300-dpi page a pen stays a whole pixel wide: thinner, it would
+    // come out as a faint grey line.
+    const double pen = std::max(std::max<int32_t>(width, 1) * pixel_, leastPen_);
+    painter_.setPen(QPen(ToQColor(colour), pen, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
 }
 
 void QtCanvas::SetBrush(Colour colour) {
@@ -59,8 +84,9 @@ void QtCanvas::SetFont(const SheetFont& font) {
     // The face's stand-in among the fonts the program carries.
     const QString face = QString::fromStdString(font.Face);
     QFont qfont(StandInFor(face));
-    // The painter's device turns points into its own pixels, so the size stays physical.
-    qfont.setPointSize(std::max<int32_t>(font.PointSize, 1));
+    // The painter's device turns points into its own pixels, so the size stays physical; a
+    // scaled painter would scale the glyphs once more.
+    qfont.setPointSizeF(std::max<int32_t>(font.PointSize, 1) * points_);
     qfont.setBold(font.Bold);
     qfont.setHintingPreference(QFont::PreferNoHinting);
     qfont.setKerning(false);
@@ -117,7 +143,22 @@ void QtCanvas::DrawRaster(int32_t x, int32_t y, const Raster& raster) {
     if (raster.Width() <= 0 || raster.Height() <= 0) return;
     const QImage image(raster.Pixels().data(), raster.Width(), raster.Height(),
                        static_cast<qsizetype>(raster.Width()) * 3, QImage::Format_RGB888);
-    painter_.drawImage(QPoint(x, y), image);
+    if (pixel_ == 1.0) {
+        painter_.drawImage(QPoint(x, y), image);
+        return;
+    }
+    const QSize size(static_cast<int>(std::lround(raster.Width() * pixel_)),
+                     static_cast<int>(std::lround(raster.Height() * pixel_)));
+    if (pixel_ < 1.0 && painter_.device()->devType() == QInternal::Image) {
+        // An image coarser than the bitmap gets each of its pixels' share of the bitmap, so that
+        // no outline falls between two samples; a PDF or SVG keeps the bitmap itself.
+        painter_.drawImage(QPoint(x, y),
+                           image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        return;
+    }
+    // Each pixel of the bitmap becomes a block of device pixels (no smoothing): on a printer the
+    // banner is the one the 300-dpi page shows.
+    painter_.drawImage(QRect(QPoint(x, y), size), image);
 }
 
 } // namespace kestrel

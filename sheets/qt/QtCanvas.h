@@ -1,6 +1,8 @@
 // The record sheet's canvas over a QPainter: the printer's page, a PDF, a PNG or an SVG. The
-// painter works in device pixels; fonts come by face name through the shipped substitutions
-// and keep their point sizes physical, so the painter's device must report its resolution.
+// painter works in device pixels, or in the pixels of a coarser page when it is scaled up to its
+// device; fonts come by face name through the shipped substitutions and keep their point sizes
+// physical, and pens and bitmaps their size on a 300-dpi page, so the painter's device must
+// report its resolution.
 #pragma once
 
 #include "sheets/Canvas.h"
@@ -25,9 +27,13 @@ class QtCanvas : public Canvas {
     void LineTo(int32_t x, int32_t y) override;
     void Ellipse(int32_t left, int32_t top, int32_t right, int32_t bottom) override;
     void DrawRaster(int32_t x, int32_t y, const Raster& raster) override;
+    double PixelScale() const override { return pixel_; }
 
   private:
     QPainter& painter_;
+    double pixel_;    // units of the painter's coordinates in a pixel of a 300-dpi page
+    double points_;   // what the painter's scale leaves of a point size
+    double leastPen_; // the thinnest pen, a device pixel on an image
     QColor brush_ = Qt::white;
     QColor ink_ = Qt::black;
     SheetFont face_{"", 0, false, Black}; // the face, size and weight the painter has now

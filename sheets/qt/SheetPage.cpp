@@ -98,6 +98,23 @@ void DrawSheetPage(QPainter& painter, const QRect& printable, const SheetPage& p
         DrawRecordSheet(page.Designs[k], SheetOptions{page.InkSaver, lance}, places[k], canvas);
 }
 
+void DrawSheetPageAt(QPainter& painter, const QRect& printable, const SheetPage& page, int dpi) {
+    const int deviceDpi = painter.device()->logicalDpiX();
+    if (deviceDpi == dpi || deviceDpi <= 0 || dpi <= 0) {
+        DrawSheetPage(painter, printable, page);
+        return;
+    }
+    const double scale = static_cast<double>(deviceDpi) / dpi;
+    const auto at = [scale](int v) { return static_cast<int>(std::lround(v / scale)); };
+    painter.save();
+    painter.scale(scale, scale);
+    DrawSheetPage(
+        painter,
+        QRect(at(printable.x()), at(printable.y()), at(printable.width()), at(printable.height())),
+        page);
+    painter.restore();
+}
+
 std::optional<SheetFormat> FormatOfPath(const QString& path) {
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix == QLatin1String("pdf")) return SheetFormat::Pdf;

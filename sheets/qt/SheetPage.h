@@ -31,6 +31,11 @@ std::vector<SheetPlacement> PagePlacements(const QRect& printable, size_t design
 // top-right, bottom-left and bottom-right quadrants.
 void DrawSheetPage(QPainter& painter, const QRect& printable, const SheetPage& page);
 
+// Draws the page as it is drawn on a device of dpi dots per inch, whatever the resolution of
+// the painter's device (printable is in the device's pixels): the layout, its rounding and the
+// banner are the ones of that resolution, scaled to the device.
+void DrawSheetPageAt(QPainter& painter, const QRect& printable, const SheetPage& page, int dpi);
+
 enum class SheetFormat { Pdf, Png, Svg };
 
 // The format named by the file's extension (.pdf, .png, .svg, any case); none for others.

@@ -147,6 +147,24 @@ TEST(Banner, ReachesThePageAtTheSheetOrigin) {
     EXPECT_EQ(bitmaps[0].X2, 570);
 }
 
+// The bitmap is made at the resolution of a 300-dpi page whatever the device's, so that its
+// 2-pixel outlines keep their weight: a 1200-dpi printer gets the 300-dpi page's bitmap.
+TEST(Banner, IsTheBitmapOfThe300DpiPageOnEveryDevice) {
+    MechDesign d;
+    SheetOptions options;
+    for (double devicePixels : {1.0, 4.0, 0.5}) {
+        SCOPED_TRACE(devicePixels);
+        RecordingCanvas canvas;
+        canvas.DevicePixels = devicePixels;
+        const double scale = 2400 / 1700.0 * devicePixels; // the width of a letter page
+        DrawBanner(SheetContext{d, options, {75, 75, scale}, SheetStyle::For(options), canvas});
+        const auto bitmaps = canvas.OfKind(CanvasOp::Kind::Bitmap);
+        ASSERT_EQ(bitmaps.size(), 1u);
+        EXPECT_EQ(std::make_pair(bitmaps[0].X1, bitmaps[0].Y1), std::make_pair(75, 75));
+        EXPECT_EQ(std::make_pair(bitmaps[0].X2, bitmaps[0].Y2), std::make_pair(1609, 254));
+    }
+}
+
 TEST(Silhouettes, AreDrawnStrokeByStrokeWithThePagePen) {
     MechDesign d;
     for (bool lance : {false, true}) {

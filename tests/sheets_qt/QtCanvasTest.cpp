@@ -214,7 +214,7 @@ TEST(QtCanvas, HeatSinkKindAndNumberAreBothWhole) {
 }
 
 TEST(QtCanvas, EllipseIsOutlinedWithThePenAndFilledWithTheBrush) {
-    ImageCanvas page(96);
+    ImageCanvas page(300);
     page.Canvas().SetPen(Black, 3);
     page.Canvas().SetBrush(Grey);
     page.Canvas().Ellipse(100, 100, 140, 140);
@@ -230,8 +230,76 @@ TEST(QtCanvas, EllipseIsOutlinedWithThePenAndFilledWithTheBrush) {
     EXPECT_EQ(At(image, 35, 152), WhitePixel);
 }
 
+// Rows of the image at column x that the pen blackened.
+int InkedRows(const QImage& image, int x) {
+    int rows = 0;
+    for (int y = 0; y < image.height(); ++y)
+        rows += At(image, x, y) == BlackPixel;
+    return rows;
+}
+
+// Pens and bitmaps are sized in pixels of a 300-dpi page: the same fraction of an inch at
+// every resolution, and on a painter scaled up to its device as on a 300-dpi one.
+TEST(QtCanvas, PensAndBitmapsKeepTheirSizeOnEveryDevice) {
+    struct Case {
+        int Dpi;
+        double PainterScale;
+        int PenRows;  // a 3-pixel pen, at least one device pixel
+        QSize Bitmap; // a bitmap of 8 x 6 pixels
+    };
+    for (const Case& c : {Case{300, 1, 3, QSize(8, 6)}, Case{600, 1, 6, QSize(16, 12)},
+                          Case{1200, 1, 12, QSize(32, 24)}, Case{1200, 4, 12, QSize(32, 24)},
+                          Case{150, 1, 2, QSize(4, 3)}, Case{50, 1, 1, QSize(1, 1)}}) {
+        SCOPED_TRACE(testing::Message() << c.Dpi << " dpi, painter scaled " << c.PainterScale);
+        QImage image(200, 200, QImage::Format_RGB32);
+        const int dotsPerMetre = static_cast<int>(std::lround(c.Dpi / 0.0254));
+        image.setDotsPerMeterX(dotsPerMetre);
+        image.setDotsPerMeterY(dotsPerMetre);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            painter.scale(c.PainterScale, c.PainterScale);
+            QtCanvas canvas(painter);
+            EXPECT_DOUBLE_EQ(canvas.PixelScale(), c.Dpi / 300.0 / c.PainterScale);
+            canvas.SetPen(Black, 3);
+            const int y = static_cast<int>(100 / c.PainterScale);
+            canvas.MoveTo(0, y);
+            canvas.LineTo(static_cast<int>(40 / c.PainterScale), y);
+            Raster bitmap(8, 6);
+            bitmap.SetBrush(Black);
+            bitmap.FloodFill(0, 0);
+            canvas.DrawRaster(static_cast<int>(100 / c.PainterScale), 0, bitmap);
+        }
+        const int penRows = InkedRows(image, 20);
+        EXPECT_EQ(penRows, c.PenRows);
+        int width = 0;
+        while (At(image, 100 + width, 0) == BlackPixel)
+            ++width;
+        EXPECT_EQ(QSize(width, InkedRows(image, 100)), c.Bitmap);
+    }
+}
+
+// A painter scaled up to its device lays the text out as on the device of the coarser page
+// and draws it at its physical size.
+TEST(QtCanvas, TextOnAScaledPainterIsLaidOutAsOnTheCoarserPage) {
+    ImageCanvas page(300);
+    const SheetFont font{"HelmetCondensed", 8, true, Black};
+    page.Canvas().SetFont(font);
+    const int width = page.Canvas().TextWidth("Medium Pulse Laser");
+    QImage fine(100, 100, QImage::Format_RGB32);
+    const int dotsPerMetre = static_cast<int>(std::lround(1200 / 0.0254));
+    fine.setDotsPerMeterX(dotsPerMetre);
+    fine.setDotsPerMeterY(dotsPerMetre);
+    QPainter painter(&fine);
+    painter.scale(4, 4);
+    QtCanvas scaled(painter);
+    scaled.SetFont(font);
+    EXPECT_EQ(scaled.TextWidth("Medium Pulse Laser"), width);
+    EXPECT_EQ(painter.fontInfo().pixelSize(), page.Painter().fontInfo().pixelSize());
+}
+
 TEST(QtCanvas, BitmapLandsPixelForPixel) {
-    ImageCanvas page(600);
+    ImageCanvas page(300);
     page.Canvas().SetBrush(Black);
     page.Canvas().FillRect(0, 0, 400, 200);
     const Raster banner(7, 5); // white
