@@ -41,6 +41,13 @@ line=$(/usr/bin/kestrel-cli check "$repo/tests/fixtures/Scout.mch") || fail "che
 grep -q '"result":0,' <<<"$line" || fail "check: $line"
 /usr/bin/kestrel-cli sheet "$repo/tests/fixtures/Scout.mch" -o "$work/scout.pdf" || fail "sheet"
 /usr/bin/kestrel --version | grep -qx 'kestrel [0-9][0-9.]*[a-z]*' || fail "kestrel --version"
+# The editor starts and keeps running (on the offscreen platform, until it is stopped).
+mkdir "$work/designs"
+status=0
+(cd "$work/designs" && XDG_RUNTIME_DIR="$work" timeout 5 /usr/bin/kestrel -platform offscreen) ||
+    status=$?
+[ "$status" = 124 ] || fail "the installed editor ended with status $status"
+[ -d "$work/designs/IS" ] || fail "the installed editor made no design folders"
 # The desktop's own tools took the menu entry and the design type (dpkg's triggers).
 grep -q 'application/x-kestrel-design' /usr/share/mime/globs2 || fail "design type not registered"
 
