@@ -16,10 +16,9 @@ inline constexpr const char* TallFamily = "Liberation Sans Narrow";
 inline constexpr const char* CondensedFamily = TallFamily;
 
 // Call once after the (GUI) application object exists and before any text is measured or
-// drawn: hides the system's fonts where Fontconfig allows it, registers the forms' faces (their
-// files beside the program or in the build, qtshared/FontFiles.h, else the embedded ones) and
-// maps every face onto its stand-in. Returns false when an embedded font could not be
-// registered (its faces then fall back to the system's).
+// drawn: hides the system's fonts where Fontconfig allows it, registers the forms' embedded
+// faces with Qt and maps every face onto its stand-in. Returns false when an embedded font could
+// not be registered (its faces then fall back to the system's).
 bool SetUpFonts();
 
 // Registers the sheet's faces ("BTTall", "HelmetCondensed") on the first call, after SetUpFonts;
