@@ -1,8 +1,6 @@
 // The editor's widget style.
 #include "editor/EditorStyle.h"
 
-#include "editor/widgets/TextCache.h"
-
 #include <QFrame>
 #include <QPainter>
 #include <QStyleOption>
@@ -248,118 +246,12 @@ void EditorStyle::drawControl(ControlElement element, const QStyleOption* option
                      PanelShades(frame->palette, frame->state & State_Sunken), nullptr))
             return;
     }
-    if (element == CE_ItemViewItem && option != nullptr && painter != nullptr &&
-        DrawPlainItem(*option, *painter, widget))
-        return;
     if ((element == CE_ScrollBarAddLine || element == CE_ScrollBarSubLine ||
          element == CE_ScrollBarSlider) &&
         option != nullptr && painter != nullptr &&
         DrawScrollBarPart(element, *option, *painter, widget))
         return;
     QProxyStyle::drawControl(element, option, painter, widget);
-}
-
-namespace {
-
-// An item of a view that shows one plain line of text and nothing else, in the way the stock
-// style lays it out: its text, or null.
-const PlainLine* PlainItemText(const QStyleOptionViewItem& item) {
-    constexpr int Horizontal = Qt::AlignLeft | Qt::AlignAbsolute;
-    if ((item.features & ~QStyleOptionViewItem::Alternate) != QStyleOptionViewItem::HasDisplay ||
-        item.decorationPosition != QStyleOptionViewItem::Left ||
-        item.direction != Qt::LeftToRight ||
-        (item.displayAlignment & ~Horizontal) != Qt::AlignVCenter || item.text.isEmpty() ||
-        item.text.front() == QLatin1Char(' ') || item.text.back() == QLatin1Char(' '))
-        return nullptr;
-    return PlainLineFor(item.font, item.text);
-}
-
-// The text's size as the stock style measures it, its margins included.
-QSize PlainItemSize(const PlainLine& line, int margin) {
-    const QRawFont font = line.Glyphs.rawFont();
-    const qint64 width64 = line.NaturalWidth64;
-    return {int((width64 + 63) / 64) + 2 * margin, int(std::ceil(font.ascent() + font.descent()))};
-}
-
-} // namespace
-
-QSize EditorStyle::sizeFromContents(ContentsType type, const QStyleOption* option,
-                                    const QSize& size, const QWidget* widget) const {
-    if (type == CT_ItemViewItem) {
-        const auto* item = qstyleoption_cast<const QStyleOptionViewItem*>(option);
-        if (const PlainLine* line = item != nullptr ? PlainItemText(*item) : nullptr)
-            return PlainItemSize(*line,
-                                 proxy()->pixelMetric(PM_FocusFrameHMargin, option, widget) + 1);
-    }
-    return QProxyStyle::sizeFromContents(type, option, size, widget);
-}
-
-// The stock item with its text left out, which draws its background, and the text where the
-// stock style puts it: in the item's rectangle, or in a box of the text's size at its left, less
-// the margins, centred upright as a whole-pixel box of the line's height.
-bool EditorStyle::DrawPlainItem(const QStyleOption& option, QPainter& painter,
-                                const QWidget* widget) const {
-    const auto* item = qstyleoption_cast<const QStyleOptionViewItem*>(&option);
-    if (item == nullptr ||
-        (item->state & (State_Selected | State_HasFocus | State_Editing)) != State_None)
-        return false;
-    const PlainLine* found = PlainItemText(*item);
-    if (found == nullptr || painter.backgroundMode() != Qt::TransparentMode ||
-        !PlainPainting(painter))
-        return false;
-    const PlainLine line = *found;
-    const int margin = proxy()->pixelMetric(PM_FocusFrameHMargin, item, widget) + 1;
-    QRect textRect = item->rect;
-    if (!item->showDecorationSelected)
-        textRect = alignedRect(item->direction, item->displayAlignment,
-                               PlainItemSize(line, margin).boundedTo(textRect.size()), textRect);
-    const int drawMargin = proxy()->pixelMetric(PM_FocusFrameHMargin, nullptr, widget) + 1;
-    textRect.adjust(drawMargin, 0, -drawMargin, 0);
-    // Elided texts go to the stock style.
-    if (line.NaturalWidth64 > qint64(textRect.width()) * 64) return false;
-    const QRawFont font = line.Glyphs.rawFont();
-    const QSize layoutSize(textRect.width(), int(std::ceil(font.ascent() + font.descent())));
-    const QRect layoutRect =
-        alignedRect(Qt::LayoutDirectionAuto, item->displayAlignment, layoutSize, textRect);
-
-    QStyleOptionViewItem background = *item;
-    background.text.clear();
-    QProxyStyle::drawControl(CE_ItemViewItem, &background, &painter, widget);
-    painter.save();
-    painter.setClipRegion(painter.hasClipping() ? painter.clipRegion() & item->rect
-                                                : QRegion(item->rect));
-    QPalette::ColorGroup group =
-        item->state & State_Enabled ? QPalette::Normal : QPalette::Disabled;
-    if (group == QPalette::Normal && !(item->state & State_Active)) group = QPalette::Inactive;
-    painter.setPen(item->palette.color(group, QPalette::Text));
-    DrawPlainLine(painter, QPointF(textRect.x(), layoutRect.top()), line);
-    painter.restore();
-    return true;
-}
-
-// The stock style's way with the pen and with disabled texts, around drawText.
-void EditorStyle::drawItemText(QPainter* painter, const QRect& rect, int flags,
-                               const QPalette& palette, bool enabled, const QString& text,
-                               QPalette::ColorRole textRole) const {
-    if (painter == nullptr || text.isEmpty() ||
-        (!enabled && proxy()->styleHint(SH_DitherDisabledText))) {
-        QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, text, textRole);
-        return;
-    }
-    const QPen savedPen = painter->pen();
-    if (textRole != QPalette::NoRole)
-        painter->setPen(QPen(palette.brush(textRole), savedPen.widthF()));
-    bool drawn = true;
-    if (!enabled && proxy()->styleHint(SH_EtchDisabledText)) {
-        const QPen pen = painter->pen();
-        painter->setPen(palette.light().color());
-        drawn = DrawPlainText(*painter, rect.adjusted(1, 1, 1, 1), flags, text);
-        painter->setPen(pen);
-    }
-    if (drawn) drawn = DrawPlainText(*painter, rect, flags, text);
-    // Nothing has been drawn where the plain way declines: both take the same texts.
-    if (textRole != QPalette::NoRole) painter->setPen(savedPen);
-    if (!drawn) QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, text, textRole);
 }
 
 bool EditorStyle::DrawScrollBarPart(ControlElement element, const QStyleOption& option,

@@ -21,17 +21,6 @@ class EditorStyle : public QProxyStyle {
                        const QWidget* widget) const override;
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget) const override;
-    // The texts of labels, buttons, check boxes and group boxes: plain one-line texts in the
-    // shipped faces are drawn without the shaper (editor/widgets/TextCache.h), with the same
-    // pixels; anything else the stock style draws.
-    void drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette,
-                      bool enabled, const QString& text,
-                      QPalette::ColorRole textRole = QPalette::NoRole) const override;
-    // The catalogue tree's items: a plain text alone (no icon, check box, selection, focus or
-    // elision) is measured and drawn without the shaper, where the stock style would lay it out
-    // three times for each paint.
-    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
-                           const QWidget* widget) const override;
 
   private:
     bool DrawCheckBox(const QStyleOption& option, QPainter& painter) const;
@@ -43,7 +32,6 @@ class EditorStyle : public QProxyStyle {
                          QPainter& painter) const;
     bool DrawScrollBarPart(ControlElement element, const QStyleOption& option, QPainter& painter,
                            const QWidget* widget) const;
-    bool DrawPlainItem(const QStyleOption& option, QPainter& painter, const QWidget* widget) const;
 };
 
 } // namespace kestrel

@@ -5,7 +5,6 @@
 #include "Version.h"
 #include "editor/Appearance.h"
 #include "editor/Guidance.h"
-#include "editor/widgets/TextCache.h"
 #include "model/Armour.h"
 #include "model/Chassis.h"
 #include "model/Numbers.h"
@@ -17,6 +16,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -120,8 +120,8 @@ TFormMech::~TFormMech() = default;
 
 // An auto-sized label: as wide as its one line of text and as high as its font.
 void TFormMech::FitLabel(Caption* label) {
-    const QFont& font = label->font();
-    label->resize(TextAdvance(font, label->text()) + 1, QFontMetrics(font).height());
+    const QFontMetrics metrics(label->font());
+    label->resize(metrics.horizontalAdvance(label->text()) + 1, metrics.height());
 }
 
 namespace {
@@ -188,7 +188,8 @@ void TFormMech::BuildChassisControls() {
     SpinWeight = MakeSpin(this, 403, 0, TonnageRange.Low, TonnageRange.High, 5);
     // The stand-in face is wider than the one the 97 pixels were measured for: the label grows
     // towards its arrows until the widest weight fits, or "100.0/100" loses its last digit.
-    const int widestWeight = TextAdvance(LabelFont(), Latin1("Weight: 100.0/100")) + 1;
+    const int widestWeight =
+        QFontMetrics(LabelFont()).horizontalAdvance(Latin1("Weight: 100.0/100")) + 1;
     LabelWeight->setFixedSize(std::clamp(widestWeight, 97, SpinWeight->x() - LabelWeight->x()), 16);
     LabelMP = MakeLabel(444, 2, "MP", ByRefresh);
     SpinMP = MakeSpin(this, 485, 0, WalkRange.Low, WalkRange.High, 1);

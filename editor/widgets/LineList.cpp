@@ -3,7 +3,6 @@
 #include "editor/widgets/LineList.h"
 
 #include "editor/widgets/ItemKeys.h"
-#include "editor/widgets/TextCache.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -11,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStaticText>
 
 #include <algorithm>
 #include <cstdlib>
@@ -212,7 +212,9 @@ void LineList::paintEvent(QPaintEvent* event) {
                          palette.brush(group, selected ? QPalette::Highlight : QPalette::Base));
         painter.setPen(palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
         painter.setClipRect(rect & area);
-        DrawLine(painter, QPointF(rect.left() + 2, rect.top() + textTop), lines_.at(line));
+        QStaticText text(lines_.at(line));
+        text.setTextFormat(Qt::PlainText);
+        painter.drawStaticText(QPointF(rect.left() + 2, rect.top() + textTop), text);
         painter.setClipping(false);
     }
 }

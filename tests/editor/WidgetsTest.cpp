@@ -5,7 +5,6 @@
 
 #include "editor/widgets/LineList.h"
 #include "editor/widgets/LocationList.h"
-#include "editor/widgets/TextCache.h"
 #include "editor/widgets/UpDown.h"
 
 #include "editor/Appearance.h"
@@ -234,21 +233,6 @@ TEST(LineListCopy, CopiesTheCursorLine) {
         QCoreApplication::sendEvent(list, &copy);
         EXPECT_TRUE(copy.isAccepted());
     }
-}
-
-// The shared layouts are kept apart by font, and stay right when the cache starts afresh.
-TEST(TextCache, LayoutsFollowTheirFont) {
-    const QFont list = FaceFont("Arial", 9, true);
-    const QFont label = FaceFont("MS Sans Serif", 13);
-    const QString text = QString::fromLatin1("Heat Sink");
-    const QSizeF small = LaidOutLine(list, text).size();
-    const QSizeF large = LaidOutLine(label, text).size();
-    EXPECT_LT(small.width(), large.width());
-    EXPECT_LT(small.height(), large.height());
-    for (int i = 0; i < 1000; ++i)
-        EXPECT_EQ(LaidOutLine(list, QString::number(i)).text(), QString::number(i));
-    EXPECT_EQ(LaidOutLine(list, text).size(), small);
-    EXPECT_EQ(LaidOutLine(label, text).size(), large);
 }
 
 } // namespace
