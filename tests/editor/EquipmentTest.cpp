@@ -84,7 +84,7 @@ class EquipmentTest : public EditorTest {
         const CatalogueTree::Item entry = Entry(text);
         if (!entry.Valid()) return false;
         form->Tree->ScrollTo(entry);
-        QWidget* tree = form->Tree;
+        QWidget* tree = form->Tree->viewport();
         const QPoint at = form->Tree->ItemRect(entry).center();
         QTest::mousePress(tree, Qt::LeftButton, keys, at);
         const bool armed = form->Tree->DragArmed();
@@ -215,9 +215,9 @@ TEST_F(EquipmentTest, RightButtonStartsNoDrag) {
     for (Qt::MouseButton button : {Qt::RightButton, Qt::LeftButton}) {
         SCOPED_TRACE(button == Qt::LeftButton ? "left" : "right");
         const QPoint entry = form->Tree->ItemRect(laser).center();
-        QTest::mousePress(form->Tree, button, {}, entry);
+        QTest::mousePress(form->Tree->viewport(), button, {}, entry);
         EXPECT_EQ(form->Tree->DragArmed(), button == Qt::LeftButton);
-        QTest::mouseRelease(form->Tree, button, {}, entry);
+        QTest::mouseRelease(form->Tree->viewport(), button, {}, entry);
         QTest::mousePress(Box(LocRA), button, {}, LineAt(LocRA, 4));
         EXPECT_EQ(Box(LocRA)->DragArmed(), button == Qt::LeftButton);
         QTest::mouseRelease(Box(LocRA), button, {}, LineAt(LocRA, 4));

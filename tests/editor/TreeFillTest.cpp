@@ -69,7 +69,7 @@ TEST_F(TreeFillTest, WhateverComesFirstFindsTheEntries) {
              ASSERT_FALSE(f.Tree->Filled());
              const QRect row = f.Tree->ItemRect({0, -1});
              const QPoint box(row.left() - CatalogueTree::Indentation / 2, row.center().y());
-             QTest::mouseClick(f.Tree, Qt::LeftButton, {}, box);
+             QTest::mouseClick(f.Tree->viewport(), Qt::LeftButton, {}, box);
              EXPECT_TRUE(f.Tree->IsExpanded(0));
              ASSERT_GT(f.Tree->EntryCount(0), 0);
              EXPECT_TRUE(f.Tree->ItemRect({0, 0}).isValid());
