@@ -5,6 +5,7 @@
 #include "Version.h"
 #include "editor/Appearance.h"
 #include "editor/Guidance.h"
+#include "editor/ToolTips.h"
 #include "model/Armour.h"
 #include "model/Chassis.h"
 #include "model/Numbers.h"
@@ -163,8 +164,10 @@ void TFormMech::BuildControls() {
     Tree = new CatalogueTree(this);
     Tree->setGeometry(0, 0, 116, 384);
     Tree->setFont(FaceFont("MS Sans Serif", 9));
+    Tree->SetToolTips([this](const QString& entry) { return CatalogueToolTip(Design, entry); });
 
     ListBox = new LineList(this, 13);
+    ListBox->setAccessibleName(QStringLiteral("Messages"));
     ListBox->setGeometry(0, 384, FormWidth, 69); // five lines of 13 pixels in a 2-pixel frame
 
     BuildChassisControls();

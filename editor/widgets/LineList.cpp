@@ -4,16 +4,20 @@
 
 #include "editor/widgets/ItemKeys.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
 #include <QStaticText>
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 namespace kestrel {
 
@@ -29,9 +33,115 @@ int Shifted(int index, int removed) {
     return index > removed ? index - 1 : index;
 }
 
+// A line of a list as a screen reader sees it.
+class AccessibleLine : public QAccessibleInterface {
+  public:
+    AccessibleLine(LineList* list, int line) : list_(list), line_(line) {}
+    bool isValid() const override { return !list_.isNull() && line_ < list_->Count(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override {
+        return list_.isNull() ? nullptr : list_->window()->windowHandle();
+    }
+    QAccessibleInterface* parent() const override {
+        return list_.isNull() ? nullptr : QAccessible::queryAccessibleInterface(list_.data());
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessible::Role role() const override { return QAccessible::ListItem; }
+    QString text(QAccessible::Text t) const override {
+        return isValid() && t == QAccessible::Name ? list_->Line(line_) : QString();
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override {
+        if (!isValid()) return {};
+        const QRect r = list_->LineRect(line_);
+        return QRect(list_->mapToGlobal(r.topLeft()), r.size());
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s;
+        if (!isValid()) return s;
+        s.selectable = true;
+        s.focusable = true;
+        s.selected = line_ == list_->ItemIndex();
+        s.focused = list_->hasFocus() && line_ == list_->CurrentLine();
+        s.invisible =
+            !list_->isVisible() || !list_->contentsRect().intersects(list_->LineRect(line_));
+        return s;
+    }
+    int Line() const { return line_; }
+
+  private:
+    QPointer<LineList> list_;
+    int line_;
+};
+
+// The list: its caption as its name, the selected line as its value, the summary line as its
+// description, and a child for each line. The children are kept, by their place, for as long as
+// the list's interface lives, as Qt keeps interfaces.
+class AccessibleLineList : public QAccessibleWidget {
+  public:
+    explicit AccessibleLineList(LineList* list) : QAccessibleWidget(list, QAccessible::List) {}
+    ~AccessibleLineList() override {
+        for (const QAccessible::Id id : lines_)
+            QAccessible::deleteAccessibleInterface(id);
+    }
+    LineList* List() const { return static_cast<LineList*>(widget()); }
+    QString text(QAccessible::Text t) const override {
+        const LineList* list = List();
+        switch (t) {
+        case QAccessible::Name:
+            return list->Caption();
+        case QAccessible::Value:
+            return list->ItemIndex() >= 0 ? list->Line(list->ItemIndex()) : QString();
+        case QAccessible::Description: {
+            const int summary = list->SummaryLine();
+            return summary >= 0 && summary < list->Count() ? list->Line(summary) : QString();
+        }
+        default:
+            return QAccessibleWidget::text(t);
+        }
+    }
+    int childCount() const override { return List()->Count(); }
+    QAccessibleInterface* child(int index) const override {
+        if (index < 0 || index >= childCount()) return nullptr;
+        for (int line = static_cast<int>(lines_.size()); line <= index; ++line)
+            lines_.push_back(
+                QAccessible::registerAccessibleInterface(new AccessibleLine(List(), line)));
+        return QAccessible::accessibleInterface(lines_[static_cast<size_t>(index)]);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        const auto* line = dynamic_cast<const AccessibleLine*>(child);
+        return line == nullptr || line->parent() != this ? -1 : line->Line();
+    }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        const int line = List()->LineAt(List()->mapFromGlobal(QPoint(x, y)));
+        return line < 0 ? nullptr : child(line);
+    }
+
+  private:
+    mutable std::vector<QAccessible::Id> lines_;
+};
+
+// One factory for the lists of every kind, installed with the first list.
+void InstallAccessibility() {
+    static const bool installed = [] {
+        QAccessible::installFactory([](const QString&, QObject* object) -> QAccessibleInterface* {
+            if (object == nullptr || !object->isWidgetType() ||
+                !object->metaObject()->inherits(&LineList::staticMetaObject))
+                return nullptr;
+            return new AccessibleLineList(static_cast<LineList*>(object));
+        });
+        return true;
+    }();
+    (void)installed;
+}
+
 } // namespace
 
 LineList::LineList(QWidget* parent, int lineHeight) : QFrame(parent), lineHeight_(lineHeight) {
+    InstallAccessibility();
     setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
     setFocusPolicy(Qt::StrongFocus);
 }
@@ -40,12 +150,18 @@ void LineList::SetLine(int line, const QString& text) {
     if (line < 0 || line >= Count()) return;
     lines_[line] = text;
     update(LineRect(line));
+    if (QAccessible::isActive()) {
+        QAccessibleEvent event(this, QAccessible::NameChanged);
+        event.setChild(line);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void LineList::AddLine(const QString& text) {
     lines_.append(text);
     UpdateScrollBar();
     UpdateLines();
+    TellLinesChanged();
 }
 
 void LineList::RemoveLine(int line) {
@@ -65,6 +181,7 @@ void LineList::RemoveLine(int line) {
     }
     UpdateScrollBar();
     UpdateLines();
+    TellLinesChanged();
 }
 
 void LineList::Clear() {
@@ -75,6 +192,7 @@ void LineList::Clear() {
     StopAutoScroll();
     UpdateScrollBar();
     UpdateLines();
+    TellLinesChanged();
 }
 
 void LineList::SetItemIndex(int line) {
@@ -138,6 +256,20 @@ void LineList::Select(int line) {
     if (selected_ >= 0) update(LineRect(selected_));
     selected_ = line;
     if (line >= 0) update(LineRect(line));
+    TellSelection();
+}
+
+void LineList::TellLinesChanged() {
+    if (!QAccessible::isActive()) return;
+    QAccessibleEvent event(this, QAccessible::ObjectReorder);
+    QAccessible::updateAccessibility(&event);
+}
+
+void LineList::TellSelection() {
+    if (!QAccessible::isActive()) return;
+    QAccessibleEvent event(this, QAccessible::Selection);
+    if (selected_ >= 0) event.setChild(selected_);
+    QAccessible::updateAccessibility(&event);
 }
 
 void LineList::EnsureVisible(int line) {

@@ -17,6 +17,8 @@ namespace kestrel {
 // a single-selection list box: a press selects the line under the pointer and dragging with the
 // left button moves the selection along, the arrow, page, Home and End keys move it, and typing
 // in a list without commands of its own selects the next line that starts with the typed text.
+// A screen reader sees a list named by its caption with a child for each line, the selected
+// line as its value and the summary line, where there is one, as its description.
 class LineList : public QFrame {
     Q_OBJECT
   public:
@@ -43,14 +45,20 @@ class LineList : public QFrame {
     // Where a line is drawn, in the list's own coordinates, and the line at a point (-1 for none).
     QRect LineRect(int line) const;
     int LineAt(QPoint at) const;
+    // The line with the cursor, which the keys move from; it need not be the selected one.
+    int CurrentLine() const { return current_; }
+
+    // What the list is called, for screen readers and tool tips: its accessible name unless a
+    // kind of list knows better.
+    virtual QString Caption() const { return accessibleName(); }
+    // The line that sums the others up, or -1 for none.
+    virtual int SummaryLine() const { return -1; }
 
   protected:
     // A list that is a drag source is asked to start its drag once the mouse, pressed on a
     // line, has moved past the drag distance; by default nothing is dragged.
     void SetDragSource(bool on) { dragSource_ = on; }
     virtual void StartDrag() {}
-    // The line with the cursor, which the keys move from; it need not be the selected one.
-    int CurrentLine() const { return current_; }
     // Whether a point lies on the lines rather than on the frame or the scroll bar.
     bool InLines(QPoint at) const;
     // A point in the coordinates of the lines' area, as the form's handlers take them.
@@ -82,6 +90,9 @@ class LineList : public QFrame {
     void ScrollTo(int top);
     void UpdateScrollBar();
     void UpdateLines();
+    // Tells a listening screen reader that the lines changed, or which one is selected.
+    void TellLinesChanged();
+    void TellSelection();
     void MoveMouse(QPoint at, Qt::MouseButtons buttons);
     bool NearEdge(QPoint at) const;
     void StartAutoScroll();

@@ -2,10 +2,16 @@
 // with points in the coordinates of the lines.
 #include "editor/widgets/LocationList.h"
 
+#include "editor/widgets/Tag.h"
+
 #include <QCursor>
 #include <QDragMoveEvent>
+#include <QHelpEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QToolTip>
+
+#include <iterator>
 
 namespace kestrel {
 
@@ -18,11 +24,33 @@ void MarkDrop(QDragMoveEvent* event, bool accept) {
         event->ignore();
 }
 
+// The locations by their codes (Location, 0 to 7).
+constexpr const char* LocationTitles[] = {"Head",        "Left Arm",  "Left Torso", "Center Torso",
+                                          "Right Torso", "Right Arm", "Left Leg",   "Right Leg"};
+
 } // namespace
 
 LocationList::LocationList(QWidget* parent) : LineList(parent, 12) {
     SetDragSource(true);
     setAcceptDrops(true);
+}
+
+QString LocationList::Caption() const {
+    const QString name = accessibleName();
+    const int location = Tag(this);
+    if (!name.isEmpty() || location < 0 || location >= static_cast<int>(std::size(LocationTitles)))
+        return name;
+    return QString::fromLatin1(LocationTitles[location]);
+}
+
+bool LocationList::event(QEvent* event) {
+    if (event->type() != QEvent::ToolTip) return LineList::event(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const int line = LineAt(help->pos());
+    QString tip = Caption();
+    if (line >= 0) tip += QLatin1Char('\n') + Line(line).trimmed();
+    QToolTip::showText(help->globalPos(), tip, this, line >= 0 ? LineRect(line) : contentsRect());
+    return true;
 }
 
 void LocationList::mousePressEvent(QMouseEvent* event) {

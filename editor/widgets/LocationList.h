@@ -7,6 +7,8 @@
 namespace kestrel {
 
 // A location list: a drag source and a drop target whose events go to the form's handlers.
+// It is named by its location (its tag), its last line is the summary of the location's armour,
+// and the pointer resting on it shows the location and the whole line under it.
 class LocationList : public LineList {
     Q_OBJECT
   public:
@@ -17,6 +19,9 @@ class LocationList : public LineList {
     // Whether a move of the mouse would start a drag now.
     bool DragArmed() const { return dragArmed_; }
 
+    QString Caption() const override;
+    int SummaryLine() const override { return Count() - 1; }
+
   signals:
     void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
     void Click();
@@ -26,6 +31,7 @@ class LocationList : public LineList {
     void DragDrop(QObject* source, int x, int y);
 
   protected:
+    bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
