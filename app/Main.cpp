@@ -1,7 +1,6 @@
 // The kestrel program: its start-up, the main window and the editor inside it.
 #include "app/Main.h"
 
-#include "app/SessionBus.h"
 #include "app/StartUp.h"
 #include "editor/Appearance.h"
 #include "editor/Dialogs.h"
@@ -67,7 +66,6 @@ int RunKestrel(int& argc, char** argv) {
     // Answered before any window system is asked for, so they work without a display too.
     const int answered = AnswerWithoutWindow(argc, argv, stdout);
     if (answered >= 0) return answered;
-    EarlySessionBus bus(PlatformUsesSessionBus(argc, argv));
     std::optional<DisplayCheck> displayCheck(std::in_place);
     KestrelApplication application(argc, argv);
     displayCheck.reset();
@@ -90,7 +88,6 @@ int RunKestrel(int& argc, char** argv) {
         TFormMain formMain;
         TFormMech formMech(formMain.Panel);
         formMain.Editor = &formMech;
-        bus.Join(); // long done: the first widget needed the bus
         StartEditor(formMain, formMech, options.File);
         return application.exec();
     } catch (const std::exception& e) {

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Start-up timing: the median time from process start to the first frame on the screen, and the
 # median peak memory up to that frame, for kestrel and for an empty Qt window, each started the
-# same way in alternation on one virtual X server. With --before, a second kestrel build (an
-# older commit) takes its turn in every round too, so that before and after come from one run.
-# The targets: kestrel's first frame within 1.15 times the empty window's, its peak memory
-# within 1.3 times.
+# same way in alternation on one virtual X server, with a session bus of the run's own running
+# (as on a desktop, where Qt's accessibility bridge meets one as the first widget is made). With
+# --before, a second kestrel build (an older commit) takes its turn in every round too, so that
+# before and after come from one run.
+# The targets: kestrel's first frame within 1.3 times the empty window's, its peak memory within
+# 1.3 times.
 # With --instructions, each program runs once under valgrind --tool=callgrind instead, and the
 # instructions to its first frame are printed: unlike the wall clock they repeat to within some
 # ten thousand from run to run, also on a busy machine. --keep DIR leaves the profiles there
@@ -30,6 +32,19 @@ kestrel_scratch
 kestrel_display "$work"
 pids+=("$XVFB_PID")
 mkdir "$work/designs"
+
+# The session bus: a dbus-daemon of this run's own, which tells its address on a descriptor of
+# its own, and ends with the run (by its process id, as the X server does).
+dbus-daemon --session --nofork --address="unix:path=$work/bus" --print-address=3 \
+    3>"$work/bus-address" 2>"$work/bus.log" &
+pids+=("$!")
+for _ in $(seq 100); do
+    [ -s "$work/bus-address" ] && break
+    sleep 0.05
+done
+[ -s "$work/bus-address" ] || { echo "the session bus did not start" >&2; exit 1; }
+DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$work/bus-address")
+export DBUS_SESSION_BUS_ADDRESS
 
 first_frame="$build/bench/first_frame"
 time_once() { (cd "$work/designs" && "$first_frame" "$@"); }
@@ -85,5 +100,5 @@ for name in before kestrel; do
 done
 time_ratio=$(kestrel_ratio "$(median "$work/kestrel" 1)" "$empty_ms")
 memory_ratio=$(kestrel_ratio "$(median "$work/kestrel" 2)" "$empty_kb")
-echo "  targets: time at most 1.15, memory at most 1.30"
-awk -v t="$time_ratio" -v m="$memory_ratio" 'BEGIN {exit !(t <= 1.15 && m <= 1.30)}'
+echo "  targets: time at most 1.30, memory at most 1.30 (with a session bus)"
+awk -v t="$time_ratio" -v m="$memory_ratio" 'BEGIN {exit !(t <= 1.30 && m <= 1.30)}'

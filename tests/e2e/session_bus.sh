@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
 # The editor on a desktop with a session bus: it connects to the bus (where assistive tools are
-# found) as it starts, on a thread of its own, and works as without one: a click on "Save"
-# writes the new design.
+# found) as it starts, and works as without one: a click on "Save" writes the new design.
 #   tests/e2e/session_bus.sh KESTREL [ARTIFACTS]
 set -euo pipefail
 
