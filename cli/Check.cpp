@@ -7,17 +7,14 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <condition_variable>
 #include <mutex>
-#include <new>
+#include <optional>
+#include <system_error>
 #include <thread>
 #include <vector>
 
-#include <pthread.h>
 #include <sched.h>
-#include <sys/mman.h>
-#include <sys/prctl.h>
 
 namespace kestrel::cli {
 
@@ -198,209 +195,96 @@ class Checker {
     SlotLabels labels_;
 };
 
-// Files are handed out in batches, so that the workers seldom meet. A batch's lines go to a
-// slot of a ring that the writer empties in order; a worker more than the ring ahead of the
-// writer waits. The slots keep their buffers, so that no memory goes from one thread to another
-// (handing buffers over makes the allocator give memory back and fetch it again all the time).
+// Files are handed out in batches of this many, so that the threads seldom meet.
 constexpr size_t Batch = 16;
-// Slots per thread: enough that a worker seldom waits for the writer, which checks batches of
-// its own in between, and few enough that the ring's buffers are used again and again. Memory
-// touched for the first time costs a page fault each, and an allocator's heap that grows, a
-// call that holds the process's memory map and so every other thread's page faults.
+// Slots of the ring per thread: enough that a worker seldom waits for the writer, few enough
+// that the slots' buffers are used again and again rather than new memory touched.
 constexpr size_t SlotsPerThread = 4;
-// Room for a batch of typical lines, so that a slot's buffer seldom grows.
-constexpr size_t SlotBytes = Batch * 2048;
 
-// A cache line of its own, so that neighbouring slots filled by different threads do not share
-// one.
-struct alignas(64) Slot {
+struct Slot {
     std::string Lines; // each with its line end
     int Status = 0;
-    size_t Batch = 0;
-    bool Ready = false;
+    bool Ready = false; // under the ring's mutex
 };
 
-// The workers' stacks, one mapping for all of them, kept for the next check in the process
-// once the threads have ended, as the C library keeps the stacks of its threads. Unmapping
-// them cost 0.1 ms at the end of each -j 8 run, one after another with nothing else to do:
-// the processors that ran the threads are interrupted to flush the mapping from their address
-// caches.
-struct StackMapping {
-    char* Start = nullptr;
-    size_t Size = 0;
-};
-
-class Stacks {
+// The batches of a check and the ring of slots their lines go to. Whoever takes a batch owns
+// its slot until it publishes the batch; the writer writes the slots in the order of the
+// batches and frees each for the batch one ring further on. A batch is taken only while its
+// slot is free, so that memory stays bounded however many files there are.
+class BatchRing {
   public:
-    // A mapping of at least size bytes, or none (then the C library makes the stacks).
-    static StackMapping Take(size_t size) {
-        StackMapping kept;
-        {
-            const std::lock_guard lock(mutex_);
-            std::swap(kept, kept_);
-        }
-        if (kept.Size >= size) return kept;
-        if (kept.Start != nullptr) munmap(kept.Start, kept.Size);
-        void* start = mmap(nullptr, size, PROT_READ | PROT_WRITE,
-                           MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_STACK, -1, 0);
-        if (start == MAP_FAILED) return {};
-        return {static_cast<char*>(start), size};
+    BatchRing(const std::vector<std::string_view>& paths, size_t slots)
+        : paths_(paths), batches_((paths.size() + Batch - 1) / Batch),
+          slots_(std::min(slots, batches_)) {}
+
+    size_t Batches() const { return batches_; }
+
+    // The next batch to check, or none when all are taken. With wait, waits while the next
+    // batch's slot is not yet free; without, answers none then.
+    std::optional<size_t> Take(bool wait) {
+        std::unique_lock lock(mutex_);
+        auto free = [this] { return next_ >= batches_ || next_ < written_ + slots_.size(); };
+        if (wait) slotFree_.wait(lock, free);
+        if (next_ >= batches_ || !free()) return std::nullopt;
+        return next_++;
     }
 
-    // Back, once no thread runs on it any more.
-    static void Give(StackMapping mapping) {
-        if (mapping.Start == nullptr) return;
+    // Checks the files of batch b into its slot and publishes it.
+    void Check(Checker& checker, size_t b) {
+        Slot& slot = slots_[b % slots_.size()];
+        slot.Lines.clear();
+        int status = 0;
+        for (size_t i = b * Batch; i < std::min((b + 1) * Batch, paths_.size()); ++i) {
+            Validation result{};
+            slot.Lines += checker.Check(paths_[i], result);
+            slot.Lines += '\n';
+            status = std::max(status, FileStatus(result));
+        }
         {
             const std::lock_guard lock(mutex_);
-            if (kept_.Start == nullptr) {
-                kept_ = mapping;
-                return;
-            }
+            slot.Status = status;
+            slot.Ready = true;
         }
-        munmap(mapping.Start, mapping.Size);
+        batchReady_.notify_one();
+    }
+
+    // Writes batch b to out once it is ready, checking batches itself meanwhile; the batch's
+    // share of the exit status.
+    int Write(Checker& checker, size_t b, std::FILE* out) {
+        Slot& slot = slots_[b % slots_.size()];
+        for (;;) {
+            {
+                std::unique_lock lock(mutex_);
+                if (slot.Ready) break;
+            }
+            if (const std::optional<size_t> mine = Take(false)) {
+                Check(checker, *mine);
+                continue;
+            }
+            std::unique_lock lock(mutex_);
+            batchReady_.wait(lock, [&slot] { return slot.Ready; });
+            break;
+        }
+        // Ready: nobody touches the slot until it is freed below.
+        std::fwrite(slot.Lines.data(), 1, slot.Lines.size(), out);
+        {
+            const std::lock_guard lock(mutex_);
+            slot.Ready = false;
+            written_ = b + 1;
+        }
+        slotFree_.notify_all();
+        return slot.Status;
     }
 
   private:
-    static inline std::mutex mutex_;
-    static inline StackMapping kept_;
-};
-
-// The workers of a check, each a thread that starts on a processor of its own among those the
-// process may use, and on a stack made for it.
-//
-// A new thread starts where the thread that made it runs, and a check is over in a few tens
-// of milliseconds, often before the scheduler has moved the new thread to an idle processor:
-// two threads then share one for much of the run (-j 2 got 1.2 times one thread's files per
-// second where two processes got 1.9). Each thread is made bound to its processor, so that it
-// never runs anywhere else first (moving itself there from where it started kept the last of
-// eight threads waiting 5 ms in one run of three), and then gives itself back the whole set,
-// so that it can still move away from a processor that gets busy.
-//
-// Making a thread takes some 60 microseconds here; the threads make each other, as a tree
-// (place p makes 2p + 1 and 2p + 2, this thread is place 0), so that the last of seven starts
-// after three of them rather than seven.
-//
-// The stacks come from one mapping of Stacks, not from the C library: it maps each stack of
-// its own on creation, with a guard page (two system calls each), and a thread that ends gives
-// its stack's pages back (madvise), which in a process with other threads running interrupts
-// every processor they run on to flush its address cache.
-class Workers {
-  public:
-    using Work = void (*)(void* context);
-
-    // Starts count threads, each running work(context).
-    Workers(size_t count, Work work, void* context)
-        : work_(work), context_(context), places_(count + 1) {
-        CPU_ZERO(&allowed_);
-        if (sched_getaffinity(0, sizeof allowed_, &allowed_) == 0) {
-            // This thread's processor first: place 0 is this thread.
-            const int here = sched_getcpu();
-            if (here >= 0 && here < CPU_SETSIZE && CPU_ISSET(here, &allowed_))
-                cpus_.push_back(here);
-            for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
-                if (CPU_ISSET(cpu, &allowed_) && cpu != here) cpus_.push_back(cpu);
-            }
-        }
-        stacks_ = Stacks::Take(count * StackBytes);
-        for (size_t place = 0; place <= count; ++place)
-            places_[place].Owner = this;
-        MakeChildren(0);
-    }
-
-    Workers(const Workers&) = delete;
-    Workers& operator=(const Workers&) = delete;
-
-    ~Workers() { Join(); }
-
-    // Waits for all of them. This thread joins every one itself, as it ends: a thread that
-    // waited for the ones it made before ending, as in a tree, would put their ends one after
-    // the other.
-    void Join() {
-        for (size_t place = 1; place < places_.size(); ++place) {
-            std::atomic<State>& state = places_[place].Made;
-            state.wait(State::Pending, std::memory_order_acquire);
-            if (state.load(std::memory_order_acquire) == State::Running)
-                pthread_join(places_[place].Thread, nullptr);
-        }
-        places_.clear();
-        Stacks::Give(stacks_);
-        stacks_ = {};
-    }
-
-  private:
-    static constexpr size_t StackBytes = size_t{512} << 10;
-    static constexpr size_t GuardBytes = size_t{64} << 10;
-
-    enum class State { Pending, Running, Failed };
-    struct Place {
-        Workers* Owner = nullptr;
-        pthread_t Thread{}; // set by the thread that makes it, before Made
-        std::atomic<State> Made{State::Pending};
-    };
-
-    void MakeChildren(size_t parent) {
-        for (size_t place = 2 * parent + 1; place < std::min(2 * parent + 3, places_.size());
-             ++place)
-            Make(place);
-    }
-
-    void Make(size_t place) {
-        pthread_attr_t attr;
-        const bool attrMade = pthread_attr_init(&attr) == 0;
-        if (attrMade && stacks_.Start != nullptr) {
-            char* stack = stacks_.Start + (place - 1) * StackBytes;
-            // The guard: a stack that overflows faults rather than running into the next.
-            if (mprotect(stack, GuardBytes, PROT_NONE) == 0)
-                pthread_attr_setstack(&attr, stack + GuardBytes, StackBytes - GuardBytes);
-        }
-        if (attrMade && place < cpus_.size()) {
-            cpu_set_t one;
-            CPU_ZERO(&one);
-            CPU_SET(cpus_[place], &one);
-            pthread_attr_setaffinity_np(&attr, sizeof one, &one);
-        }
-        Place& p = places_[place];
-        bool made = attrMade && pthread_create(&p.Thread, &attr, &Workers::Start, &p) == 0;
-        if (attrMade) pthread_attr_destroy(&attr);
-        // The stack may be too small for the C library's per-thread data (a sanitizer's is
-        // larger than our whole stack), or the processor no longer one the process may use:
-        // the thread is then made as the C library makes it, wherever it starts.
-        if (!made) made = pthread_create(&p.Thread, nullptr, &Workers::Start, &p) == 0;
-        if (made) {
-            Settle(place, State::Running);
-            return;
-        }
-        // A thread that cannot be made leaves its share, and that of the ones it would have
-        // made, to the others, and in the end to the writer, which checks whatever nobody
-        // else takes.
-        for (size_t first = place, count = 1; first < places_.size();
-             first = 2 * first + 1, count *= 2) {
-            for (size_t k = first; k < std::min(first + count, places_.size()); ++k)
-                Settle(k, State::Failed);
-        }
-    }
-
-    void Settle(size_t place, State state) {
-        places_[place].Made.store(state, std::memory_order_release);
-        places_[place].Made.notify_one();
-    }
-
-    static void* Start(void* start) {
-        Place& place = *static_cast<Place*>(start);
-        Workers& owner = *place.Owner;
-        // On its processor already, as made; from now on free to move.
-        sched_setaffinity(0, sizeof owner.allowed_, &owner.allowed_);
-        owner.MakeChildren(static_cast<size_t>(&place - owner.places_.data()));
-        owner.work_(owner.context_);
-        return nullptr;
-    }
-
-    Work work_;
-    void* context_;
-    cpu_set_t allowed_;
-    std::vector<int> cpus_; // this thread's processor first
-    StackMapping stacks_;
-    std::vector<Place> places_; // 0 is this thread
+    const std::vector<std::string_view>& paths_;
+    const size_t batches_;
+    std::vector<Slot> slots_;
+    std::mutex mutex_;
+    std::condition_variable batchReady_; // the writer waits on it
+    std::condition_variable slotFree_;   // workers a ring ahead wait on it
+    size_t next_ = 0;                    // the next batch to take
+    size_t written_ = 0;                 // batches written
 };
 
 // With jobs threads in all: jobs - 1 workers, and this thread, which writes the batches in
@@ -408,116 +292,24 @@ class Workers {
 // An exception (no memory) ends the program here, as one in a worker does: left to unwind, it
 // would have the workers joined while some of them wait for slots that nobody frees any more.
 int RunParallel(const std::vector<std::string_view>& paths, std::FILE* out, size_t jobs) noexcept {
-    const size_t batches = (paths.size() + Batch - 1) / Batch;
-    std::vector<Slot> ring(std::min(SlotsPerThread * jobs, batches));
-    std::atomic<bool> buffersMade{false};
-    std::atomic<size_t> nextBatch{0};
-    std::mutex mutex;
-    std::condition_variable batchReady; // the writer waits on it
-    std::condition_variable slotFree;   // workers a ring ahead wait on it
-    size_t written = 0;                 // batches written, under mutex
-    size_t waitingForSlot = 0;
-
-    auto check = [&](Checker& checker, size_t b) {
-        // The slot is this thread's until it says Ready.
-        Slot& slot = ring[b % ring.size()];
-        slot.Lines.clear();
-        int status = 0;
-        const size_t end = std::min((b + 1) * Batch, paths.size());
-        for (size_t i = b * Batch; i < end; ++i) {
-            Validation result{};
-            slot.Lines += checker.Check(paths[i], result);
-            slot.Lines += '\n';
-            status = std::max(status, FileStatus(result));
+    BatchRing ring(paths, SlotsPerThread * jobs);
+    std::vector<std::jthread> workers;
+    workers.reserve(jobs - 1);
+    for (size_t k = 1; k < jobs; ++k) {
+        try {
+            workers.emplace_back([&ring] {
+                Checker checker;
+                while (const std::optional<size_t> b = ring.Take(true))
+                    ring.Check(checker, *b);
+            });
+        } catch (const std::system_error&) {
+            break; // no more threads: those there are, and this one, check it all
         }
-        {
-            std::lock_guard lock(mutex);
-            slot.Status = status;
-            slot.Batch = b;
-            slot.Ready = true;
-        }
-        batchReady.notify_one();
-    };
-    auto work = [&]() {
-        // A file table of its own: the threads open and close a file each at a high rate, and
-        // on a shared table every open and close takes the same kernel lock, and every read
-        // counts references on it. Only this thread uses the files it opens; should the call
-        // fail, the shared table serves as before.
-        unshare(CLONE_FILES);
-        // Credentials of its own, for the same reason: every file open holds a reference to
-        // the credentials of the thread that opened it, counted up at the open and down at the
-        // close, and threads share one set, so all of them counted on the same cache line
-        // (separate processes each have their own). Setting the keep-capabilities flag to the
-        // value it has makes the kernel give the calling thread a copy of its own, equal in
-        // every field.
-        const int keepCaps = prctl(PR_GET_KEEPCAPS, 0, 0, 0, 0);
-        if (keepCaps >= 0)
-            prctl(PR_SET_KEEPCAPS, static_cast<unsigned long>(keepCaps), 0UL, 0UL, 0UL);
-        Checker checker;
-        buffersMade.wait(false, std::memory_order_acquire);
-        for (;;) {
-            const size_t b = nextBatch.fetch_add(1);
-            if (b >= batches) return;
-            if (b >= ring.size()) {
-                std::unique_lock lock(mutex);
-                if (b >= written + ring.size()) {
-                    ++waitingForSlot;
-                    slotFree.wait(lock, [&] { return b < written + ring.size(); });
-                    --waitingForSlot;
-                }
-            }
-            check(checker, b);
-        }
-    };
-    using WorkType = decltype(work);
-
-    Workers workers(
-        jobs - 1, [](void* context) { (*static_cast<WorkType*>(context))(); }, &work);
-    // The slots' buffers, made all at once while the workers start (0.1 ms here), and kept:
-    // the workers only fill them. Should there be no memory for that, they grow as they fill.
-    try {
-        for (Slot& slot : ring)
-            slot.Lines.reserve(SlotBytes);
-    } catch (const std::bad_alloc&) {
     }
-    buffersMade.store(true, std::memory_order_release);
-    buffersMade.notify_all();
     Checker checker;
     int status = 0;
-    for (size_t b = 0; b < batches;) {
-        Slot& slot = ring[b % ring.size()];
-        bool ready = false;
-        {
-            std::lock_guard lock(mutex);
-            ready = slot.Ready && slot.Batch == b;
-        }
-        if (!ready) {
-            // Help while waiting, but only with a batch whose slot is free: this thread is the
-            // one that frees them.
-            size_t next = nextBatch.load();
-            while (next < batches && next < b + ring.size() &&
-                   !nextBatch.compare_exchange_weak(next, next + 1)) {
-            }
-            if (next < batches && next < b + ring.size()) {
-                check(checker, next);
-                continue;
-            }
-            std::unique_lock lock(mutex);
-            batchReady.wait(lock, [&] { return slot.Ready && slot.Batch == b; });
-        }
-        // Ready, so no other thread touches the slot until written moves past it.
-        std::fwrite(slot.Lines.data(), 1, slot.Lines.size(), out);
-        status = std::max(status, slot.Status);
-        bool wake = false;
-        {
-            std::lock_guard lock(mutex);
-            slot.Ready = false;
-            written = ++b;
-            wake = waitingForSlot > 0;
-        }
-        if (wake) slotFree.notify_all();
-    }
-    workers.Join();
+    for (size_t b = 0; b < ring.Batches(); ++b)
+        status = std::max(status, ring.Write(checker, b, out));
     return status;
 }
 
@@ -564,6 +356,24 @@ int RunCheck(const std::vector<std::string_view>& paths, std::FILE* out, int job
         return OutputError;
     }
     return status;
+}
+
+std::string JobsProblem() {
+    return "-j needs a number of files from 1 to " + std::to_string(MaxJobs);
+}
+
+int RunCheckCommand(const CommandLine& line, std::FILE* out) {
+    int jobs = DefaultJobs();
+    if (const std::optional<std::string_view> value = line.Value("jobs")) {
+        // Digits only, no sign and no blanks.
+        long long n = 0;
+        for (const char c : *value)
+            n = c >= '0' && c <= '9' && n <= MaxJobs ? n * 10 + (c - '0') : MaxJobs + 1;
+        if (value->empty() || n < 1 || n > MaxJobs) return PrintUsage(JobsProblem());
+        jobs = static_cast<int>(n);
+    }
+    if (line.Files.empty()) return PrintUsage(NoFilesProblem);
+    return RunCheck(line.Files, out, jobs);
 }
 
 } // namespace kestrel::cli

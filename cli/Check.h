@@ -2,6 +2,7 @@
 // of JSON.
 #pragma once
 
+#include "CommandLine.h"
 #include "files/DesignFile.h"
 
 #include <cstdint>
@@ -13,6 +14,12 @@
 namespace kestrel::cli {
 
 constexpr int OutputError = 74;
+// More threads than this would only wait on one another and on the disk.
+constexpr int MaxJobs = 1024;
+
+// The usage problems of a check.
+inline constexpr const char* NoFilesProblem = "check needs at least one FILE";
+std::string JobsProblem(); // -j out of its range, or not a number
 
 struct CheckedFile {
     Validation Result; // LoadDesign's result
@@ -33,5 +40,8 @@ int DefaultJobs();
 // words for instance: copying many thousands of names first would be work that no thread
 // shares.
 int RunCheck(const std::vector<std::string_view>& paths, std::FILE* out, int jobs = 1);
+
+// The check command of a command line read by ReadCommandLine: -j, then the files to out.
+int RunCheckCommand(const CommandLine& line, std::FILE* out);
 
 } // namespace kestrel::cli

@@ -1,16 +1,21 @@
 // The sheet command: one record sheet, or a lance sheet of four design files, to PDF, PNG or SVG.
 #pragma once
 
-#include <QString>
-#include <QStringList>
+#include "CommandLine.h"
 
 #include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace kestrel::cli {
 
+enum class SheetKind { Pdf, Png, Svg };
+
 struct SheetRequest {
-    QStringList Files; // one, or four for a lance sheet (slot k is file k)
-    QString Output;    // .pdf, .png or .svg
+    std::vector<std::string> Files; // one, or four for a lance sheet (slot k is file k)
+    std::string Output;             // the system's bytes; "-" for standard output
+    SheetKind Format = SheetKind::Pdf;
     bool InkSaver = false;
     int Dpi = 300;
     bool A4 = false; // else Letter
@@ -19,11 +24,15 @@ struct SheetRequest {
 // Exit status of a sheet whose output could not be written.
 constexpr int WriteFailed = 3;
 
+// The request of a sheet command line, or the usage problem that stops it.
+std::optional<SheetRequest> ReadSheetRequest(const CommandLine& line, std::string& problem);
+
 // Loads the files and writes the page; the slots' messages go to err. Exit status: as check
 // (0 all valid, 1 one invalid, 2 one cannot be opened), or WriteFailed. A single sheet whose
 // file is unreadable or invalid writes nothing; a lance sheet is always written, a failing slot
-// showing what the working design holds (unreadable) or the blank 3025 design (invalid).
-// Needs a QGuiApplication with the shipped fonts set up.
+// showing what the working design holds (unreadable) or the blank 3025 design (invalid). OUT
+// is never one of the files, and is replaced only when it is a regular file, a link to one or
+// a new name. Needs a QGuiApplication with the shipped fonts set up.
 int RunSheet(const SheetRequest& request, std::FILE* err);
 
 } // namespace kestrel::cli

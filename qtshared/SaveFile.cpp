@@ -3,12 +3,16 @@
 
 #include <QFile>
 #include <QRandomGenerator>
-#include <QSaveFile>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <string_view>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,14 +24,43 @@ QString SystemReason(int systemError) {
     return QString::fromLocal8Bit(std::strerror(systemError));
 }
 
-// Qt reports a write that stopped part way (the disk filled up after some bytes went out)
-// without a reason of its own; the system's last error still names it.
-QString Reason(const QSaveFile& file, int systemError, const char* fallback) {
-    if (file.error() != QFileDevice::NoError && !file.errorString().isEmpty() &&
-        file.errorString() != QLatin1String("Unknown error"))
-        return file.errorString();
-    if (systemError != 0) return SystemReason(systemError);
-    return QString::fromLatin1(fallback);
+// The temporary file of a save is ".NAME." and six of these; a longer name is cut so that the
+// temporary one still fits in a folder entry.
+constexpr std::string_view TemporaryLetters = "abcdefghijklmnopqrstuvwxyz0123456789";
+constexpr size_t TemporaryRandom = 6;
+constexpr size_t LongestNamePart = 240;
+
+std::string TemporaryPrefix(std::string_view name) {
+    return "." + std::string(name.substr(0, LongestNamePart)) + ".";
+}
+
+bool IsTemporaryOf(std::string_view entry, const std::string& prefix) {
+    if (entry.size() != prefix.size() + TemporaryRandom || entry.substr(0, prefix.size()) != prefix)
+        return false;
+    return entry.substr(prefix.size()).find_first_not_of(TemporaryLetters) ==
+           std::string_view::npos;
+}
+
+// Every save holds a lock on its temporary file until the rename; one that nobody holds was
+// left by a save that ended before its rename, and goes.
+void RemoveStaleTemporaries(const std::string& folder, const std::string& prefix) {
+    const std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(folder.c_str()), &closedir);
+    if (dir == nullptr) return;
+    const int at = dirfd(dir.get());
+    while (const dirent* entry = readdir(dir.get())) {
+        if (!IsTemporaryOf(entry->d_name, prefix)) continue;
+        const int fd = openat(at, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat opened {};
+        struct stat named {};
+        // Still the file that was opened and locked, not one made under its name since.
+        if (fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
+            flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            fstatat(at, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+            named.st_dev == opened.st_dev && named.st_ino == opened.st_ino)
+            unlinkat(at, entry->d_name, 0);
+        close(fd);
+    }
 }
 
 // Writes all of bytes to fd, through interrupted and partial writes: 0, or the system's error.
@@ -44,60 +77,114 @@ int WriteAll(int fd, QByteArrayView bytes) {
     return 0;
 }
 
-// SaveBytes where path is a symbolic link: the bytes go to a file of a new name beside the link,
-// made here so that nothing can stand in its place, and that file then takes the link's name.
-// Any failure on the way removes the new file and leaves the link as it was.
-QString ReplaceLink(const QByteArray& link, QByteArrayView bytes) {
-    static constexpr char Letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    QByteArray scratch;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        scratch = link + '.';
-        for (int i = 0; i < 6; ++i)
-            scratch += Letters[QRandomGenerator::global()->bounded(int(sizeof Letters - 1))];
-        // The new file gets the permissions a new file gets here (the process's umask).
-        fd =
-            ::open(scratch.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) return SystemReason(errno);
+// What stands at the name to be replaced: the name the new file takes, and the permissions of
+// the file it replaces (none for a new name).
+struct Target {
+    std::string Path;
+    bool Exists = false;
+    mode_t Mode = 0;
+};
+
+QString FindTarget(const std::string& path, const SaveRules& rules, Target& target) {
+    target.Path = path;
+    struct stat entry {};
+    if (::lstat(path.c_str(), &entry) != 0)
+        return errno == ENOENT ? QString() : SystemReason(errno);
+    if (S_ISLNK(entry.st_mode)) {
+        if (!rules.ThroughLink) return {}; // the link itself is replaced
+        if (::stat(path.c_str(), &entry) != 0 || !S_ISREG(entry.st_mode))
+            return QStringLiteral("it is a link to something that is not a regular file");
+        const std::unique_ptr<char, void (*)(void*)> real(realpath(path.c_str(), nullptr),
+                                                          &std::free);
+        if (real == nullptr) return SystemReason(errno);
+        target.Path = real.get();
+    } else if (!S_ISREG(entry.st_mode)) {
+        return QStringLiteral("it is not a regular file");
     }
-    if (fd < 0) return QStringLiteral("no name was free for the temporary file");
-    int error = WriteAll(fd, bytes);
-    if (error == 0 && ::fsync(fd) != 0) error = errno;
-    if (::close(fd) != 0 && error == 0 && errno != EINTR) error = errno;
-    if (error == 0 && ::rename(scratch.constData(), link.constData()) != 0) error = errno;
-    if (error == 0) return {};
-    ::unlink(scratch.constData());
-    return SystemReason(error);
+    for (const std::string& input : rules.Keep) {
+        struct stat kept {};
+        if (::stat(input.c_str(), &kept) == 0 && kept.st_dev == entry.st_dev &&
+            kept.st_ino == entry.st_ino)
+            return QStringLiteral("it is the input file %1").arg(QFile::decodeName(input.c_str()));
+    }
+    target.Exists = true;
+    target.Mode = entry.st_mode & 07777;
+    return {};
+}
+
+// The temporary file, new and locked, with the permissions of the file it replaces (a new
+// name gets those of any new file here, the process's umask applied): its descriptor, or -1
+// with errno set.
+int MakeTemporary(const std::string& folder, const std::string& prefix, const Target& target,
+                  std::string& name) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = folder + "/" + prefix;
+        for (size_t i = 0; i < TemporaryRandom; ++i)
+            name += TemporaryLetters[static_cast<size_t>(
+                QRandomGenerator::global()->bounded(static_cast<int>(TemporaryLetters.size())))];
+        const int fd =
+            ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0 && errno == EEXIST) continue;
+        if (fd < 0) return -1;
+        if (::flock(fd, LOCK_EX) != 0 || (target.Exists && ::fchmod(fd, target.Mode) != 0)) {
+            const int error = errno;
+            ::close(fd);
+            ::unlink(name.c_str());
+            errno = error;
+            return -1;
+        }
+        return fd;
+    }
+    errno = EEXIST;
+    return -1;
 }
 
 } // namespace
 
-QString SaveFileChecked(const QString& path, const std::function<bool(QIODevice& file)>& write) {
-    QSaveFile file(path);
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly)) return Reason(file, errno, "the file cannot be created");
-    // QSaveFile::write only fills a buffer, and commit() has been seen to report success after
-    // the data never reached the disk: every step is checked before the old file is replaced.
-    errno = 0;
-    const bool written = write(file) && file.error() == QFileDevice::NoError && file.flush() &&
-                         file.error() == QFileDevice::NoError;
-    if (written && file.commit()) return {};
-    const QString reason =
-        Reason(file, errno,
-               written ? "the file could not be replaced" : "the contents could not be written");
-    file.cancelWriting();
-    return reason;
+QString SaveBytes(const std::string& path, QByteArrayView bytes, const SaveRules& rules) {
+    Target target;
+    if (const QString refusal = FindTarget(path, rules, target); !refusal.isEmpty()) return refusal;
+    const size_t slash = target.Path.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string(".")
+                               : slash == 0               ? std::string("/")
+                                                          : target.Path.substr(0, slash);
+    const std::string prefix =
+        TemporaryPrefix(slash == std::string::npos ? target.Path : target.Path.substr(slash + 1));
+    RemoveStaleTemporaries(folder, prefix);
+
+    std::string temporary;
+    const int fd = MakeTemporary(folder, prefix, target, temporary);
+    if (fd < 0) return SystemReason(errno);
+    int error = WriteAll(fd, bytes);
+    if (error == 0 && ::fsync(fd) != 0) error = errno;
+    // The name may have been taken by something else meanwhile.
+    Target now;
+    if (error == 0) {
+        const QString refusal = FindTarget(target.Path, SaveRules{false, rules.Keep}, now);
+        if (!refusal.isEmpty()) {
+            ::close(fd);
+            ::unlink(temporary.c_str());
+            return refusal;
+        }
+    }
+    if (error == 0 && ::rename(temporary.c_str(), target.Path.c_str()) != 0) error = errno;
+    // Closed only now: the lock shows that this save is still under way.
+    ::close(fd);
+    if (error != 0) {
+        ::unlink(temporary.c_str());
+        return SystemReason(error);
+    }
+    // The new name on the disk too, not only the new file's contents.
+    const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd >= 0) {
+        ::fsync(folderFd);
+        ::close(folderFd);
+    }
+    return {};
 }
 
 QString SaveBytes(const QString& path, QByteArrayView bytes) {
-    // QSaveFile writes to where a link points, even where nothing is there yet.
-    const QByteArray name = QFile::encodeName(path);
-    struct stat entry {};
-    if (::lstat(name.constData(), &entry) == 0 && S_ISLNK(entry.st_mode))
-        return ReplaceLink(name, bytes);
-    return SaveFileChecked(path, [bytes](QIODevice& file) {
-        return file.write(bytes.data(), bytes.size()) == bytes.size();
-    });
+    return SaveBytes(QFile::encodeName(path).toStdString(), bytes, SaveRules{});
 }
 
 } // namespace kestrel

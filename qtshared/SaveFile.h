@@ -5,21 +5,30 @@
 #include <QByteArrayView>
 #include <QString>
 
-#include <functional>
-
-class QIODevice;
+#include <string>
+#include <vector>
 
 namespace kestrel {
 
-// Opens path through a QSaveFile, lets write put the contents into it, then checks the
-// device's error state, flushes, checks again and commits. write returns false for a failure
-// of its own. Returns an empty text when the file was replaced, else the reason; the write
-// is then cancelled, so the old file stays and no temporary file is left behind.
-[[nodiscard]] QString SaveFileChecked(const QString& path,
-                                      const std::function<bool(QIODevice& file)>& write);
-// The same for bytes that are all at hand: every byte must be taken by the device. A symbolic
-// link in path's place is replaced by the new file rather than written through, so that the
-// bytes land in the folder path names, wherever the link pointed; what it pointed to stays.
+struct SaveRules {
+    // A symbolic link in the file's place: false replaces the link by the new file, so that
+    // nothing is written where it points; true writes to where it points, which must be a
+    // regular file.
+    bool ThroughLink = false;
+    // Files this save must never replace (its inputs), compared by device and inode, links
+    // resolved.
+    std::vector<std::string> Keep;
+};
+
+// Writes bytes to a hidden temporary file beside path (".NAME.xxxxxx"), every write counted,
+// synced to the disk, then renamed over path. Only a regular file or a new name is replaced;
+// anything else in path's place (a folder, a pipe, a device) is refused. Temporary files of
+// the same name that an earlier save left behind (killed before its rename) are removed.
+// path is the system's bytes, whatever their encoding. Returns an empty text when the file
+// was replaced, else the reason; nothing was changed then.
+[[nodiscard]] QString SaveBytes(const std::string& path, QByteArrayView bytes,
+                                const SaveRules& rules);
+// The same for a name as Qt gives it, with the default rules.
 [[nodiscard]] QString SaveBytes(const QString& path, QByteArrayView bytes);
 
 } // namespace kestrel

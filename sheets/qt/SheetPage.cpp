@@ -2,15 +2,16 @@
 #include "sheets/qt/SheetPage.h"
 
 #include "qtshared/SaveFile.h"
-#include "sheets/qt/Devices.h"
-
 #include "sheets/qt/QtCanvas.h"
 
+#include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QSvgGenerator>
 
 #include <cmath>
 
@@ -70,10 +71,16 @@ QString WritePng(QIODevice& file, const SheetPage& page, const PageSetup& setup)
 }
 
 QString WriteSvg(QIODevice& file, const SheetPage& page, const PageSetup& setup) {
-    return WriteSvgPage(file, setup.Dpi, PagePixels(setup), PrintableRect(setup),
-                        [&page](QPainter& painter, const QRect& printable) {
-                            DrawSheetPage(painter, printable, page);
-                        });
+    const QSize size = PagePixels(setup);
+    QSvgGenerator svg;
+    svg.setOutputDevice(&file);
+    svg.setResolution(setup.Dpi);
+    svg.setSize(size);
+    svg.setViewBox(QRect(QPoint(0, 0), size));
+    svg.setTitle(QStringLiteral("Record sheet"));
+    if (!DrawInto(svg, PrintableRect(setup), page))
+        return QStringLiteral("the SVG could not be drawn");
+    return {};
 }
 
 } // namespace
@@ -123,27 +130,39 @@ std::optional<SheetFormat> FormatOfPath(const QString& path) {
     return std::nullopt;
 }
 
+QByteArray RenderSheetPage(SheetFormat format, const SheetPage& page, const PageSetup& setup,
+                           QString& problem) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    switch (format) {
+    case SheetFormat::Pdf:
+        problem = WritePdf(buffer, page, setup);
+        break;
+    case SheetFormat::Png:
+        problem = WritePng(buffer, page, setup);
+        break;
+    case SheetFormat::Svg:
+        problem = WriteSvg(buffer, page, setup);
+        break;
+    }
+    buffer.close();
+    if (problem.isEmpty() && bytes.isEmpty()) problem = QStringLiteral("the page came out empty");
+    if (!problem.isEmpty()) bytes.clear();
+    return bytes;
+}
+
 QString WriteSheetFile(const QString& path, const SheetPage& page, const PageSetup& setup) {
     const std::optional<SheetFormat> format = FormatOfPath(path);
     if (!format) return QStringLiteral("the file name must end in .pdf, .png or .svg");
-    // The page is drawn straight into the file; any failure of the drawing or of the write
-    // leaves the old file as it was.
+    // The page's writers report a short write as success: only bytes in memory are trusted,
+    // and the checked save counts every one of them onto the disk.
     QString problem;
-    const QString reason = SaveFileChecked(path, [&](QIODevice& file) {
-        switch (*format) {
-        case SheetFormat::Pdf:
-            problem = WritePdf(file, page, setup);
-            break;
-        case SheetFormat::Png:
-            problem = WritePng(file, page, setup);
-            break;
-        case SheetFormat::Svg:
-            problem = WriteSvg(file, page, setup);
-            break;
-        }
-        return problem.isEmpty();
-    });
-    return problem.isEmpty() ? reason : problem;
+    const QByteArray bytes = RenderSheetPage(*format, page, setup, problem);
+    if (!problem.isEmpty()) return problem;
+    SaveRules rules;
+    rules.ThroughLink = true;
+    return SaveBytes(QFile::encodeName(path).toStdString(), bytes, rules);
 }
 
 } // namespace kestrel

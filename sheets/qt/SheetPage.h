@@ -5,6 +5,7 @@
 #include "model/MechDesign.h"
 #include "sheets/RecordSheet.h"
 
+#include <QByteArray>
 #include <QPageSize>
 #include <QRect>
 #include <QString>
@@ -49,9 +50,14 @@ struct PageSetup {
 
 inline constexpr double PageMarginInches = 0.25;
 
-// Writes the page to path in the format of its extension, through a temporary file that
-// replaces path only once everything is written. Returns an empty text on success, else the
-// reason (path is then left as it was).
+// The page's bytes in the format, drawn in memory; empty, with the reason in problem, when it
+// could not be drawn.
+QByteArray RenderSheetPage(SheetFormat format, const SheetPage& page, const PageSetup& setup,
+                           QString& problem);
+
+// Writes the page to path in the format of its extension: drawn in memory first, then through
+// the checked save (qtshared/SaveFile.h), writing to where a link points only when that is a
+// regular file. Returns an empty text on success, else the reason (path is then left as it was).
 QString WriteSheetFile(const QString& path, const SheetPage& page, const PageSetup& setup);
 
 } // namespace kestrel

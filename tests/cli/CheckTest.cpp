@@ -1,6 +1,6 @@
 // kestrel-cli check: the JSON line of each file and the exit status, run as a program.
 #include "Check.h"
-#include "CheckLine.h"
+#include "CommandLine.h"
 #include "Json.h"
 #include "RunCli.h"
 
@@ -358,51 +358,6 @@ TEST(CheckCommand, OneFileAtATimeAsBefore) {
     }
 }
 
-struct WordsCase {
-    const char* What;
-    std::vector<const char*> Words; // after "kestrel-cli check"
-    std::vector<std::string> Options;
-    std::vector<std::string> Files;
-};
-
-// The option parser sees only the options; the files keep their bytes and their order.
-TEST(CheckWords, SplitIntoOptionsAndFiles) {
-    const WordsCase cases[] = {
-        {"FilesOnly", {"a.mch", "b.mch"}, {}, {"a.mch", "b.mch"}},
-        {"JobsWithValue", {"-j", "4", "a.mch"}, {"-j", "4"}, {"a.mch"}},
-        {"JobsBetweenFiles",
-         {"a.mch", "--jobs", "2", "b.mch"},
-         {"--jobs", "2"},
-         {"a.mch", "b.mch"}},
-        {"JobsJoined", {"-j3", "--jobs=5", "a.mch"}, {"-j3", "--jobs=5"}, {"a.mch"}},
-        {"AfterDoubleDash", {"--", "-j", "--help", "-"}, {}, {"-j", "--help", "-"}},
-        {"LoneDashIsAFile", {"-", "--help"}, {"--help"}, {"-"}},
-        {"JobsWithoutValue", {"a.mch", "-j"}, {"-j"}, {"a.mch"}},
-        {"BytesAsTheyAre",
-         {"K\xe4"
-          "fer.mch",
-          "\xff\xfe.mch"},
-         {},
-         {"K\xe4"
-          "fer.mch",
-          "\xff\xfe.mch"}},
-    };
-    for (const WordsCase& c : cases) {
-        std::vector<const char*> argv = {"kestrel-cli", "check"};
-        argv.insert(argv.end(), c.Words.begin(), c.Words.end());
-        const int argc = static_cast<int>(argv.size());
-        EXPECT_EQ(WordsToCommand(argc, argv.data()),
-                  (std::vector<std::string>{"kestrel-cli", "check"}))
-            << c.What;
-        const CheckWords words = SplitCheckWords(argc, argv.data(), 2);
-        EXPECT_EQ(words.Options, c.Options) << c.What;
-        EXPECT_EQ(words.Files, c.Files) << c.What;
-    }
-    const char* const leading[] = {"kestrel-cli", "--version", "check", "a.mch"};
-    EXPECT_EQ(WordsToCommand(4, leading),
-              (std::vector<std::string>{"kestrel-cli", "--version", "check"}));
-}
-
 // A full disk: the lines are lost, and the exit status and a message say so, serial or not.
 TEST(CheckCommand, OutputThatCannotBeWritten) {
     if (!QFile::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
@@ -422,7 +377,7 @@ TEST(CheckCommand, OutputThatCannotBeWritten) {
 TEST(CheckCommand, HelpAndUsage) {
     const CliRun help = RunCli({"--help"});
     EXPECT_EQ(help.Status, 0);
-    EXPECT_TRUE(help.Out.contains("check FILE...")) << help.Out.toStdString();
+    EXPECT_TRUE(help.Out.contains("check [-j N] FILE...")) << help.Out.toStdString();
     EXPECT_TRUE(help.Out.contains("Exit status"));
     EXPECT_EQ(RunCli({}).Status, 64);
     EXPECT_EQ(RunCli({"frob"}).Status, 64);

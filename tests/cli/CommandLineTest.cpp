@@ -1,9 +1,8 @@
 // kestrel-cli's command lines: what each one writes and its exit status, byte for byte. The
-// program reads a check itself and hands every other command line to its Qt side; both must
-// answer exactly as the one Qt option parser always did. The help texts in tests/cli/usage are
-// that parser's, with @KESTREL_CLI@ for the program's path.
+// program reads every command line itself and runs a check without Qt; the commands that need
+// Qt it hands to its helper program. The help texts are in tests/cli/usage.
+#include "CommandLine.h"
 #include "Check.h"
-#include "CheckLine.h"
 #include "RunCli.h"
 #include "Version.h"
 #include "tests/ReadFile.h"
@@ -13,9 +12,12 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
+#include <cerrno>
+#include <cstring>
 #include <map>
 #include <string>
 #include <string_view>
@@ -27,8 +29,7 @@ namespace {
 using kestrel::test::ReadFile;
 
 QByteArray Help(const char* name) {
-    return ReadFile(QString(KESTREL_USAGE_FILES) + "/" + name)
-        .replace("@KESTREL_CLI@", QByteArray(KESTREL_CLI));
+    return ReadFile(QString(KESTREL_USAGE_FILES) + "/" + name);
 }
 
 // The line of each file in tests/cli/check, as the one-file-at-a-time writer gave it.
@@ -65,136 +66,151 @@ QByteArray UsageText(const char* problem) {
 
 const QByteArray JobsRange = UsageText("-j needs a number of files from 1 to 1024");
 const QByteArray NoFile = UsageText("check needs at least one FILE");
-QByteArray ParserError(const char* text) {
-    return QByteArray("kestrel-cli: ") + text + "\n";
-}
 
 struct LineCase {
     std::vector<const char*> Arguments;
     int Status;
     QByteArray Out;
     QByteArray Err;
-    bool WithoutQt; // the program answers it without loading its Qt side
+    bool Helper; // run by the Qt helper program
 };
 
 std::vector<LineCase> Cases() {
     const QByteArray scout = Lines({"Scout.mch"});
     const QByteArray version = QByteArray("kestrel-cli ") + KestrelVersion + "\n";
     return {
-        // Checks the program reads itself, in every form of -j.
-        {{"check", "Scout.mch"}, 0, scout, "", true},
+        // Checks, in every form of -j.
+        {{"check", "Scout.mch"}, 0, scout, "", false},
         {{"check", "Scout.mch", "Heavy.mch", "ClanQuad.mch"},
          0,
          Lines({"Scout.mch", "Heavy.mch", "ClanQuad.mch"}),
          "",
-         true},
+         false},
         {{"check", "-j", "2", "Scout.mch", "Heavy.mch"},
          0,
          Lines({"Scout.mch", "Heavy.mch"}),
          "",
-         true},
+         false},
         {{"check", "Scout.mch", "--jobs", "3", "Heavy.mch"},
          0,
          Lines({"Scout.mch", "Heavy.mch"}),
          "",
-         true},
-        {{"check", "-j4", "Scout.mch"}, 0, scout, "", true},
-        {{"check", "-j=4", "Scout.mch"}, 0, scout, "", true},
-        {{"check", "--jobs=4", "Scout.mch"}, 0, scout, "", true},
-        {{"check", "-j", "1", "Scout.mch"}, 0, scout, "", true},
-        {{"check", "-j", "1024", "Scout.mch"}, 0, scout, "", true},
-        {{"check", "-j", "0004", "Scout.mch"}, 0, scout, "", true},
-        {{"check", "-j", "0", "-j", "4", "Scout.mch"}, 0, scout, "", true}, // the last counts
-        {{"check", "--", "-j", "Scout.mch"}, 2, Missing("-j") + scout, "", true},
-        {{"check", "--", "--", "Scout.mch"}, 2, Missing("--") + scout, "", true},
-        {{"check", "-", "Scout.mch"}, 2, Missing("-") + scout, "", true},
+         false},
+        {{"check", "-j4", "Scout.mch"}, 0, scout, "", false},
+        {{"check", "--jobs=4", "Scout.mch"}, 0, scout, "", false},
+        {{"check", "-j", "1", "Scout.mch"}, 0, scout, "", false},
+        {{"check", "-j", "1024", "Scout.mch"}, 0, scout, "", false},
+        {{"check", "-j", "0004", "Scout.mch"}, 0, scout, "", false},
+        {{"check", "-j", "0", "-j", "4", "Scout.mch"}, 0, scout, "", false}, // the last counts
+        {{"check", "--", "-j", "Scout.mch"}, 2, Missing("-j") + scout, "", false},
+        {{"check", "--", "--", "Scout.mch"}, 2, Missing("--") + scout, "", false},
+        {{"check", "--", "-qmljsdebugger", "Scout.mch"},
+         2,
+         Missing("-qmljsdebugger") + scout,
+         "",
+         false},
+        {{"check", "-", "Scout.mch"}, 2, Missing("-") + scout, "", false},
         {{"check", "invalid-heavy.mch", "Scout.mch"},
          1,
          Lines({"invalid-heavy.mch", "Scout.mch"}),
          "",
-         true},
+         false},
         {{"check", "-j", "3", "missing.mch", "folder.mch", "nul.mch"},
          2,
          Lines({"missing.mch", "folder.mch", "nul.mch"}),
          "",
-         true},
-        // Usage errors the program gives itself.
-        {{"check"}, 64, "", NoFile, true},
-        {{"check", "--"}, 64, "", NoFile, true},
-        {{"check", "-j", "4"}, 64, "", NoFile, true},
-        {{"check", "-j", "0"}, 64, "", JobsRange, true}, // -j is judged before the files
-        {{"check", "-j", "0", "Scout.mch"}, 64, "", JobsRange, true},
-        {{"check", "-j", "1025", "Scout.mch"}, 64, "", JobsRange, true},
-        {{"check", "-j", "99999999999", "Scout.mch"}, 64, "", JobsRange, true},
-        {{"check", "-j", "4", "-j", "0", "Scout.mch"}, 64, "", JobsRange, true},
-        {{"check", "-j", "", "Scout.mch"}, 64, "", JobsRange, true},
-        {{"check", "--jobs=", "Scout.mch"}, 64, "", JobsRange, true},
-        {{"check", "-j=", "Scout.mch"}, 64, "", JobsRange, true},
-        // Values of -j that Qt reads its own way.
-        {{"check", "-j", " 4", "Scout.mch"}, 0, scout, "", false},
-        {{"check", "-j", "+4", "Scout.mch"}, 0, scout, "", false},
+         false},
+        // Values a check cannot run with.
+        {{"check"}, 64, "", NoFile, false},
+        {{"check", "--"}, 64, "", NoFile, false},
+        {{"check", "-j", "4"}, 64, "", NoFile, false},
+        {{"check", "-j", "0"}, 64, "", JobsRange, false}, // -j is judged before the files
+        {{"check", "-j", "0", "Scout.mch"}, 64, "", JobsRange, false},
+        {{"check", "-j", "1025", "Scout.mch"}, 64, "", JobsRange, false},
+        {{"check", "-j", "99999999999", "Scout.mch"}, 64, "", JobsRange, false},
+        {{"check", "-j", "4", "-j", "0", "Scout.mch"}, 64, "", JobsRange, false},
+        {{"check", "-j", "", "Scout.mch"}, 64, "", JobsRange, false},
+        {{"check", "--jobs=", "Scout.mch"}, 64, "", JobsRange, false},
+        {{"check", "-j=4", "Scout.mch"}, 64, "", JobsRange, false},
+        {{"check", "-j", " 4", "Scout.mch"}, 64, "", JobsRange, false},
+        {{"check", "-j", "+4", "Scout.mch"}, 64, "", JobsRange, false},
         {{"check", "-j", "-2", "Scout.mch"}, 64, "", JobsRange, false},
         {{"check", "-j", "many", "Scout.mch"}, 64, "", JobsRange, false},
         {{"check", "-j", "0x10", "Scout.mch"}, 64, "", JobsRange, false},
         {{"check", "-jj", "Scout.mch"}, 64, "", JobsRange, false},
-        {{"check", "-jv", "Scout.mch"}, 64, "", JobsRange, false},
         {{"check", "-j", "--", "Scout.mch"}, 64, "", JobsRange, false},
-        // The option parser's own errors.
-        {{"check", "-j"}, 1, "", ParserError("Missing value after '-j'."), false},
+        // Words that are no option of the command, and options without their value.
+        {{"check", "-j"}, 64, "", UsageText("option '-j' needs a value (N)"), false},
         {{"check", "Scout.mch", "--jobs"},
-         1,
+         64,
          "",
-         ParserError("Missing value after '--jobs'."),
+         UsageText("option '--jobs' needs a value (N)"),
          false},
-        {{"check", "--j", "4", "Scout.mch"},
-         1,
+        {{"check", "--j", "4", "Scout.mch"}, 64, "", UsageText("unknown option '--j'"), false},
+        {{"check", "-x.mch"}, 64, "", UsageText("unknown option '-x.mch'"), false},
+        {{"check", "--frob=1", "Scout.mch"}, 64, "", UsageText("unknown option '--frob'"), false},
+        {{"check", "--qmljsdebugger=1", "Scout.mch"},
+         64,
          "",
-         ParserError("Missing value after '--j'."),
+         UsageText("unknown option '--qmljsdebugger'"),
          false},
-        {{"check", "-vj", "Scout.mch"}, 1, "", ParserError("Missing value after '-vj'."), false},
-        {{"check", "-x", "Scout.mch"}, 1, "", ParserError("Unknown option 'x'."), false},
-        {{"check", "--frob", "Scout.mch"}, 1, "", ParserError("Unknown option 'frob'."), false},
-        {{"--frob"}, 1, "", ParserError("Unknown option 'frob'."), false},
-        {{"-j", "4", "check", "Scout.mch"}, 1, "", ParserError("Unknown option 'j'."), false},
-        // A word Qt's application object takes for itself, wherever it stands.
-        {{"check", "--qmljsdebugger=1", "Scout.mch"}, 0, scout, "", false},
-        {{"check", "--", "-qmljsdebugger", "x", "Scout.mch"}, 0, scout, "", false},
+        {{"--frob"}, 64, "", UsageText("unknown option '--frob'"), false},
+        {{"-j", "4", "check", "Scout.mch"}, 64, "", UsageText("unknown option '-j'"), false},
+        {{"sheet", "Scout.mch", "-o"}, 64, "", UsageText("option '-o' needs a value (OUT)"), false},
+        {{"sheet", "--dpi"}, 64, "", UsageText("option '--dpi' needs a value (N)"), false},
+        {{"sheet", "--ink-saver=yes", "Scout.mch", "-o", "x.pdf"},
+         64,
+         "",
+         UsageText("option '--ink-saver' takes no value"),
+         false},
+        {{"sheet", "-j", "2", "Scout.mch", "-o", "x.pdf"},
+         64,
+         "",
+         UsageText("unknown option '-j'"),
+         false},
         // Help and version, the command's own help included.
         {{"--help"}, 0, Help("help.txt"), "", false},
         {{"-h"}, 0, Help("help.txt"), "", false},
-        {{"-?"}, 1, "", ParserError("Unknown option '?'."), false},
-        {{"--help-all"}, 0, Help("help-all.txt"), "", false},
         {{"check", "--help"}, 0, Help("help-check.txt"), "", false},
         {{"check", "-j", "4", "Scout.mch", "-h"}, 0, Help("help-check.txt"), "", false},
         {{"sheet", "--help"}, 0, Help("help-sheet.txt"), "", false},
         {{"--version"}, 0, version, "", false},
-        {{"-v"}, 0, version, "", false},
         {{"--version", "check"}, 0, version, "", false},
         {{"check", "--version", "Scout.mch"}, 0, version, "", false},
+        {{"check", "--", "--help"}, 2, Missing("--help"), "", false},
         // Other commands and none.
         {{}, 64, "", UsageText("no command given"), false},
-        {{"--"}, 64, "", UsageText("no command given"), false},
+        {{"--"}, 64, "", UsageText("unknown option '--'"), false},
         {{"frob"}, 64, "", UsageText("unknown command 'frob'"), false},
         {{"CHECK", "Scout.mch"}, 64, "", UsageText("unknown command 'CHECK'"), false},
-        {{"--", "check", "Scout.mch"}, 0, scout, "", false},
-        {{"sheet"}, 64, "", UsageText("sheet needs one FILE, or four for a lance sheet"), false},
-        {{"sheet", "Scout.mch"}, 64, "", UsageText("sheet needs -o OUT"), false},
+        // What the sheet command itself refuses.
+        {{"sheet"}, 64, "", UsageText("sheet needs one FILE, or four for a lance sheet"), true},
+        {{"sheet", "Scout.mch"}, 64, "", UsageText("sheet needs -o OUT"), true},
         {{"sheet", "Scout.mch", "-o", "x.txt"},
          64,
          "",
-         UsageText("OUT must end in .pdf, .png or .svg"),
-         false},
+         UsageText("OUT must end in .pdf, .png or .svg, or --format must name the format"),
+         true},
+        {{"sheet", "Scout.mch", "-o", "-"},
+         64,
+         "",
+         UsageText("-o - needs --format pdf, png or svg"),
+         true},
+        {{"sheet", "Scout.mch", "-o", "x.pdf", "--format", "gif"},
+         64,
+         "",
+         UsageText("--format takes pdf, png or svg"),
+         true},
         {{"sheet", "Scout.mch", "-o", "x.png", "--dpi", "49"},
          64,
          "",
          UsageText("--dpi takes a whole number from 50 to 1200"),
-         false},
+         true},
         {{"sheet", "Scout.mch", "-o", "x.png", "--paper", "b5"},
          64,
          "",
          UsageText("--paper takes letter or a4"),
-         false},
-        {{"sheet", "--dpi"}, 1, "", ParserError("Missing value after '--dpi'."), false},
+         true},
     };
 }
 
@@ -205,20 +221,14 @@ std::string Describe(const std::vector<const char*>& arguments) {
     return text;
 }
 
-test::CliRun RunInCheckFolder(const char* program, const std::vector<const char*>& arguments) {
+test::CliRun RunInCheckFolder(const QString& program, const std::vector<const char*>& arguments) {
     QStringList list;
     for (const char* argument : arguments)
         list << QString::fromUtf8(argument);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    // Qt's option parser ends the program with exit() where it prints help or an error; for
-    // the sheet command a QGuiApplication with its fonts is alive then, and the leak checker of
-    // a sanitizer build reports what fontconfig still holds. That is Qt's exit, not ours.
-    if (!arguments.empty() && std::string_view(arguments[0]) == "sheet")
-        environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":detect_leaks=0");
-    return test::RunProgram(program, list, KESTREL_CHECK_FILES, environment);
+    return test::RunProgram(program, list, KESTREL_CHECK_FILES);
 }
 
-TEST(CommandLine, EveryFormAnswersAsTheQtParserDid) {
+TEST(CommandLine, EveryFormAnswersAsItShould) {
     for (const LineCase& c : Cases()) {
         SCOPED_TRACE(Describe(c.Arguments));
         const test::CliRun run = RunInCheckFolder(KESTREL_CLI, c.Arguments);
@@ -228,94 +238,114 @@ TEST(CommandLine, EveryFormAnswersAsTheQtParserDid) {
     }
 }
 
-// The program built with no Qt side to load at all: the checks it reads itself answer as
-// before, which shows that they never load Qt; every other command line says what is missing.
-TEST(CommandLine, ChecksRunWithoutTheQtSide) {
+// A copy of the program with no helper where the install layout puts it: every command line
+// but those of the Qt commands answers as before, which shows that they never start it; those
+// say what is missing.
+TEST(CommandLine, OnlyTheQtCommandsNeedTheHelper) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath("bin"));
+    const QString program = dir.filePath("bin/kestrel-cli");
+    ASSERT_TRUE(QFile::copy(KESTREL_CLI, program));
+    const QByteArray missing =
+        "kestrel-cli: the program's Qt part " + QFile::encodeName(dir.filePath("bin")) +
+        "/../libexec/kestrel/kestrel-cli-qt could not be started (" + std::strerror(ENOENT) + ")\n";
     for (const LineCase& c : Cases()) {
         SCOPED_TRACE(Describe(c.Arguments));
-        const test::CliRun run = RunInCheckFolder(KESTREL_CLI_WITHOUT_QT, c.Arguments);
-        if (c.WithoutQt) {
-            EXPECT_EQ(run.Status, c.Status);
-            EXPECT_EQ(run.Out.toStdString(), c.Out.toStdString());
-            EXPECT_EQ(run.Err.toStdString(), c.Err.toStdString());
-        } else {
-            EXPECT_EQ(run.Status, 69);
-            EXPECT_EQ(run.Out, "");
-            EXPECT_EQ(run.Err, "kestrel-cli: the program's Qt part could not be loaded "
-                               "(kestrel_cli_qt.so is missing)\n");
-        }
+        const test::CliRun run = RunInCheckFolder(program, c.Arguments);
+        EXPECT_EQ(run.Status, c.Helper ? 69 : c.Status);
+        EXPECT_EQ(run.Out.toStdString(), c.Helper ? "" : c.Out.toStdString());
+        EXPECT_EQ(run.Err.toStdString(), c.Helper ? missing.toStdString() : c.Err.toStdString());
     }
 }
 
-// A copy of the program elsewhere finds the module next to itself first, and a file there that
-// is no module is passed over for the one the build made.
-TEST(CommandLine, TheQtSideIsFoundNextToTheProgramFirst) {
+// The helper is found relative to the program as the install layout places the two, wherever
+// that tree lies, and through a link to the program from another folder.
+TEST(CommandLine, TheHelperIsFoundThroughTheInstallLayout) {
     QTemporaryDir dir;
-    const QString program = dir.filePath("kestrel-cli");
-    ASSERT_TRUE(QFile::copy(KESTREL_CLI_WITHOUT_QT, program));
-    const QByteArray help = Help("help.txt").replace(QByteArray(KESTREL_CLI), program.toUtf8());
-
-    // Nothing next to it, nothing at the path it was built with.
-    EXPECT_EQ(test::RunProgram(program, {"--help"}).Status, 69);
-
-    ASSERT_TRUE(QFile::copy(KESTREL_CLI_MODULE, dir.filePath("kestrel_cli_qt.so")));
-    const test::CliRun beside = test::RunProgram(program, {"--help"});
-    EXPECT_EQ(beside.Status, 0);
-    EXPECT_EQ(beside.Out.toStdString(), help.toStdString());
-
-    // Not a module: the reason is the loader's own.
-    QFile::remove(dir.filePath("kestrel_cli_qt.so"));
-    QFile fake(dir.filePath("kestrel_cli_qt.so"));
-    ASSERT_TRUE(fake.open(QIODevice::WriteOnly));
-    fake.write("not a module");
-    fake.close();
-    const test::CliRun broken = test::RunProgram(program, {"--version"});
-    EXPECT_EQ(broken.Status, 69);
-    const QByteArray& err = broken.Err;
-    EXPECT_TRUE(err.startsWith("kestrel-cli: the program's Qt part could not be loaded (" +
-                               QFile::encodeName(dir.filePath("kestrel_cli_qt.so"))))
-        << err.toStdString();
+    const QDir root(dir.path());
+    ASSERT_TRUE(root.mkpath("tree/bin") && root.mkpath("tree/libexec/kestrel") &&
+                root.mkpath("links"));
+    const QString built =
+        QFileInfo(KESTREL_CLI).absolutePath() + "/../libexec/kestrel/kestrel-cli-qt";
+    ASSERT_TRUE(QFile::copy(KESTREL_CLI, root.filePath("tree/bin/kestrel-cli")));
+    ASSERT_TRUE(QFile::copy(built, root.filePath("tree/libexec/kestrel/kestrel-cli-qt")));
+    ASSERT_TRUE(QFile::link(root.filePath("tree/bin/kestrel-cli"), root.filePath("links/kc")));
+    for (const char* program : {"tree/bin/kestrel-cli", "links/kc"}) {
+        SCOPED_TRACE(program);
+        const QString out =
+            root.filePath(QString("sheet-%1.pdf").arg(QFileInfo(program).fileName()));
+        const test::CliRun run = test::RunProgram(root.filePath(program),
+                                                  {"sheet", test::Fixture("Scout.mch"), "-o", out});
+        EXPECT_EQ(run.Status, 0) << run.Err.toStdString();
+        QFile pdf(out);
+        ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(pdf.readAll().startsWith("%PDF-"));
+    }
 }
 
 struct ReadCase {
     std::vector<const char*> Words; // after the program's name
-    CheckLine::Kind What;
-    int Jobs; // for a check; -1: the default
+    CommandLine::Action What;
+    const char* Command;
+    std::vector<std::pair<const char*, const char*>> Options; // long name, value
     std::vector<std::string_view> Files;
 };
 
-// What the program reads itself, and what it leaves to the Qt side.
-TEST(CommandLine, ReadCheckLine) {
-    using Kind = CheckLine::Kind;
+// The words as the program and its helper read them: options and files in the order given,
+// a value after its option or joined to it, file names as bytes.
+TEST(CommandLine, ReadCommandLine) {
+    using Action = CommandLine::Action;
     const ReadCase cases[] = {
-        {{"check", "a.mch", "-j", "3", "b.mch"}, Kind::Check, 3, {"a.mch", "b.mch"}},
-        {{"check", "-j7", "--jobs=2", "a.mch"}, Kind::Check, 2, {"a.mch"}},
-        {{"check", "a.mch"}, Kind::Check, -1, {"a.mch"}},
-        {{"check", "--", "-j", "--help", "-"}, Kind::Check, -1, {"-j", "--help", "-"}},
+        {{"check", "a.mch", "-j", "3", "b.mch"},
+         Action::Run,
+         "check",
+         {{"jobs", "3"}},
+         {"a.mch", "b.mch"}},
+        {{"check", "-j7", "--jobs=2", "a.mch"},
+         Action::Run,
+         "check",
+         {{"jobs", "7"}, {"jobs", "2"}},
+         {"a.mch"}},
+        {{"check", "--", "-j", "--help", "-"}, Action::Run, "check", {}, {"-j", "--help", "-"}},
         {{"check", "",
           "K\xe4"
           "fer.mch"},
-         Kind::Check,
-         -1,
+         Action::Run,
+         "check",
+         {},
          {"", "K\xe4"
               "fer.mch"}},
-        {{"check", "-j", "2000", "a.mch"}, Kind::Usage, 0, {}},
-        {{"check", "-j", "2"}, Kind::Usage, 0, {}},
-        {{"check", "-j", "2", "-h", "a.mch"}, Kind::Other, 0, {}},
-        {{"check", "-j"}, Kind::Other, 0, {}},
-        {{"check", "-j", "2x", "a.mch"}, Kind::Other, 0, {}},
-        {{"check", "a.mch", "--qmljsdebugger=1"}, Kind::Other, 0, {}},
-        {{"sheet", "a.mch", "-o", "a.pdf"}, Kind::Other, 0, {}},
-        {{}, Kind::Other, 0, {}},
+        {{"sheet", "--ink-saver", "a.mch", "-o", "-", "--format=svg"},
+         Action::Run,
+         "sheet",
+         {{"ink-saver", ""}, {"output", "-"}, {"format", "svg"}},
+         {"a.mch"}},
+        {{"sheet", "-o-", "a.mch"}, Action::Run, "sheet", {{"output", "-"}}, {"a.mch"}},
+        {{"sheet", "a.mch", "-o", "--help"},
+         Action::Run,
+         "sheet",
+         {{"output", "--help"}},
+         {"a.mch"}},
+        {{"check", "-j", "2", "-h", "a.mch"}, Action::Help, "check", {}, {}},
+        {{"--help", "check"}, Action::Help, nullptr, {}, {}},
+        {{"check", "-j"}, Action::Usage, nullptr, {}, {}},
+        {{"check", "-jx", "a.mch"}, Action::Run, "check", {{"jobs", "x"}}, {"a.mch"}},
+        {{}, Action::Usage, nullptr, {}, {}},
     };
     for (const ReadCase& c : cases) {
         std::vector<const char*> argv = {"kestrel-cli"};
         argv.insert(argv.end(), c.Words.begin(), c.Words.end());
         SCOPED_TRACE(Describe(c.Words));
-        const CheckLine line = ReadCheckLine(static_cast<int>(argv.size()), argv.data());
+        const CommandLine line = ReadCommandLine(static_cast<int>(argv.size()), argv.data());
         EXPECT_EQ(line.What, c.What);
-        if (c.What != Kind::Check) continue;
-        EXPECT_EQ(line.Jobs, c.Jobs < 0 ? DefaultJobs() : c.Jobs);
+        EXPECT_EQ(std::string(line.Command != nullptr ? line.Command->Name : ""),
+                  std::string(c.Command != nullptr ? c.Command : ""));
+        if (c.What != Action::Run) continue;
+        ASSERT_EQ(line.Options.size(), c.Options.size());
+        for (size_t k = 0; k < c.Options.size(); ++k) {
+            EXPECT_EQ(std::string(line.Options[k].first->Long), c.Options[k].first);
+            EXPECT_EQ(line.Options[k].second, c.Options[k].second);
+        }
         EXPECT_EQ(line.Files, c.Files);
     }
 }

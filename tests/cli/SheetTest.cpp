@@ -106,8 +106,8 @@ TEST(SheetCommand, HelpShowsTheCommand) {
     process.start(KESTREL_CLI, {"--help"});
     ASSERT_TRUE(process.waitForFinished(30000));
     const QByteArray out = process.readAllStandardOutput();
-    for (const char* text : {"sheet FILE [FILE FILE FILE] -o OUT", "--ink-saver", "--dpi N",
-                             "--paper letter|a4", "0.25 inch"})
+    for (const char* text : {"sheet [OPTION]... FILE [FILE FILE FILE] -o OUT", "--ink-saver",
+                             "--dpi N", "--paper PAPER", "letter or a4", "0.25 inch"})
         EXPECT_TRUE(out.contains(text)) << text;
 }
 
