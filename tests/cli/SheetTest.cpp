@@ -1,6 +1,8 @@
 // kestrel-cli sheet, run as a program: the formats by extension, paper and resolution, the
-// lance sheet's slot messages, the exit statuses and the old file kept when a write fails.
+// lance sheet's slot messages, the exit statuses, the old file kept when a write fails, and
+// what OUT may replace.
 #include "RunCli.h"
+#include "tests/FileSizeLimit.h"
 #include "tests/ReadFile.h"
 
 #include <gtest/gtest.h>
@@ -8,15 +10,40 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 namespace {
 
 using kestrel::cli::test::CliRun;
 using kestrel::cli::test::Fixture;
 using kestrel::cli::test::RunCli;
+using kestrel::cli::test::RunCliBytes;
+using kestrel::test::FileSizeLimit;
+
+std::vector<std::string> Entries(const QString& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.toStdString()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string Native(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
 
 using kestrel::test::ReadFile;
 
@@ -82,6 +109,146 @@ TEST(SheetCommand, FailedWriteKeepsTheOldFile) {
     EXPECT_EQ(run.Status, 3);
     EXPECT_TRUE(run.Err.contains("could not write")) << run.Err.toStdString();
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+}
+
+// A sheet cut short by a full disk, at several points inside each format's file, leaves the old
+// file byte for byte and no temporary file, and says why.
+TEST(SheetCommand, FullDiskKeepsTheOldFile) {
+    QTemporaryDir dir;
+    const QByteArray old = "an old sheet, kept as it is\n";
+    for (const char* format : {"pdf", "svg", "png"}) {
+        const QString out = dir.filePath(QString("sheet.") + format);
+        const QStringList words{"sheet", "--dpi", "100", Fixture("Heavy.mch"), "-o", out};
+        ASSERT_EQ(RunCli(words).Status, 0);
+        const qint64 size = QFileInfo(out).size();
+        for (const qint64 limit : {qint64{4096}, size / 2, size - 1}) {
+            SCOPED_TRACE(std::string(format) + " cut at " + std::to_string(limit) + " of " +
+                         std::to_string(size));
+            QFile file(out);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(old);
+            file.close();
+            CliRun run{};
+            {
+                const FileSizeLimit full(static_cast<rlim_t>(limit));
+                run = RunCli(words);
+            }
+            EXPECT_EQ(run.Status, 3);
+            EXPECT_TRUE(run.Err.contains(std::strerror(EFBIG))) << run.Err.toStdString();
+            EXPECT_EQ(ReadFile(out), old);
+            EXPECT_EQ(Entries(dir.path()).size(), 1u);
+        }
+        QFile::remove(out);
+    }
+}
+
+// OUT never replaces an input, nor anything but a regular file or a new name; through a link
+// it writes only to a regular file. A refusal changes nothing and exits with status 3.
+TEST(SheetCommand, OutIsNeverAnInputNorAnythingButARegularFile) {
+    QTemporaryDir dir;
+    const QString design = dir.filePath("design.mch");
+    ASSERT_TRUE(QFile::copy(Fixture("Scout.mch"), design));
+    const QByteArray designBytes = ReadFile(design);
+    const QString target = dir.filePath("target.pdf");
+    struct Case {
+        const char* What;
+        const char* Out;
+        void (*Make)(const QString& dir);
+        bool Written;
+        const char* Reason;
+    };
+    const Case cases[] = {
+        {"the input itself", "design.mch", nullptr, false, "it is the input file"},
+        {"a link to the input", "link.pdf",
+         [](const QString& d) { ASSERT_TRUE(QFile::link(d + "/design.mch", d + "/link.pdf")); },
+         false, "it is the input file"},
+        {"a hard link to the input", "hard.pdf",
+         [](const QString& d) {
+             ASSERT_EQ(link(Native(d + "/design.mch").c_str(), Native(d + "/hard.pdf").c_str()), 0);
+         },
+         false, "it is the input file"},
+        {"a pipe", "pipe.pdf",
+         [](const QString& d) { ASSERT_EQ(mkfifo(Native(d + "/pipe.pdf").c_str(), 0600), 0); },
+         false, "not a regular file"},
+        {"a link to a pipe", "to-pipe.pdf",
+         [](const QString& d) {
+             ASSERT_EQ(mkfifo(Native(d + "/fifo").c_str(), 0600), 0);
+             ASSERT_TRUE(QFile::link(d + "/fifo", d + "/to-pipe.pdf"));
+         },
+         false, "a link to something that is not a regular file"},
+        {"a folder", "folder.pdf",
+         [](const QString& d) { ASSERT_TRUE(QDir(d).mkdir("folder.pdf")); }, false,
+         "not a regular file"},
+        {"a link to nowhere", "nowhere.pdf",
+         [](const QString& d) { ASSERT_TRUE(QFile::link(d + "/missing.pdf", d + "/nowhere.pdf")); },
+         false, "a link to something that is not a regular file"},
+        {"a link to a regular file", "to-file.pdf",
+         [](const QString& d) {
+             QFile file(d + "/target.pdf");
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             file.write("old");
+             file.close();
+             ASSERT_TRUE(QFile::link(d + "/target.pdf", d + "/to-file.pdf"));
+         },
+         true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        if (c.Make != nullptr) c.Make(dir.path());
+        const QString out = dir.filePath(c.Out);
+        const std::filesystem::file_type type = std::filesystem::symlink_status(Native(out)).type();
+        const CliRun run = RunCli({"sheet", "--format", "pdf", design, "-o", out});
+        EXPECT_EQ(run.Status, c.Written ? 0 : 3) << run.Err.toStdString();
+        EXPECT_TRUE(run.Err.contains(c.Reason)) << run.Err.toStdString();
+        EXPECT_EQ(ReadFile(design), designBytes);
+        // Whatever held the name still does; a link stays a link.
+        EXPECT_EQ(std::filesystem::symlink_status(Native(out)).type(), type);
+        if (c.Written) {
+            EXPECT_TRUE(ReadFile(target).startsWith("%PDF-"));
+        }
+    }
+    // Any slot of a lance sheet is an input.
+    const CliRun lance = RunCli({"sheet", Fixture("Scout.mch"), Fixture("Heavy.mch"), design,
+                                 Fixture("Scout.mch"), "-o", dir.filePath("link.pdf")});
+    EXPECT_EQ(lance.Status, 3);
+    EXPECT_EQ(ReadFile(design), designBytes);
+    // Nothing but what the cases made: no temporary file is left.
+    EXPECT_EQ(Entries(dir.path()),
+              (std::vector<std::string>{"design.mch", "fifo", "folder.pdf", "hard.pdf", "link.pdf",
+                                        "nowhere.pdf", "pipe.pdf", "target.pdf", "to-file.pdf",
+                                        "to-pipe.pdf"}));
+}
+
+// -o - writes the page to standard output, a pipe here, in the format --format names.
+TEST(SheetCommand, StandardOutput) {
+    const CliRun pdf = RunCli({"sheet", Fixture("Scout.mch"), "-o", "-", "--format", "pdf"});
+    EXPECT_EQ(pdf.Status, 0) << pdf.Err.toStdString();
+    EXPECT_TRUE(pdf.Out.startsWith("%PDF-"));
+    EXPECT_TRUE(pdf.Out.trimmed().endsWith("%%EOF"));
+    const CliRun png =
+        RunCli({"sheet", "--dpi", "50", "--format=PNG", Fixture("Scout.mch"), "-o", "-"});
+    EXPECT_EQ(png.Status, 0) << png.Err.toStdString();
+    QImage image;
+    EXPECT_TRUE(image.loadFromData(png.Out, "PNG"));
+    EXPECT_EQ(image.size(), QSize(425, 550)); // Letter at 50 dpi
+}
+
+// File names are the system's bytes: an input and an output whose names are no UTF-8.
+TEST(SheetCommand, FileNamesAsTheSystemGivesThem) {
+    QTemporaryDir dir;
+    const std::string folder = Native(dir.path());
+    const std::string input = folder + "/K\xe4"
+                                       "fer.mch";
+    const std::string output = folder + "/K\xe4"
+                                        "fer \xff.svg";
+    std::filesystem::copy_file(Native(Fixture("Scout.mch")), input);
+    const CliRun run = RunCliBytes({"sheet", input, "-o", output});
+    EXPECT_EQ(run.Status, 0) << run.Err.toStdString();
+    EXPECT_TRUE(std::filesystem::is_regular_file(output));
+    EXPECT_GT(std::filesystem::file_size(output), 1000u);
+    // The temporary folder's own clean-up goes by names as text, which miss these.
+    std::filesystem::remove(input);
+    std::filesystem::remove(output);
 }
 
 TEST(SheetCommand, UsageErrors) {

@@ -2,7 +2,7 @@
 // unsaved changes, a save says in the log which file it wrote, and closing the window with
 // unsaved changes asks first.
 #include "EditorFixture.h"
-#include "FileSizeLimit.h"
+#include "tests/FileSizeLimit.h"
 
 #include "app/Main.h"
 #include "files/DesignFile.h"

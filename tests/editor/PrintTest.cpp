@@ -2,6 +2,7 @@
 // is, a lance sheet loads its quadrants into a working copy and leaves the editor's design alone,
 // and without a printer the page can be saved as a PDF instead.
 #include "EditorFixture.h"
+#include "tests/FileSizeLimit.h"
 
 #include "files/DesignFile.h"
 #include "sheets/qt/Print.h"
@@ -9,6 +10,7 @@
 
 #include <QFile>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 
@@ -285,6 +287,39 @@ TEST_F(NoPrinterTest, DecliningOrAFailedSaveWritesNothing) {
     for (const auto& entry : std::filesystem::recursive_directory_iterator(Here("")))
         files += entry.is_regular_file();
     EXPECT_EQ(files, 0u);
+}
+
+// The PDF offered instead, cut short by a full disk at points inside the file, leaves the old
+// file byte for byte and no temporary file, and says why.
+TEST_F(NoPrinterTest, FullDiskKeepsTheOldPdf) {
+    const std::string path = Here("sheet.pdf");
+    const std::string old = "a sheet kept from before";
+    for (const rlim_t limit : {rlim_t{4096}, rlim_t{20480}, rlim_t{40960}}) {
+        SCOPED_TRACE(limit);
+        WriteFile(path, old);
+        Dialogs::Script script;
+        script.Form([](QDialog& d) {
+            static_cast<TFormPrint&>(d).ButtonOK->click();
+            return d.result();
+        });
+        script.Answer(QMessageBox::Yes);
+        script.FileName(QString::fromStdString(path));
+        {
+            const FileSizeLimit full(limit);
+            form->ButtonPrintClick();
+        }
+        ASSERT_EQ(script.Boxes().size(), 2u);
+        const Dialogs::Shown& box = script.Boxes()[1];
+        EXPECT_EQ(box.Caption, "Error");
+        EXPECT_TRUE(box.Text.contains(QString::fromLocal8Bit(std::strerror(EFBIG))))
+            << box.Text.toStdString();
+        EXPECT_TRUE(box.Text.contains("Nothing was written"));
+        EXPECT_EQ(ReadFile(path), old);
+        size_t files = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(Here("")))
+            files += entry.is_regular_file();
+        EXPECT_EQ(files, 1u);
+    }
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // Save and Load through the editor form: the overwrite question, failed saves, invalid files.
 #include "EditorFixture.h"
-#include "FileSizeLimit.h"
+#include "tests/FileSizeLimit.h"
 
 #include "files/DesignFile.h"
 #include "model/MechDesign.h"

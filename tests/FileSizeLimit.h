@@ -1,4 +1,6 @@
-// Files of this process limited to a few bytes, as on a full disk.
+// A full disk for a test: while a FileSizeLimit lives, files of this process and of the
+// programs it starts may grow to a few bytes only, and a write past that fails with EFBIG
+// instead of ending the process.
 #pragma once
 
 #include <sys/resource.h>
@@ -7,8 +9,6 @@
 
 namespace kestrel::test {
 
-// While it lives, files of this process may grow to a few bytes only: a write past that fails
-// with EFBIG, as on a full disk, instead of ending the process.
 class FileSizeLimit {
   public:
     explicit FileSizeLimit(rlim_t bytes) {
