@@ -17,7 +17,7 @@ before=
 files=10000
 runs=11
 startup_runs=201
-cores=8-15
+cores=7-14
 kestrel_options "bench/check_bench.sh [--build DIR] [--before REV] [--files N] [--runs N] [--cores LIST] [--startup-runs N]" \
     --build=build/ --before=before --files=files --runs=runs --cores=cores \
     --startup-runs=startup_runs -- "$@"
@@ -37,14 +37,16 @@ for part in sys.argv[1].split(","):
     for c in range(int(a), int(b or a) + 1): print(c)' "$cores")
 first_core=${core_list[0]}
 
-after_cli="$build/cli/kestrel-cli"
+# The program lies in bin/ of the build folder, or in cli/ in a build of an earlier layout.
+cli_in() { if [ -x "$1/bin/kestrel-cli" ]; then echo "$1/bin/kestrel-cli"; else echo "$1/cli/kestrel-cli"; fi; }
+after_cli=$(cli_in "$build")
 before_cli=
 if [ -n "$before" ]; then
     mkdir "$work/before"
     git -C "$repo" archive "$before" | tar -x -C "$work/before"
     # Its own tree's helper, so that it builds the earlier sources and not these.
     (source "$work/before/scripts/common.sh" && kestrel_build "$work/before/build" kestrel-cli load_bench)
-    before_cli="$work/before/build/cli/kestrel-cli"
+    before_cli=$(cli_in "$work/before/build")
 fi
 
 # The four example designs, copied over and over under names of their own.

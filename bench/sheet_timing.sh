@@ -13,7 +13,7 @@ runs=21
 kestrel_options "bench/sheet_timing.sh [--build DIR] [--runs N]" --build=build/ --runs=runs -- "$@"
 
 kestrel_build "$build" kestrel-cli
-cli="$build/cli/kestrel-cli"
+cli="$build/bin/kestrel-cli"
 fixtures="$repo/tests/fixtures"
 
 kestrel_scratch
