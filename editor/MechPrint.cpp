@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QLabel>
 
+#include <string>
 #include <vector>
 
 namespace kestrel {
@@ -100,7 +101,13 @@ void TFormMech::OfferPdfInstead(const SheetPage& page, const QString& reason) {
             return;
     }
 
-    const QString failure = WriteSheetFile(path, page, PageSetup{});
+    // A lance sheet's files are its inputs, which the page must not replace.
+    std::vector<std::string> inputs;
+    if (FormPrint().CheckLance->isChecked())
+        for (const QLabel* slot :
+             {FormPrint().Label1, FormPrint().Label2, FormPrint().Label3, FormPrint().Label4})
+            inputs.push_back(NativePath(slot->text()));
+    const QString failure = WriteSheetFile(path, page, PageSetup{}, inputs);
     if (!failure.isEmpty())
         Dialogs::Tell(
             this, QStringLiteral("Error"),

@@ -152,7 +152,8 @@ QByteArray RenderSheetPage(SheetFormat format, const SheetPage& page, const Page
     return bytes;
 }
 
-QString WriteSheetFile(const QString& path, const SheetPage& page, const PageSetup& setup) {
+QString WriteSheetFile(const QString& path, const SheetPage& page, const PageSetup& setup,
+                       const std::vector<std::string>& keep) {
     const std::optional<SheetFormat> format = FormatOfPath(path);
     if (!format) return QStringLiteral("the file name must end in .pdf, .png or .svg");
     // The page's writers report a short write as success: only bytes in memory are trusted,
@@ -162,6 +163,7 @@ QString WriteSheetFile(const QString& path, const SheetPage& page, const PageSet
     if (!problem.isEmpty()) return problem;
     SaveRules rules;
     rules.ThroughLink = true;
+    rules.Keep = keep;
     return SaveBytes(QFile::encodeName(path).toStdString(), bytes, rules);
 }
 

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <optional>
+#include <string>
 #include <vector>
 
 class QPainter;
@@ -57,7 +58,9 @@ QByteArray RenderSheetPage(SheetFormat format, const SheetPage& page, const Page
 
 // Writes the page to path in the format of its extension: drawn in memory first, then through
 // the checked save (qtshared/SaveFile.h), writing to where a link points only when that is a
-// regular file. Returns an empty text on success, else the reason (path is then left as it was).
-QString WriteSheetFile(const QString& path, const SheetPage& page, const PageSetup& setup);
+// regular file, and never over one of the files in keep (the page's inputs). Returns an empty
+// text on success, else the reason (path is then left as it was).
+QString WriteSheetFile(const QString& path, const SheetPage& page, const PageSetup& setup,
+                       const std::vector<std::string>& keep = {});
 
 } // namespace kestrel
