@@ -53,10 +53,13 @@ class Canvas : public PenSurface {
     virtual void SetFont(const SheetFont& font) = 0;
     // Fills with the brush; covers the left and top edges, not the right and bottom ones.
     virtual void FillRect(int32_t left, int32_t top, int32_t right, int32_t bottom) = 0;
-    // Text with its top-left corner at (x, y), on an opaque background in the brush colour.
+    // Text (UTF-8) with its top-left corner at (x, y), on an opaque background in the brush
+    // colour.
     virtual void TextOut(int32_t x, int32_t y, const std::string& text) = 0;
     // Width in device pixels of the text in the current font.
     virtual int32_t TextWidth(const std::string& text) = 0;
+    // Device pixels from the top of a text's cell down to its baseline, in the current font.
+    virtual int32_t TextAscent() = 0;
     // Ellipse inside the rectangle, outlined with the pen and filled with the brush.
     virtual void Ellipse(int32_t left, int32_t top, int32_t right, int32_t bottom) = 0;
     // Copies the bitmap with its top-left corner at device pixel (x, y), each of its pixels one

@@ -143,12 +143,17 @@ void DrawCriticalTable(const SheetContext& sheet) {
     }
 }
 
+// Where the columns of the inventory end, in sheet units: a name 6 units before the locations.
+constexpr int32_t NameRight = 1484;
+
 // Each weapon once, with its count in one location and the locations it occupies; then each
-// kind of ammunition once per location with all its shots there.
+// kind of ammunition once per location with all its shots there. Names and locations are fitted
+// into their columns.
 void DrawInventory(const SheetContext& sheet) {
     const MechDesign& d = sheet.Design;
     Canvas& page = sheet.Page;
-    page.SetFont(sheet.DataFont());
+    const SheetFont font = sheet.DataFont();
+    page.SetFont(font);
     page.SetBrush(White);
     int32_t y = sheet.Y(340);
     for (int32_t loc = 0; loc < LocationCount; ++loc) {
@@ -158,8 +163,8 @@ void DrawInventory(const SheetContext& sheet) {
             if (!InventoryLine(d, loc, i, quantity, where)) continue;
             const int32_t entry = SlotEntry(d.Slots[loc][i]);
             page.TextOut(sheet.X(1260), y, SheetText("%d", quantity));
-            page.TextOut(sheet.X(1320), y, ItemName(d, entry));
-            page.TextOut(sheet.X(1490), y, where);
+            DrawFitted(sheet, sheet.X(1320), y, sheet.X(NameRight), ItemName(d, entry), font);
+            DrawFitted(sheet, sheet.X(1490), y, sheet.X(MechDataRight), where, font);
             y = sheet.Step(y, 25);
         }
     }
@@ -184,7 +189,8 @@ void DrawInventory(const SheetContext& sheet) {
                 if (FirstRowOf(d, loc, code) == j) shots += d.Items[other].Extra;
             }
             if (first != i) continue;
-            page.TextOut(sheet.X(1260), y, SheetText("    %s (%d)", ItemName(d, entry), shots));
+            DrawFitted(sheet, sheet.X(1260), y, sheet.X(MechDataRight),
+                       SheetText("    %s (%d)", ItemName(d, entry), shots), font);
             y = sheet.Step(y, 25);
         }
     }

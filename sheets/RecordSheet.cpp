@@ -19,6 +19,59 @@ std::string SheetText(const char* format, ...) {
     return buffer;
 }
 
+std::string Utf8(const char* latin1) {
+    std::string out;
+    for (const char* c = latin1; *c != '\0'; ++c) {
+        const auto byte = static_cast<unsigned char>(*c);
+        if (byte < 0x80) {
+            out += *c;
+        } else {
+            out += static_cast<char>(0xC0 | (byte >> 6));
+            out += static_cast<char>(0x80 | (byte & 0x3F));
+        }
+    }
+    return out;
+}
+
+namespace {
+
+constexpr const char* Ellipsis = "\xE2\x80\xA6"; // "…"
+
+// The longest start of text, whole characters, that fits into room with "…" after it.
+std::string CutToFit(Canvas& page, const std::string& text, int32_t room) {
+    for (size_t end = text.size(); end > 0; --end) {
+        if ((static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) continue; // inside a character
+        std::string shown = text.substr(0, end);
+        while (!shown.empty() && shown.back() == ' ')
+            shown.pop_back();
+        shown += Ellipsis;
+        if (page.TextWidth(shown) <= room) return shown;
+    }
+    return Ellipsis;
+}
+
+} // namespace
+
+void DrawFitted(const SheetContext& sheet, int32_t x, int32_t y, int32_t right,
+                const std::string& text, const SheetFont& font) {
+    Canvas& page = sheet.Page;
+    const int32_t room = right - x;
+    page.SetFont(font);
+    if (page.TextWidth(text) <= room) {
+        page.TextOut(x, y, text);
+        return;
+    }
+    const int32_t baseline = y + page.TextAscent();
+    SheetFont smaller = font;
+    while (smaller.PointSize > sheet.Points(FitFloorPoints) && page.TextWidth(text) > room) {
+        --smaller.PointSize;
+        page.SetFont(smaller);
+    }
+    const std::string shown = page.TextWidth(text) <= room ? text : CutToFit(page, text, room);
+    page.TextOut(x, baseline - page.TextAscent(), shown);
+    page.SetFont(font);
+}
+
 namespace {
 
 struct SheetLabel {
@@ -157,12 +210,65 @@ std::string SheetLabelText(const MechDesign& d, const char* text) {
     return out;
 }
 
-void DrawLabels(const SheetContext& s, const SheetLabel* rows, const char* face, bool bold,
-                bool caseMarks) {
-    for (const SheetLabel* row = rows; std::strcmp(row->Text, "NULL") != 0; ++row) {
-        s.Page.SetFont({face, s.Points(row->Size), bold, Black});
-        const std::string text = caseMarks ? SheetLabelText(s.Design, row->Text) : row->Text;
-        s.Page.TextOut(s.X(row->X), s.Y(row->Y), text);
+// On a quad the arms are the front legs. Their blocks in the critical hit table hold six slots,
+// so the marks of their second groups go, and every label of an arm names the leg: a player at
+// the table reads "arm" for a limb with a foot as the wrong one.
+const char* FrontLegName(const char* arm) {
+    if (std::strcmp(arm, "Left Arm") == 0) return "Front Left Leg";
+    if (std::strcmp(arm, "Right Arm") == 0) return "Front Right Leg";
+    return nullptr;
+}
+
+bool IsArmSecondGroupMark(const SheetLabel& row) {
+    return std::strcmp(row.Text, "2") == 0 && row.Y == 1355;
+}
+
+// In the armour diagram a front leg's name takes two lines, "Front" where the arm's stood and
+// the leg below it (25 units in the front view, 22 in the structure view, as their other
+// labels), since on one line it would run into the silhouettes or the "Mech Data" block.
+struct DiagramLegLabel {
+    int32_t X;
+    int32_t Y;
+    const char* Leg;
+    int32_t Step;
+};
+
+constexpr DiagramLegLabel DiagramFrontLegs[] = {
+    {64, 677, "Left Leg", 25},
+    {476, 677, "Right Leg", 25},
+    {710, 636, "Left Leg", 22},
+    {1106, 636, "Right Leg", 22},
+};
+
+void DrawLabel(const SheetContext& s, const SheetFont& font, int32_t x, int32_t y,
+               const std::string& text) {
+    s.Page.SetFont(font);
+    s.Page.TextOut(s.X(x), s.Y(y), text);
+}
+
+void DrawSheetLabels(const SheetContext& s) {
+    const bool quad = s.Design.Has(FlagQuad);
+    for (const SheetLabel* row = SheetLabels; std::strcmp(row->Text, "NULL") != 0; ++row) {
+        if (quad && IsArmSecondGroupMark(*row)) continue;
+        const char* leg = quad ? FrontLegName(row->Text) : nullptr;
+        DrawLabel(s, {"BTTall", s.Points(row->Size), false, Black}, row->X, row->Y,
+                  leg != nullptr ? leg : SheetLabelText(s.Design, row->Text));
+    }
+}
+
+void DrawDiagramLabels(const SheetContext& s) {
+    const bool quad = s.Design.Has(FlagQuad);
+    for (const SheetLabel* row = DiagramLabels; std::strcmp(row->Text, "NULL") != 0; ++row) {
+        const SheetFont font{"HelmetCondensed", s.Points(row->Size), true, Black};
+        const DiagramLegLabel* leg = nullptr;
+        for (const DiagramLegLabel& l : DiagramFrontLegs)
+            if (quad && l.X == row->X && l.Y == row->Y) leg = &l;
+        if (leg == nullptr) {
+            DrawLabel(s, font, row->X, row->Y, row->Text);
+            continue;
+        }
+        DrawLabel(s, font, row->X, row->Y, "Front");
+        DrawLabel(s, font, row->X, row->Y + leg->Step, leg->Leg);
     }
 }
 
@@ -246,7 +352,8 @@ void DrawMechData(const SheetContext& s) {
     const auto text = [&s](int32_t x, int32_t y, const std::string& t) {
         s.Page.TextOut(s.X(x), s.Y(y), t);
     };
-    text(1260, 130, SheetText("Type:  %s", d.Name));
+    // A long name is fitted into the block, clear of its frame.
+    DrawFitted(s, s.X(1260), s.Y(130), s.X(MechDataRight), "Type:  " + Utf8(d.Name), s.DataFont());
     text(1260, 156, SheetText("Tonnage:   %d", static_cast<int32_t>(d.Tonnage)));
     text(1260, 182, "Movement Points:");
     text(1294, 208, SheetText("Walking:  %d", d.WalkMP));
@@ -275,18 +382,34 @@ void DrawHitCircles(const SheetContext& s) {
     }
 }
 
+// The band that four and more rows of heat sinks fill, in sheet units: from under the letters of
+// the "Total Heat Sinks" label (they end about 25 units below its top) to above the "Warrior
+// Data" rule at 871.
+constexpr double HeatSinkBandTop = 797;
+constexpr double HeatSinkBandBottom = 868;
+
 // Step 14: ten circles to a row; the rows start higher as the count passes 10 and 20 so that
-// three rows still clear the "Warrior Data" rule.
+// three rows still clear the "Warrior Data" rule. Four rows and five (up to 50 heat sinks) start
+// right under the label, five closer together with smaller circles, so that they too fit
+// between the label and the rule.
 void DrawHeatSinks(const SheetContext& s) {
     const MechDesign& d = s.Design;
+    const int32_t rows = (d.HeatSinks + 9) / 10;
     int32_t base = s.Y(827);
-    if (d.HeatSinks > 10) base = s.Step(base, -9.5);
-    if (d.HeatSinks > 20) base = s.Step(base, -9.5);
+    double pitch = 19; // from one circle to the next, across and down
+    if (rows > 3) {
+        base = s.Y(HeatSinkBandTop);
+        pitch = std::min(pitch, (HeatSinkBandBottom - HeatSinkBandTop + 2) / rows);
+    } else {
+        if (d.HeatSinks > 10) base = s.Step(base, -9.5);
+        if (d.HeatSinks > 20) base = s.Step(base, -9.5);
+    }
+    const double size = pitch - 2;
     for (int32_t i = 0; i < d.HeatSinks; ++i) {
         const int32_t c = i % 10;
         const int32_t r = i / 10;
-        s.Page.Ellipse(s.X(1261 + 19 * c), s.Step(base, 19 * r), s.X(1278 + 19 * c),
-                       s.Step(base, 17 + 19 * r));
+        s.Page.Ellipse(s.X(1261 + pitch * c), s.Step(base, pitch * r), s.X(1261 + size + pitch * c),
+                       s.Step(base, size + pitch * r));
     }
     // The number's line starts 19 units below the word's, inside the word's 8-point cell: drawn
     // first, its opaque cell no longer cuts the descender of "Single", and the word's cell only
@@ -305,13 +428,13 @@ void DrawRecordSheet(const MechDesign& d, const SheetOptions& options, const She
     DrawSilhouettes(sheet);
     DrawFrames(sheet);
     canvas.SetBrush(White);
-    DrawLabels(sheet, SheetLabels, "BTTall", false, true);
+    DrawSheetLabels(sheet);
     for (const Heading& h : Headings)
         DrawHeading(sheet, h);
     DrawRules(sheet);
     canvas.SetPen(Black, sheet.Style.PenWidth);
     canvas.SetBrush(White);
-    DrawLabels(sheet, DiagramLabels, "HelmetCondensed", true, false);
+    DrawDiagramLabels(sheet);
     DrawHitsBox(sheet);
     DrawHeatScale(sheet);
     DrawCriticalTable(sheet);

@@ -3,6 +3,8 @@
 
 #include "sheets/Raster.h"
 
+#include <algorithm>
+
 namespace kestrel {
 
 CanvasOp& RecordingCanvas::Record(CanvasOp::Kind kind, int32_t x1, int32_t y1, int32_t x2,
@@ -45,7 +47,14 @@ void RecordingCanvas::TextOut(int32_t x, int32_t y, const std::string& text) {
 }
 
 int32_t RecordingCanvas::TextWidth(const std::string& text) {
-    return static_cast<int32_t>(static_cast<double>(text.size()) * font_.PointSize * WidthPerPoint);
+    // Characters, not bytes: a UTF-8 continuation byte adds nothing.
+    const auto characters =
+        std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; });
+    return static_cast<int32_t>(static_cast<double>(characters) * font_.PointSize * WidthPerPoint);
+}
+
+int32_t RecordingCanvas::TextAscent() {
+    return static_cast<int32_t>(font_.PointSize * AscentPerPoint);
 }
 
 void RecordingCanvas::MoveTo(int32_t x, int32_t y) {

@@ -27,8 +27,10 @@ struct CanvasOp {
 
 class RecordingCanvas : public Canvas {
   public:
-    // TextWidth returns characters x point size x WidthPerPoint, truncated.
+    // TextWidth returns characters x point size x WidthPerPoint, truncated; TextAscent point size x
+    // AscentPerPoint.
     double WidthPerPoint = 0.5;
+    double AscentPerPoint = 1.0;
     // What PixelScale answers: the device's resolution over 300 dpi.
     double DevicePixels = 1.0;
     std::vector<CanvasOp> Ops;
@@ -39,6 +41,7 @@ class RecordingCanvas : public Canvas {
     void FillRect(int32_t left, int32_t top, int32_t right, int32_t bottom) override;
     void TextOut(int32_t x, int32_t y, const std::string& text) override;
     int32_t TextWidth(const std::string& text) override;
+    int32_t TextAscent() override;
     void MoveTo(int32_t x, int32_t y) override;
     void LineTo(int32_t x, int32_t y) override;
     void Ellipse(int32_t left, int32_t top, int32_t right, int32_t bottom) override;

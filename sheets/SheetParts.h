@@ -7,6 +7,7 @@
 #include "sheets/Canvas.h"
 #include "sheets/RecordSheet.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -45,8 +46,11 @@ struct SheetContext {
     int32_t Step(int32_t converted, double n) const {
         return static_cast<int32_t>(converted + n * Place.Scale);
     }
-    // Nominal point size, halved (rounded) on a lance sheet.
-    int32_t Points(int32_t nominal) const { return Options.Lance ? (nominal + 1) / 2 : nominal; }
+    // Nominal point size; on a lance sheet half of it, rounded down (the 7-point labels sit close
+    // to their neighbours) but never under 3 points, the least that prints legibly.
+    int32_t Points(int32_t nominal) const {
+        return Options.Lance ? std::max<int32_t>(nominal / 2, 3) : nominal;
+    }
     // The face of every text after the diagram labels: "HelmetCondensed", bold, 8 points.
     SheetFont DataFont(Colour ink = Black) const {
         return {"HelmetCondensed", Points(8), true, ink};
@@ -55,6 +59,21 @@ struct SheetContext {
 
 // printf-style formatting of one sheet text.
 std::string SheetText(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// The design's own 8-bit (Latin-1) text as the canvas takes it, UTF-8.
+std::string Utf8(const char* latin1);
+
+// Where the texts of the "Mech Data" block end, in sheet units: 6 units inside its frame.
+inline constexpr int32_t MechDataRight = 1576;
+
+// The nominal size that a text fitted into its room may shrink to before it is cut.
+inline constexpr int32_t FitFloorPoints = 6;
+
+// Draws text at (x, y) so that it ends before right (device pixels): in font if it fits there,
+// else a point smaller at a time down to FitFloorPoints, else cut to what fits followed by "…".
+// A smaller text keeps the baseline of font; the canvas is left with font set.
+void DrawFitted(const SheetContext& sheet, int32_t x, int32_t y, int32_t right,
+                const std::string& text, const SheetFont& font);
 
 // Free slots that TSM, Ferro-Fibrous and Endo Steel take from each location, shown as fill-ins in
 // the location's first empty lines of the critical hit table.

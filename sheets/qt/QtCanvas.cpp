@@ -21,9 +21,8 @@ QColor ToQColor(Colour c) {
     return QColor(c.R, c.G, c.B);
 }
 
-// Sheet texts are the design's 8-bit text.
 QString Text(const std::string& text) {
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 // The resolution that pens and bitmaps are measured in.
@@ -123,6 +122,10 @@ void QtCanvas::TextOut(int32_t x, int32_t y, const std::string& text) {
 
 int32_t QtCanvas::TextWidth(const std::string& text) {
     return painter_.fontMetrics().horizontalAdvance(Text(text));
+}
+
+int32_t QtCanvas::TextAscent() {
+    return leading_ + painter_.fontMetrics().ascent();
 }
 
 void QtCanvas::MoveTo(int32_t x, int32_t y) {

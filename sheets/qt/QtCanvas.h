@@ -23,6 +23,7 @@ class QtCanvas : public Canvas {
     void FillRect(int32_t left, int32_t top, int32_t right, int32_t bottom) override;
     void TextOut(int32_t x, int32_t y, const std::string& text) override;
     int32_t TextWidth(const std::string& text) override;
+    int32_t TextAscent() override;
     void MoveTo(int32_t x, int32_t y) override;
     void LineTo(int32_t x, int32_t y) override;
     void Ellipse(int32_t left, int32_t top, int32_t right, int32_t bottom) override;

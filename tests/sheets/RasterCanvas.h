@@ -24,6 +24,7 @@ class RasterCanvas : public Canvas {
     int32_t TextWidth(const std::string& text) override {
         return static_cast<int32_t>(text.size()) * 8;
     }
+    int32_t TextAscent() override { return 10; }
     void MoveTo(int32_t x, int32_t y) override { Image.MoveTo(x, y); }
     void LineTo(int32_t x, int32_t y) override { Image.LineTo(x, y); }
     void Ellipse(int32_t left, int32_t top, int32_t right, int32_t bottom) override;

@@ -264,15 +264,18 @@ struct HeatSinkCase {
     Rect Last;
     int32_t KindY;
     int32_t CountY;
+    double Pitch; // sheet units from one row to the next
 };
 
-// The base line rises by 9.5 units past 10 and again past 20, in converted pixels.
+// The base line rises by 9.5 units past 10 and again past 20, in converted pixels; four and five
+// rows start at 797 units, as close together as ends the fifth above 868.
 TEST(RecordSheet, HeatSinkCirclesRiseWithTheirRows) {
     const HeatSinkCase cases[] = {
-        {10, false, {894, 612, 906, 623}, {1014, 612, 1026, 623}, 602, 615},
-        {11, true, {894, 605, 906, 616}, {894, 618, 906, 630}, 595, 608},
-        {21, false, {894, 598, 906, 609}, {894, 624, 906, 636}, 588, 601},
-        {31, true, {894, 598, 906, 609}, {894, 637, 906, 649}, 588, 601},
+        {10, false, {894, 612, 906, 623}, {1014, 612, 1026, 623}, 602, 615, 19},
+        {11, true, {894, 605, 906, 616}, {894, 618, 906, 630}, 595, 608, 19},
+        {21, false, {894, 598, 906, 609}, {894, 624, 906, 636}, 588, 601, 19},
+        {31, true, {894, 591, 906, 602}, {894, 629, 906, 640}, 581, 594, 18.25},
+        {50, false, {894, 591, 903, 599}, {986, 631, 995, 640}, 581, 594, 14.6},
     };
     for (const HeatSinkCase& k : cases) {
         SCOPED_TRACE(k.HeatSinks);
@@ -296,10 +299,10 @@ TEST(RecordSheet, HeatSinkCirclesRiseWithTheirRows) {
         const std::vector<Rect> sinks(circles.end() - k.HeatSinks, circles.end());
         EXPECT_EQ(sinks.front(), k.First);
         EXPECT_EQ(sinks.back(), k.Last);
-        // Ten to a row, 19 units apart: the 11th starts the second row under the first.
+        // Ten to a row: the 11th starts the second row under the first.
         if (k.HeatSinks > 10) {
             EXPECT_EQ(sinks[10].L, sinks[0].L);
-            EXPECT_EQ(sinks[10].T, static_cast<int32_t>(sinks[0].T + 19 * 0.7));
+            EXPECT_EQ(sinks[10].T, static_cast<int32_t>(sinks[0].T + k.Pitch * 0.7));
         }
     }
 }
@@ -378,7 +381,7 @@ TEST(RecordSheet, LanceSheetHalvesPenAndFonts) {
     const Expected texts[] = {
         {"Armour Diagram", 873, 1210, 6},    // 12 points
         {"Left Torso (CASE)", 909, 1843, 4}, // 8
-        {"Engine Hits", 1081, 2044, 4},      // 7
+        {"Engine Hits", 1081, 2044, 3},      // 7, rounded down
         {"Internal", 1308, 1500, 3},         // 5
         {"Mech Data", 1494, 1125, 6},        // heading, 12
         {"Tonnage:   20", 1480, 1178, 4},    // data font, 8
