@@ -189,87 +189,157 @@ Result AddItem(MechDesign& d, int32_t row, int32_t location, AddMode mode) {
     return AddItem(d, row, location, mode, size.Tons, size.Slots);
 }
 
+namespace {
+
+// What a new direct-fire weapon makes the mounted targeting computer grow by.
+struct ComputerGrowth {
+    int32_t Tons = 0;
+    int32_t Slots = 0; // 0 also when the computer is nowhere to grow
+    Computer At;
+};
+
+// The computer grows by whole tons, and by slots from its one-slot minimum; refused when its
+// location lacks the slots.
+Result GrowComputer(const MechDesign& d, int32_t row, double tons, ComputerGrowth& growth) {
+    if (!d.Has(FlagTargComp) || row >= d.BallisticEnd || !IsDirectFireRow(d, row)) return ResultOk;
+    const double w = DirectFireTons(d);
+    const int32_t before = FifthsUp(w);
+    const int32_t after = FifthsUp(w + tons);
+    growth.Tons = after - before;
+    growth.Slots = std::max(after, 1) - std::max(before, 1);
+    if (growth.Slots <= 0) return ResultOk;
+    growth.At = FindComputer(d);
+    if (growth.At.Location < 0)
+        growth.Slots = 0;
+    else if (growth.Slots > d.FreeSlots[growth.At.Location])
+        return ResultTCNoRoom;
+    return ResultOk;
+}
+
+// Where the item's slots go: the location, or for a weapon that may spread its free slots and
+// the overflow in a neighbour (spill, over).
+struct Room {
+    int32_t Spill = NoLocation;
+    int32_t Over = 0;
+};
+
+Result FindRoom(const MechDesign& d, const char* name, bool asItem, int32_t location, int32_t slots,
+                Room& room) {
+    if (d.FreeSlots[location] >= slots) return ResultOk;
+    if (!asItem || !IsSpreadName(name)) return ResultNoRoom;
+    room.Over = slots - d.FreeSlots[location];
+    room.Spill = SpillLocation(d, location, room.Over);
+    return room.Spill < 0 ? ResultNoRoom : ResultOk;
+}
+
+// The computer's growth must still fit once the item itself is in, and may not take the slots
+// Endo Steel, Ferro-Fibrous and TSM reserve.
+Result ComputerStillFits(const MechDesign& d, const ComputerGrowth& growth, int32_t location,
+                         int32_t slots, const Room& room) {
+    if (growth.Slots <= 0) return ResultOk;
+    int32_t left = d.FreeSlots[growth.At.Location];
+    if (growth.At.Location == location) left -= slots - room.Over;
+    if (growth.At.Location == room.Spill) left -= room.Over;
+    if (left < growth.Slots) return ResultTCNoRoom;
+    if (SpareCriticals(d) < slots + growth.Slots) return ResultTCNoRoom;
+    return ResultOk;
+}
+
+// At most two hand weapons, never two in one arm.
+Result HandWeaponAllowed(const MechDesign& d, int32_t location) {
+    int32_t found = 0;
+    int32_t first = -1;
+    const int32_t count = std::min(d.ItemCount, MaxItems);
+    for (int32_t k = 0; k < count; ++k) {
+        const int32_t r = d.Items[k].Row;
+        if (r == FreeItem || (r & AmmoBit) != 0 || !IsHandWeapon(ItemName(d, k))) continue;
+        if (found++ == 0) first = k;
+    }
+    if (found >= 2) return ResultBadPlace;
+    if (found == 1) {
+        int32_t at = FindLocation(d, ItemBit + first);
+        if (at < 0) at = FindLocation(d, (ItemBit + first) | PodBit);
+        if (at == location) return ResultBadPlace;
+    }
+    return ResultOk;
+}
+
+// The rules a whole item (not the part of a spread weapon) keeps: hand weapons, one MASC and no
+// MASC with TSM, one targeting computer, no more jump jets than walking MP.
+Result WholeItemAllowed(const MechDesign& d, const char* name, int32_t location) {
+    if (IsHandWeapon(name)) {
+        if (const Result hand = HandWeaponAllowed(d, location); hand != ResultOk) return hand;
+    }
+    if (StartsWith(name, "MASC")) {
+        if (d.Has(FlagMASC)) return ResultOnlyOne;
+        if (d.Has(FlagTSM)) return ResultMascTsm;
+    }
+    if (StartsWith(name, "Targ.Comp") && d.Has(FlagTargComp)) return ResultOnlyOne;
+    if (StartsWith(name, "Jumpjet") && d.JumpMP >= d.WalkMP) return ResultJumpLimit;
+    return ResultOk;
+}
+
+// Puts a new entry's slots in place: both parts of a spread weapon, a launcher behind its Artemis
+// unit, or all in the location; then the computer's growth. Fills in the entry.
+void PlaceEntry(MechDesign& d, int32_t entry, int32_t row, int32_t location, AddMode mode,
+                int32_t slots, const Room& room, const ComputerGrowth& growth) {
+    const char* n = d.Table[row].Name;
+    const bool asItem = mode == ModeItem;
+    const int32_t code = TakeEntry(d, entry);
+    const int32_t artemis = asItem ? ArtemisCode(d, n) : 0;
+    if (room.Spill >= 0) {
+        FillSlots(d, location, slots - room.Over, code);
+        FillSlots(d, room.Spill, room.Over, code);
+    } else if (artemis != 0 && slots >= 1) {
+        FillSlots(d, location, 1, artemis);
+        FillSlots(d, location, slots - 1, code);
+    } else {
+        FillSlots(d, location, slots, code);
+    }
+    if (growth.Slots > 0) FillSlots(d, growth.At.Location, growth.Slots, growth.At.Code);
+    ItemEntry& item = d.Items[entry];
+    if (asItem) {
+        item = {row, 0};
+        return;
+    }
+    int32_t shots = d.Table[row].AmmoPerTon;
+    if (mode == ModeAmmoHalf && std::strcmp(n, "MG") == 0) shots /= 2;
+    item = {row + AmmoBit, shots};
+}
+
+} // namespace
+
 Result AddItem(MechDesign& d, int32_t row, int32_t location, AddMode mode, double tons,
                int32_t slots) {
     if (!ValidRow(d, row) || !ValidLocation(location) || slots < 0) return ResultBadIndex;
     const char* n = d.Table[row].Name;
     const bool asItem = mode == ModeItem;
 
-    // 1. A targeting computer grows with the direct-fire weapons: by whole tons, and by slots
-    // from its one-slot minimum.
-    int32_t growTons = 0;
-    int32_t growSlots = 0;
-    Computer computer;
-    if (asItem && d.Has(FlagTargComp) && row < d.BallisticEnd && IsDirectFireRow(d, row)) {
-        const double w = DirectFireTons(d);
-        const int32_t before = FifthsUp(w);
-        const int32_t after = FifthsUp(w + tons);
-        growTons = after - before;
-        growSlots = std::max(after, 1) - std::max(before, 1);
-        if (growSlots > 0) {
-            computer = FindComputer(d);
-            if (computer.Location < 0)
-                growSlots = 0;
-            else if (growSlots > d.FreeSlots[computer.Location])
-                return ResultTCNoRoom;
-        }
+    // 1. A targeting computer grows with the direct-fire weapons.
+    ComputerGrowth growth;
+    if (asItem) {
+        if (const Result grow = GrowComputer(d, row, tons, growth); grow != ResultOk) return grow;
     }
-
     // 2, 3. Weight.
     if (d.Weight + tons > d.Tonnage) return ResultTooHeavy;
-    if (d.Weight + tons + growTons > d.Tonnage) return ResultTCTooHeavy;
-
+    if (d.Weight + tons + growth.Tons > d.Tonnage) return ResultTCTooHeavy;
     // 4. Room, or a neighbour for the overflow of a weapon that may spread.
-    int32_t spill = NoLocation;
-    int32_t over = 0;
-    if (d.FreeSlots[location] < slots) {
-        if (!asItem || !IsSpreadName(n)) return ResultNoRoom;
-        over = slots - d.FreeSlots[location];
-        spill = SpillLocation(d, location, over);
-        if (spill < 0) return ResultNoRoom;
-    }
-    // The computer's growth must still fit once the item itself is in.
-    if (growSlots > 0) {
-        int32_t left = d.FreeSlots[computer.Location];
-        if (computer.Location == location) left -= slots - over;
-        if (computer.Location == spill) left -= over;
-        if (left < growSlots) return ResultTCNoRoom;
-        // Nor may it take the slots Endo Steel, Ferro-Fibrous and TSM reserve.
-        if (SpareCriticals(d) < slots + growSlots) return ResultTCNoRoom;
-    }
+    Room room;
+    if (const Result found = FindRoom(d, n, asItem, location, slots, room); found != ResultOk)
+        return found;
+    if (const Result fits = ComputerStillFits(d, growth, location, slots, room); fits != ResultOk)
+        return fits;
 
-    const bool spread = spill >= 0;
+    // 5-7. Whole items only: the upper part of a spread weapon is no hand weapon, MASC or jet.
+    const bool spread = room.Spill >= 0;
+    if (!spread) {
+        if (const Result allowed = WholeItemAllowed(d, n, location); allowed != ResultOk)
+            return allowed;
+    }
     const bool heatSink = !spread && StartsWith(n, "Heat Sink");
     const bool isCase = !spread && StartsWith(n, "CASE");
     const bool jumpjet = !spread && StartsWith(n, "Jumpjet");
     const bool entryKind = !heatSink && !isCase && !jumpjet;
-
-    if (!spread) {
-        // 5. At most two hand weapons, never two in one arm.
-        if (IsHandWeapon(n)) {
-            int32_t found = 0;
-            int32_t first = -1;
-            const int32_t count = std::min(d.ItemCount, MaxItems);
-            for (int32_t k = 0; k < count; ++k) {
-                const int32_t r = d.Items[k].Row;
-                if (r == FreeItem || (r & AmmoBit) != 0 || !IsHandWeapon(ItemName(d, k))) continue;
-                if (found++ == 0) first = k;
-            }
-            if (found >= 2) return ResultBadPlace;
-            if (found == 1) {
-                int32_t at = FindLocation(d, ItemBit + first);
-                if (at < 0) at = FindLocation(d, (ItemBit + first) | PodBit);
-                if (at == location) return ResultBadPlace;
-            }
-        }
-        // 6, 7. One of a kind.
-        if (StartsWith(n, "MASC")) {
-            if (d.Has(FlagMASC)) return ResultOnlyOne;
-            if (d.Has(FlagTSM)) return ResultMascTsm;
-        }
-        if (StartsWith(n, "Targ.Comp") && d.Has(FlagTargComp)) return ResultOnlyOne;
-        if (jumpjet && d.JumpMP >= d.WalkMP) return ResultJumpLimit;
-    }
     const int32_t entry = entryKind ? FreeEntry(d) : -1;
     if (entryKind && entry < 0) return ResultBadIndex;
 
@@ -285,30 +355,11 @@ Result AddItem(MechDesign& d, int32_t row, int32_t location, AddMode mode, doubl
         d.JumpMP += 1;
         FillSlots(d, location, slots, SlotJumpjet);
     } else {
-        const int32_t code = TakeEntry(d, entry);
-        const int32_t artemis = asItem ? ArtemisCode(d, n) : 0;
-        if (spread) {
-            FillSlots(d, location, slots - over, code);
-            FillSlots(d, spill, over, code);
-        } else if (artemis != 0 && slots >= 1) {
-            FillSlots(d, location, 1, artemis);
-            FillSlots(d, location, slots - 1, code);
-        } else {
-            FillSlots(d, location, slots, code);
-        }
-        if (growSlots > 0) FillSlots(d, computer.Location, growSlots, computer.Code);
-        ItemEntry& item = d.Items[entry];
-        if (asItem) {
-            item = {row, 0};
-        } else {
-            int32_t shots = d.Table[row].AmmoPerTon;
-            if (mode == ModeAmmoHalf && std::strcmp(n, "MG") == 0) shots /= 2;
-            item = {row + AmmoBit, shots};
-        }
+        PlaceEntry(d, entry, row, location, mode, slots, room, growth);
     }
-    // Only a whole computer sets the flag; the upper part of a spread weapon never does.
+    // 9. Only a whole computer sets the flag; the upper part of a spread weapon never does.
     if (!spread && StartsWith(n, "Targ.Comp")) d.Flags |= FlagTargComp;
-    // The design's weight always follows what is mounted.
+    // 10. The design's weight always follows what is mounted.
     d.Weight = ComputeWeight(d);
     return ResultOk;
 }

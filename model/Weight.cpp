@@ -6,7 +6,6 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
-#include <utility>
 
 namespace kestrel {
 
@@ -157,111 +156,6 @@ int32_t ArmourPoints(const MechDesign& d) {
 
 namespace {
 
-// What the weight rules ask of a row's name: which special rule RowTons applies to it, and the
-// names the item loop and the targeting computer compare. Every validation weighs every item,
-// so for the shipped tables this is worked out once per row.
-enum class RowKind : uint8_t { Plain, Hatchet, TargComp, Masc, Sword, Case, Jumpjet, HeatSink };
-// The rules as one byte, which a table keeps per row: the kind in the low three bits, the four
-// name tests above it, and a top bit set in all rules, so that a kept byte of zero is one not
-// yet worked out.
-class RowRules {
-  public:
-    constexpr RowRules(RowKind kind, bool lrm, bool srm, bool mg, bool directFire)
-        : bits_(static_cast<uint8_t>(0x80u | static_cast<unsigned>(kind) | unsigned{lrm} << 3 |
-                                     unsigned{srm} << 4 | unsigned{mg} << 5 |
-                                     unsigned{directFire} << 6)) {}
-    static constexpr RowRules FromBits(uint8_t bits) { return RowRules(bits); }
-
-    constexpr RowKind Kind() const { return static_cast<RowKind>(bits_ & 7u); }
-    constexpr bool Lrm() const { return (bits_ & 8u) != 0; }
-    constexpr bool Srm() const { return (bits_ & 16u) != 0; }
-    constexpr bool Mg() const { return (bits_ & 32u) != 0; } // named exactly "MG"
-    // A name without "MG" or "Flamer" (IsDirectFireRow's name test).
-    constexpr bool DirectFire() const { return (bits_ & 64u) != 0; }
-    constexpr uint8_t Bits() const { return bits_; }
-
-  private:
-    explicit constexpr RowRules(uint8_t bits) : bits_(bits) {}
-    uint8_t bits_;
-};
-static_assert(static_cast<unsigned>(RowKind::HeatSink) < 8);
-
-// Out of the item loops: a shipped table asks once per row and program, any other table (the
-// tests' own) at every weighing.
-[[gnu::noinline]] RowRules RulesOf(const char* n) {
-    RowKind kind = RowKind::Plain;
-    // In the order of RowTons: the first prefix that matches decides.
-    static constexpr std::pair<const char*, RowKind> prefixes[] = {
-        {"Hatchet", RowKind::Hatchet},   {"Targ.Comp", RowKind::TargComp},
-        {"MASC", RowKind::Masc},         {"Sword", RowKind::Sword},
-        {"CASE", RowKind::Case},         {"Jumpjet", RowKind::Jumpjet},
-        {"Heat Sink", RowKind::HeatSink}};
-    for (const auto& [prefix, rowKind] : prefixes) {
-        if (StartsWith(n, prefix)) {
-            kind = rowKind;
-            break;
-        }
-    }
-    return RowRules(kind, StartsWith(n, "LRM"), StartsWith(n, "SRM"), std::strcmp(n, "MG") == 0,
-                    std::strstr(n, "MG") == nullptr && std::strstr(n, "Flamer") == nullptr);
-}
-
-// The rules of a shipped table's rows, each worked out the first time a validation weighs the
-// row: a program that checks one design pays for its few rows, not for every row of the three
-// tables (which cost a check of one file a tenth of its instructions). Threads that validate
-// side by side may work out a row at the same time; they store the same byte.
-class ShippedRowRules {
-  public:
-    // The rules of row of table, the table these rules are kept for.
-    [[gnu::always_inline]] RowRules Of(EquipmentTable table, int32_t row) {
-        auto& kept = bits_[static_cast<size_t>(row)];
-        const uint8_t bits = kept.load(std::memory_order_relaxed);
-        return bits != 0 ? RowRules::FromBits(bits) : WorkOut(kept, table[row].Name);
-    }
-
-  private:
-    [[gnu::noinline, gnu::cold]] static RowRules WorkOut(std::atomic<uint8_t>& kept,
-                                                         const char* name) {
-        const RowRules rules = RulesOf(name);
-        kept.store(rules.Bits(), std::memory_order_relaxed);
-        return rules;
-    }
-
-    std::array<std::atomic<uint8_t>, 128> bits_{};
-};
-static_assert(std::size(TableIS) <= 128 && std::size(TableClan) <= 128 &&
-              std::size(Table3025) <= 128);
-constinit ShippedRowRules ShippedIS;
-constinit ShippedRowRules ShippedClan;
-constinit ShippedRowRules Shipped3025;
-
-// The rules kept for a shipped table, or nullptr for any other table.
-ShippedRowRules* ShippedRules(EquipmentTable table) {
-    if (table == TableIS) return &ShippedIS;
-    if (table == TableClan) return &ShippedClan;
-    if (table == Table3025) return &Shipped3025;
-    return nullptr;
-}
-
-// The rules of a row of d's table, kept or worked out.
-[[gnu::always_inline]] inline RowRules RowRulesOf(const MechDesign& d, ShippedRowRules* shipped,
-                                                  int32_t row) {
-    return shipped != nullptr ? shipped->Of(d.Table, row) : RulesOf(d.Table[row].Name);
-}
-
-// DirectFireTons with the name tests taken from the rules; the same sum in the same order.
-double DirectFireTonsByRules(const MechDesign& d, ShippedRowRules* shipped, int32_t rows) {
-    double tons = 0.0;
-    const int32_t count = std::min(d.ItemCount, MaxItems);
-    for (int32_t k = 0; k < count; ++k) {
-        const int32_t row = d.Items[k].Row;
-        if (row == FreeItem || (row & AmmoBit) != 0) continue;
-        if (row < 0 || row >= rows || row > d.BallisticEnd) continue;
-        if (RowRulesOf(d, shipped, row).DirectFire()) tons += d.Table[row].Tons;
-    }
-    return tons;
-}
-
 // The parts of the weight that follow from a whole tonnage and walking MP alone, for every pair
 // the editor offers: every validation asks for them. Each pair's engine index and gyro are
 // worked out by ComputeWeight's own arithmetic the first time a design asks, so they are the
@@ -322,25 +216,50 @@ class WholeNumberParts {
 
 } // namespace
 
+namespace {
+
+// Structure, at half weight (rounded up to the half ton) with Endo Steel.
+double StructureTons(const MechDesign& d, const WholeNumberParts& parts, int32_t tonnage) {
+    const double structure =
+        tonnage >= 0 ? parts.Structure(tonnage) : DecimalProduct(d.Tonnage, 0.1);
+    return d.Has(FlagEndo) ? std::ceil(structure) * 0.5 : structure;
+}
+
+double JumpJetTons(const MechDesign& d) {
+    double perJet = 0.5;
+    if (d.Tonnage > 55.0) perJet += 0.5;
+    if (d.Tonnage > 85.0) perJet += 1.0;
+    return d.JumpMP * perJet;
+}
+
+// The weight of one entry in use: a ton of ammunition (half a ton for a half lot of "MG"), or
+// its row's weight and its launcher's Artemis unit, added to weight in that order. Rows outside
+// the table's rows weigh nothing.
+void AddEntryTons(const MechDesign& d, int32_t rows, const ItemEntry& item, double& weight) {
+    const int32_t row = item.Row & ~AmmoBit;
+    if (row < 0 || row >= rows) return;
+    const char* name = d.Table[row].Name;
+    if ((item.Row & AmmoBit) != 0) {
+        weight += (std::strcmp(name, "MG") == 0 && item.Extra == 100) ? 0.5 : 1.0;
+        return;
+    }
+    weight += RowTons(d, row);
+    if (StartsWith(name, "LRM") && d.Has(FlagArtemisL)) weight += 1.0;
+    if (StartsWith(name, "SRM") && d.Has(FlagArtemisS)) weight += 1.0;
+}
+
+} // namespace
+
 double ComputeWeight(const MechDesign& d) {
     // Not const: it fills its pairs as designs ask for them.
     static WholeNumberParts parts;
     // A whole tonnage the tables hold, or -1: then the arithmetic itself.
     const int32_t tonnage = parts.TonnageOf(d);
-    const bool clan = d.Has(FlagClan);
+    // The sum runs in this order, which fixes its rounding.
     double weight = 3.0; // cockpit
-
-    double structure = tonnage >= 0 ? parts.Structure(tonnage) : DecimalProduct(d.Tonnage, 0.1);
-    if (d.Has(FlagEndo)) structure = std::ceil(structure) * 0.5;
-    weight += structure;
-
+    weight += StructureTons(d, parts, tonnage);
     weight += d.ArmourTons;
-
-    double perJet = 0.5;
-    if (d.Tonnage > 55.0) perJet += 0.5;
-    if (d.Tonnage > 85.0) perJet += 1.0;
-    weight += d.JumpMP * perJet;
-
+    weight += JumpJetTons(d);
     weight += (d.HeatSinks - 10) * 1.0;
 
     int64_t index = 0;
@@ -349,59 +268,19 @@ double ComputeWeight(const MechDesign& d) {
         parts.EngineAndGyro(tonnage, d.WalkMP, index, gyro);
     else
         WholeNumberParts::EngineAndGyroOf(d.Tonnage, d.WalkMP, index, gyro);
-    double engine = EngineWeightTable[index];
-    if (d.Has(FlagXL)) engine = std::ceil(engine) * 0.5;
-    weight += engine;
-
+    const double engine = EngineWeightTable[index];
+    weight += d.Has(FlagXL) ? std::ceil(engine) * 0.5 : engine;
     weight += gyro;
 
-    const double casePerSlot = clan ? 0.0 : 0.5;
+    const double casePerSlot = d.Has(FlagClan) ? 0.0 : 0.5;
     for (uint32_t flag : {FlagCaseLT, FlagCaseCT, FlagCaseRT}) {
         if (d.Has(flag)) weight += casePerSlot;
     }
 
     const int32_t count = std::min(d.ItemCount, MaxItems);
     const int32_t rows = TableRowCount(d.Table);
-    ShippedRowRules* const shipped = ShippedRules(d.Table);
     for (int32_t k = 0; k < count; ++k) {
-        const ItemEntry& item = d.Items[k];
-        if (item.Row == FreeItem) continue;
-        const int32_t row = item.Row & ~AmmoBit;
-        if (row < 0 || row >= rows) continue;
-        const RowRules rules = RowRulesOf(d, shipped, row);
-        if ((item.Row & AmmoBit) != 0) {
-            weight += (rules.Mg() && item.Extra == 100) ? 0.5 : 1.0;
-            continue;
-        }
-        // RowTons, by the rule its name gave.
-        switch (rules.Kind()) {
-        case RowKind::Hatchet:
-            weight += HatchetUnits(d.Tonnage);
-            break;
-        case RowKind::TargComp:
-            weight += FifthsUp(DirectFireTonsByRules(d, shipped, rows));
-            break;
-        case RowKind::Masc:
-            weight += NearestHalfUp(DecimalProduct(d.Tonnage, MascFactor(d, false)));
-            break;
-        case RowKind::Sword:
-            weight += SwordTons(d.Tonnage);
-            break;
-        case RowKind::Case:
-            weight += 0.5;
-            break;
-        case RowKind::Jumpjet:
-            weight += d.Tonnage < 60.0 ? 0.5 : d.Tonnage < 90.0 ? 1.0 : 2.0;
-            break;
-        case RowKind::HeatSink:
-            weight += 1.0;
-            break;
-        case RowKind::Plain:
-            weight += d.Table[row].Tons;
-            break;
-        }
-        if (rules.Lrm() && d.Has(FlagArtemisL)) weight += 1.0;
-        if (rules.Srm() && d.Has(FlagArtemisS)) weight += 1.0;
+        if (d.Items[k].Row != FreeItem) AddEntryTons(d, rows, d.Items[k], weight);
     }
     return weight;
 }
