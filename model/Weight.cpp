@@ -2,8 +2,6 @@
 #include "model/Weight.h"
 
 #include <algorithm>
-#include <array>
-#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -156,75 +154,20 @@ int32_t ArmourPoints(const MechDesign& d) {
 
 namespace {
 
-// The parts of the weight that follow from a whole tonnage and walking MP alone, for every pair
-// the editor offers: every validation asks for them. Each pair's engine index and gyro are
-// worked out by ComputeWeight's own arithmetic the first time a design asks, so they are the
-// same numbers that arithmetic gives, and a program that validates one design pays for one pair
-// (all of them at once took longer than reading and checking a design file). Threads that
-// check designs side by side may fill a pair at the same time; they write the same value.
-class WholeNumberParts {
-  public:
-    static constexpr int32_t MaxTonnage = 100;
-    static constexpr int32_t MaxWalk = 30;
-
-    WholeNumberParts() {
-        for (int32_t t = 0; t <= MaxTonnage; ++t)
-            structure_[static_cast<size_t>(t)] = DecimalProduct(t, 0.1);
-    }
-
-    // The tonnage as a whole number the tables hold, or -1.
-    int32_t TonnageOf(const MechDesign& d) const {
-        if (!(d.Tonnage >= 0.0 && d.Tonnage <= MaxTonnage)) return -1;
-        const auto whole = static_cast<int32_t>(d.Tonnage);
-        if (static_cast<double>(whole) != d.Tonnage) return -1;
-        if (d.WalkMP < 0 || d.WalkMP > MaxWalk) return -1;
-        return whole;
-    }
-    double Structure(int32_t tonnage) const { return structure_[static_cast<size_t>(tonnage)]; }
-
-    // The engine table's index and the gyro of a tonnage TonnageOf gave and a walking MP.
-    void EngineAndGyro(int32_t tonnage, int32_t walk, int64_t& index, double& gyro) {
-        std::atomic<uint16_t>& pair =
-            pairs_[static_cast<size_t>(tonnage)][static_cast<size_t>(walk)];
-        uint16_t known = pair.load(std::memory_order_relaxed);
-        if (known == 0) {
-            int64_t i = 0;
-            double g = 0.0;
-            EngineAndGyroOf(tonnage, walk, i, g);
-            // The index is at most 80 and the gyro of a rating up to 3,000 at most 30.
-            known = static_cast<uint16_t>(Known | i << 8 | static_cast<int64_t>(g));
-            pair.store(known, std::memory_order_relaxed);
-        }
-        index = known >> 8 & 0x7F;
-        gyro = known & 0xFF;
-    }
-
-    // What ComputeWeight works out for any tonnage and walking MP.
-    static void EngineAndGyroOf(double tonnage, int32_t walk, int64_t& index, double& gyro) {
-        const double rating = DecimalProduct(walk, tonnage);
-        const double ratingFifths = DecimalProduct(rating, 0.2);
-        // Ratings beyond the table (only a damaged file holds them) take its last entry.
-        index = static_cast<int64_t>(std::clamp(ratingFifths, 0.0, 80.0));
-        gyro = std::ceil(DecimalProduct(rating, 0.01));
-    }
-
-  private:
-    static constexpr uint16_t Known = 0x8000;
-    std::array<double, MaxTonnage + 1> structure_{};
-    std::array<std::array<std::atomic<uint16_t>, MaxWalk + 1>, MaxTonnage + 1> pairs_{};
-};
-
-} // namespace
-
-namespace {
-
-// Structure, at half weight (rounded up to the half ton) with Endo Steel.
-double StructureTons(const MechDesign& d, const WholeNumberParts& parts, int32_t tonnage) {
-    const double structure =
-        tonnage >= 0 ? parts.Structure(tonnage) : DecimalProduct(d.Tonnage, 0.1);
-    return d.Has(FlagEndo) ? std::ceil(structure) * 0.5 : structure;
+// The engine table's index and the gyro's weight of a tonnage and walking MP. Ratings beyond
+// the table (only a damaged file holds them) take its last entry.
+void EngineAndGyro(double tonnage, int32_t walk, int64_t& index, double& gyro) {
+    const double rating = DecimalProduct(walk, tonnage);
+    const double ratingFifths = DecimalProduct(rating, 0.2);
+    index = static_cast<int64_t>(std::clamp(ratingFifths, 0.0, 80.0));
+    gyro = std::ceil(DecimalProduct(rating, 0.01));
 }
 
+// Structure, at half weight (rounded up to the half ton) with Endo Steel.
+double StructureTons(const MechDesign& d) {
+    const double structure = DecimalProduct(d.Tonnage, 0.1);
+    return d.Has(FlagEndo) ? std::ceil(structure) * 0.5 : structure;
+}
 double JumpJetTons(const MechDesign& d) {
     double perJet = 0.5;
     if (d.Tonnage > 55.0) perJet += 0.5;
@@ -251,23 +194,16 @@ void AddEntryTons(const MechDesign& d, int32_t rows, const ItemEntry& item, doub
 } // namespace
 
 double ComputeWeight(const MechDesign& d) {
-    // Not const: it fills its pairs as designs ask for them.
-    static WholeNumberParts parts;
-    // A whole tonnage the tables hold, or -1: then the arithmetic itself.
-    const int32_t tonnage = parts.TonnageOf(d);
     // The sum runs in this order, which fixes its rounding.
     double weight = 3.0; // cockpit
-    weight += StructureTons(d, parts, tonnage);
+    weight += StructureTons(d);
     weight += d.ArmourTons;
     weight += JumpJetTons(d);
     weight += (d.HeatSinks - 10) * 1.0;
 
     int64_t index = 0;
     double gyro = 0.0;
-    if (tonnage >= 0)
-        parts.EngineAndGyro(tonnage, d.WalkMP, index, gyro);
-    else
-        WholeNumberParts::EngineAndGyroOf(d.Tonnage, d.WalkMP, index, gyro);
+    EngineAndGyro(d.Tonnage, d.WalkMP, index, gyro);
     const double engine = EngineWeightTable[index];
     weight += d.Has(FlagXL) ? std::ceil(engine) * 0.5 : engine;
     weight += gyro;
