@@ -164,10 +164,9 @@ TEST(WeightTest, TargetingComputerFollowsDirectFireWeapons) {
     EXPECT_EQ(ItemSlots(d, tc), 2);
 }
 
-// The shipped tables keep each row's weight rules once they are asked for; a copy of a table is
-// weighed by its names every time. Every row, as an item and as ammunition, with both Artemis
-// options and a targeting computer beside it, weighs the same either way, the first time and
-// once its rules are kept.
+// A row weighs by its name and its values, not by the table it sits in: every row, as an item and
+// as ammunition, with both Artemis options and a targeting computer beside it, weighs the same in
+// a copy of its table, and again the second time.
 TEST(WeightTest, EveryShippedRowWeighsAsACopyOfItsTableDoes) {
     const std::pair<int32_t, EquipmentTable> tables[] = {
         {TechIS, TableIS}, {TechClan, TableClan}, {Tech3025, Table3025}};
