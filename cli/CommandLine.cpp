@@ -53,7 +53,9 @@ bool IsHelp(std::string_view word) {
 }
 
 std::string Quoted(std::string_view word) {
-    return "'" + std::string(word) + "'";
+    // Built by appending: GCC 12 at -O3 warns falsely (-Wrestrict) about "'" + std::string.
+    std::string quoted(1, '\'');
+    return quoted.append(word).append(1, '\'');
 }
 
 const OptionSpec* FindLong(const CommandSpec& command, std::string_view name) {

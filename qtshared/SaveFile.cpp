@@ -31,7 +31,9 @@ constexpr size_t TemporaryRandom = 6;
 constexpr size_t LongestNamePart = 240;
 
 std::string TemporaryPrefix(std::string_view name) {
-    return "." + std::string(name.substr(0, LongestNamePart)) + ".";
+    // Built by appending: GCC 12 at -O3 warns falsely (-Wrestrict) about "." + std::string.
+    std::string prefix(1, '.');
+    return prefix.append(name.substr(0, LongestNamePart)).append(1, '.');
 }
 
 bool IsTemporaryOf(std::string_view entry, const std::string& prefix) {
