@@ -40,11 +40,32 @@ if [ "${E2E_SESSION_BUS:-}" = 1 ]; then
     export DBUS_SESSION_BUS_ADDRESS
 fi
 
-# A virtual screen on a free display; the test needs no window manager.
+# A virtual screen on a free display; a test needs no window manager unless it asks for one.
 kestrel_display "$work"
 pids+=("$XVFB_PID")
 xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
 mkdir "$work/designs"
+# With E2E_WINDOW_MANAGER=1, twm frames the window as a desktop would: a border and a caption
+# whose one button, at its left end, closes the window (WM_DELETE_WINDOW). The keyboard goes
+# to the window under the pointer.
+if [ "${E2E_WINDOW_MANAGER:-}" = 1 ]; then
+    cat >"$work/twmrc" <<'EOF'
+NoDefaults
+BorderWidth 4
+TitleFont "-misc-fixed-medium-r-normal--13-*-*-*-*-*-*-*"
+FramePadding 1
+ButtonIndent 1
+UsePPosition "on"
+RandomPlacement
+NoGrabServer
+LeftTitleButton ":delete" = f.delete
+EOF
+    LANG=C twm -f "$work/twmrc" >/dev/null 2>&1 &
+    pids+=("$!")
+    # twm's own windows below the root tell that it runs and frames what maps from now on.
+    twm_ready() { [ "$(xwininfo -root -children | grep -c '^ *0x')" -gt 0 ]; }
+    kestrel_wait_until 5 twm_ready || fail "twm did not start"
+fi
 # Client positions are those of the editor's layout; the window manager may place the window
 # anywhere, so they are taken from where the client area is now.
 kestrel_editor_window "$kestrel" "$work/designs" || fail "the editor window did not appear"
