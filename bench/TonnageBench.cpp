@@ -8,6 +8,9 @@
 // TonnageChange/RefreshAndPaint: the same, and the event loop then repaints what changed.
 // RefreshAllFloor: RefreshAll of the same full design, the least any edit that shows itself
 // costs. ModelOnly: the model's tonnage edit without any control.
+// UndoTonnage/Undo and /Redo: that one step undone (the 20-ton design put back and shown again
+// with RefreshAll) and redone (the 100-ton design shown again), the other direction untimed;
+// ...AndPaint: and the event loop then repaints what changed.
 #include "BenchDesigns.h"
 #include "BenchEditor.h"
 #include "editor/Mech.h"
@@ -87,5 +90,42 @@ void ModelOnly(benchmark::State& state) {
     }
 }
 BENCHMARK(ModelOnly);
+
+void UndoTonnage(benchmark::State& state, bool redo, bool paint) {
+    ShownEditor editor(FullDesign);
+    TFormMech& form = editor.form;
+    DesignDocument& document = form.Document;
+    document.Stack().clear();
+    form.SpinWeight->SetPosition(100);
+    if (document.Stack().count() != 1) {
+        state.SkipWithError("the tonnage change made no single step");
+        return;
+    }
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        if (redo) {
+            state.PauseTiming();
+            document.Undo();
+            if (paint) QCoreApplication::processEvents();
+            state.ResumeTiming();
+            document.Redo();
+        } else {
+            document.Undo();
+        }
+        if (paint) QCoreApplication::processEvents();
+        state.PauseTiming();
+        if (form.Design.Tonnage != (redo ? 100.0 : 20.0) || form.Log.LineCount != 0) {
+            state.SkipWithError("the step did not give back its design");
+            break;
+        }
+        if (!redo) document.Redo();
+        if (paint) QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK_CAPTURE(UndoTonnage, Undo, false, false);
+BENCHMARK_CAPTURE(UndoTonnage, Redo, true, false);
+BENCHMARK_CAPTURE(UndoTonnage, UndoAndPaint, false, true);
+BENCHMARK_CAPTURE(UndoTonnage, RedoAndPaint, true, true);
 
 } // namespace
