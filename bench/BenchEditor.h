@@ -17,10 +17,11 @@ struct ShownEditor {
         form.show();
         QCoreApplication::processEvents();
     }
-    // Puts the full design back after an edit changed it.
+    // Puts the full design back after an edit changed it, with no undo step behind it.
     void Reset() {
         form.Design = full;
         form.RefreshAll();
+        form.Document.Stack().clear();
     }
     MechDesign full{};
     TFormMech form;

@@ -52,6 +52,8 @@ class DesignStep : public QUndoCommand {
 };
 
 DesignDocument::DesignDocument(QObject* parent) : QObject(parent) {
+    // Some 27 MB of steps at the most, far more than a session makes.
+    stack_.setUndoLimit(10000);
     connect(&stack_, &QUndoStack::cleanChanged, this, &DesignDocument::StateChanged);
 }
 
@@ -106,7 +108,7 @@ void DesignDocument::Open() {
 
 void DesignDocument::Close(const MechDesign& before, const QString& fileBefore,
                            const QObject* source) {
-    if (--depth_ > 0) return;
+    --depth_;
     const bool clean = cleanAtEnd_;
     cleanAtEnd_ = false;
     if (design_ != before || fileName_ != fileBefore) {
@@ -117,8 +119,8 @@ void DesignDocument::Close(const MechDesign& before, const QString& fileBefore,
 }
 
 EditStep::EditStep(DesignDocument& document, const QObject* source)
-    : document_(document), source_(source), outer_(document.depth_ == 0) {
-    if (outer_) {
+    : document_(document), source_(source) {
+    if (document.depth_ == 0) {
         before_ = document.design_;
         fileBefore_ = document.fileName_;
     }
@@ -126,7 +128,10 @@ EditStep::EditStep(DesignDocument& document, const QObject* source)
 }
 
 EditStep::~EditStep() {
-    document_.Close(before_, fileBefore_, outer_ ? source_ : nullptr);
+    if (before_)
+        document_.Close(*before_, fileBefore_, source_);
+    else
+        --document_.depth_;
 }
 
 } // namespace kestrel

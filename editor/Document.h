@@ -8,6 +8,8 @@
 #include <QString>
 #include <QUndoStack>
 
+#include <optional>
+
 namespace kestrel {
 
 // Every edit of the design happens inside an EditStep; the document turns what the design was
@@ -87,8 +89,8 @@ class EditStep {
   private:
     DesignDocument& document_;
     const QObject* source_;
-    bool outer_;
-    MechDesign before_;
+    // Only the outermost step keeps the design: a refresh re-enters dozens of handlers.
+    std::optional<MechDesign> before_;
     QString fileBefore_;
 };
 
