@@ -197,11 +197,9 @@ class Checker {
 
 // Files are handed out in batches of this many, so that the threads seldom meet.
 constexpr size_t Batch = 16;
-// Slots of the ring per thread: enough that the others go on while one thread that the system
-// set aside for a moment still holds the batch the writer waits for, and few enough that the
-// slots' buffers are used again and again rather than new memory touched (16 against 4 gave
-// -j 8 about a tenth more files per second on a busy machine).
-constexpr size_t SlotsPerThread = 16;
+// Slots of the ring per thread: enough that a worker seldom waits for the writer, few enough
+// that the slots' buffers are used again and again rather than new memory touched.
+constexpr size_t SlotsPerThread = 4;
 
 struct Slot {
     std::string Lines; // each with its line end
