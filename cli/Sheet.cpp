@@ -4,7 +4,7 @@
 #include "Check.h"
 #include "files/DesignFile.h"
 #include "qtshared/SaveFile.h"
-#include "sheets/qt/SheetPage.h"
+#include "sheets/qt/SheetFile.h"
 
 #include <algorithm>
 #include <cctype>

@@ -107,7 +107,7 @@ void TFormMech::OfferPdfInstead(const SheetPage& page, const QString& reason) {
         for (const QLabel* slot :
              {FormPrint().Label1, FormPrint().Label2, FormPrint().Label3, FormPrint().Label4})
             inputs.push_back(NativePath(slot->text()));
-    const QString failure = WriteSheetFile(path, page, PageSetup{}, inputs);
+    const QString failure = WritePdfFile(path, page, PageSetup{}, inputs);
     if (!failure.isEmpty())
         Dialogs::Tell(
             this, QStringLiteral("Error"),

@@ -1,4 +1,4 @@
-// Laying out a page of record sheets, and writing it to a file.
+// Laying out a page of record sheets, and drawing it as a PDF or a PNG.
 #include "sheets/qt/SheetPage.h"
 
 #include "qtshared/SaveFile.h"
@@ -11,7 +11,6 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSvgGenerator>
 
 #include <cmath>
 
@@ -27,14 +26,6 @@ QPageLayout Layout(const PageSetup& setup) {
         QPageSize(setup.Paper), QPageLayout::Portrait,
         QMarginsF(PageMarginInches, PageMarginInches, PageMarginInches, PageMarginInches),
         QPageLayout::Inch);
-}
-
-// The whole page and its printable area in device pixels at the setup's resolution.
-QSize PagePixels(const PageSetup& setup) {
-    return Layout(setup).fullRectPixels(setup.Dpi).size();
-}
-QRect PrintableRect(const PageSetup& setup) {
-    return Layout(setup).paintRectPixels(setup.Dpi);
 }
 
 bool DrawInto(QPaintDevice& device, const QRect& printable, const SheetPage& page) {
@@ -67,19 +58,6 @@ QString WritePng(QIODevice& file, const SheetPage& page, const PageSetup& setup)
     if (!DrawInto(image, PrintableRect(setup), page))
         return QStringLiteral("the image could not be drawn");
     if (!image.save(&file, "PNG")) return QStringLiteral("the PNG could not be written");
-    return {};
-}
-
-QString WriteSvg(QIODevice& file, const SheetPage& page, const PageSetup& setup) {
-    const QSize size = PagePixels(setup);
-    QSvgGenerator svg;
-    svg.setOutputDevice(&file);
-    svg.setResolution(setup.Dpi);
-    svg.setSize(size);
-    svg.setViewBox(QRect(QPoint(0, 0), size));
-    svg.setTitle(QStringLiteral("Record sheet"));
-    if (!DrawInto(svg, PrintableRect(setup), page))
-        return QStringLiteral("the SVG could not be drawn");
     return {};
 }
 
@@ -130,41 +108,46 @@ std::optional<SheetFormat> FormatOfPath(const QString& path) {
     return std::nullopt;
 }
 
-QByteArray RenderSheetPage(SheetFormat format, const SheetPage& page, const PageSetup& setup,
-                           QString& problem) {
+QSize PagePixels(const PageSetup& setup) {
+    return Layout(setup).fullRectPixels(setup.Dpi).size();
+}
+
+QRect PrintableRect(const PageSetup& setup) {
+    return Layout(setup).paintRectPixels(setup.Dpi);
+}
+
+QByteArray RenderPage(const std::function<QString(QIODevice& out)>& write, QString& problem) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    switch (format) {
-    case SheetFormat::Pdf:
-        problem = WritePdf(buffer, page, setup);
-        break;
-    case SheetFormat::Png:
-        problem = WritePng(buffer, page, setup);
-        break;
-    case SheetFormat::Svg:
-        problem = WriteSvg(buffer, page, setup);
-        break;
-    }
+    problem = write(buffer);
     buffer.close();
     if (problem.isEmpty() && bytes.isEmpty()) problem = QStringLiteral("the page came out empty");
     if (!problem.isEmpty()) bytes.clear();
     return bytes;
 }
 
-QString WriteSheetFile(const QString& path, const SheetPage& page, const PageSetup& setup,
+QByteArray RenderPdfPage(const SheetPage& page, const PageSetup& setup, QString& problem) {
+    return RenderPage([&](QIODevice& out) { return WritePdf(out, page, setup); }, problem);
+}
+
+QByteArray RenderPngPage(const SheetPage& page, const PageSetup& setup, QString& problem) {
+    return RenderPage([&](QIODevice& out) { return WritePng(out, page, setup); }, problem);
+}
+
+QString SaveSheetBytes(const QString& path, const QByteArray& bytes,
                        const std::vector<std::string>& keep) {
-    const std::optional<SheetFormat> format = FormatOfPath(path);
-    if (!format) return QStringLiteral("the file name must end in .pdf, .png or .svg");
-    // The page's writers report a short write as success: only bytes in memory are trusted,
-    // and the checked save counts every one of them onto the disk.
-    QString problem;
-    const QByteArray bytes = RenderSheetPage(*format, page, setup, problem);
-    if (!problem.isEmpty()) return problem;
     SaveRules rules;
     rules.ThroughLink = true;
     rules.Keep = keep;
     return SaveBytes(QFile::encodeName(path).toStdString(), bytes, rules);
+}
+
+QString WritePdfFile(const QString& path, const SheetPage& page, const PageSetup& setup,
+                     const std::vector<std::string>& keep) {
+    QString problem;
+    const QByteArray bytes = RenderPdfPage(page, setup, problem);
+    return problem.isEmpty() ? SaveSheetBytes(path, bytes, keep) : problem;
 }
 
 } // namespace kestrel

@@ -1,5 +1,5 @@
-// One printed page of record sheets, and writing it to a PDF, PNG or SVG file: what the
-// printer, the editor's PDF fallback and kestrel-cli share.
+// One printed page of record sheets, and drawing it as a PDF or a PNG: what the printer, the
+// editor's PDF fallback and kestrel-cli share.
 #pragma once
 
 #include "model/MechDesign.h"
@@ -10,10 +10,12 @@
 #include <QRect>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+class QIODevice;
 class QPainter;
 
 namespace kestrel {
@@ -51,16 +53,28 @@ struct PageSetup {
 
 inline constexpr double PageMarginInches = 0.25;
 
-// The page's bytes in the format, drawn in memory; empty, with the reason in problem, when it
-// could not be drawn.
-QByteArray RenderSheetPage(SheetFormat format, const SheetPage& page, const PageSetup& setup,
-                           QString& problem);
+// The whole page and its printable area in device pixels at the setup's resolution.
+QSize PagePixels(const PageSetup& setup);
+QRect PrintableRect(const PageSetup& setup);
 
-// Writes the page to path in the format of its extension: drawn in memory first, then through
-// the checked save (qtshared/SaveFile.h), writing to where a link points only when that is a
-// regular file, and never over one of the files in keep (the page's inputs). Returns an empty
-// text on success, else the reason (path is then left as it was).
-QString WriteSheetFile(const QString& path, const SheetPage& page, const PageSetup& setup,
+// The page's bytes as write puts them into a buffer (an empty text, or why it could not);
+// empty, with the reason in problem, when they could not be drawn. The page's writers report a
+// short write as success: only bytes in memory are trusted, and the checked save counts every
+// one of them onto the disk.
+QByteArray RenderPage(const std::function<QString(QIODevice& out)>& write, QString& problem);
+QByteArray RenderPdfPage(const SheetPage& page, const PageSetup& setup, QString& problem);
+QByteArray RenderPngPage(const SheetPage& page, const PageSetup& setup, QString& problem);
+
+// Writes a page's bytes to path through the checked save (qtshared/SaveFile.h), writing to
+// where a link points only when that is a regular file, and never over one of the files in keep
+// (the page's inputs). Returns an empty text on success, else the reason (path is then left as
+// it was).
+QString SaveSheetBytes(const QString& path, const QByteArray& bytes,
                        const std::vector<std::string>& keep = {});
+
+// The page as a PDF to path, as SaveSheetBytes writes it. (SVG and the other formats by the
+// file's name: SheetFile.h.)
+QString WritePdfFile(const QString& path, const SheetPage& page, const PageSetup& setup,
+                     const std::vector<std::string>& keep = {});
 
 } // namespace kestrel

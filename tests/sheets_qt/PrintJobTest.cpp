@@ -3,6 +3,7 @@
 // anti-aliasing of the two rasterisers.
 #include "files/DesignFile.h"
 #include "sheets/qt/Printer.h"
+#include "sheets/qt/SheetFile.h"
 #include "sheets/qt/SheetPage.h"
 
 #include <QFile>

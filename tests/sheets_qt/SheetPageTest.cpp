@@ -1,6 +1,7 @@
 // A page of sheets: where each design goes, and the page written to PDF, PNG and SVG through a
 // temporary file that replaces the old one only when the whole page is written.
 #include "sheets/qt/SheetPage.h"
+#include "sheets/qt/SheetFile.h"
 #include "tests/ReadFile.h"
 
 #include <QDir>
