@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Record sheets to PDF at 600 dpi through kestrel-cli: the median wall time of a single sheet and
-# of a lance sheet of four designs, beside the median of `kestrel-cli --help` (the program's own
-# start and end, the floor) measured in the same run in alternation, and the size of each PDF.
+# of a lance sheet of four designs, beside the median of a sheet of a file that is not there (the
+# program starting its Qt helper with the fonts and ending without drawing: the floor) measured
+# in the same run in alternation, and the size of each PDF.
 # Targets: single sheet under 150 ms, lance sheet under 300 ms, each PDF under 1 MB.
 #   bench/sheet_timing.sh [--build DIR] [--runs N]
 set -euo pipefail
@@ -24,35 +25,35 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 time_once() {
     local start end
     start=$(date +%s%N)
-    "$@" >/dev/null 2>&1
+    "$@" >/dev/null 2>&1 || true
     end=$(date +%s%N)
     echo $(((end - start) / 1000))
 }
 # The median of a file of microseconds, in milliseconds.
 median() { kestrel_median | awk '{ printf "%.1f", $1 / 1000 }'; }
 
-help=(--help)
+start=(sheet "$work/missing.mch" -o "$work/none.pdf")
 single=(sheet --dpi 600 "$fixtures/Heavy.mch" -o "$work/single.pdf")
 lance=(sheet --dpi 600 "$fixtures/Scout.mch" "$fixtures/Heavy.mch" "$fixtures/Old3025.mch"
     "$fixtures/ClanQuad.mch" -o "$work/lance.pdf")
 
 # A run of each first, so that all find the disk and font caches warm.
-for args in help single lance; do
+for args in start single lance; do
     declare -n a=$args
-    "$cli" "${a[@]}" >/dev/null 2>&1
+    "$cli" "${a[@]}" >/dev/null 2>&1 || true
 done
-: >"$work/help.t"
+: >"$work/start.t"
 : >"$work/single.t"
 : >"$work/lance.t"
 for _ in $(seq "$runs"); do
-    time_once "$cli" "${help[@]}" >>"$work/help.t"
+    time_once "$cli" "${start[@]}" >>"$work/start.t"
     time_once "$cli" "${single[@]}" >>"$work/single.t"
     time_once "$cli" "${lance[@]}" >>"$work/lance.t"
 done
 
-floor=$(median <"$work/help.t")
-printf '%-34s %10s %10s %10s\n' "run ($runs times each)" "median ms" "x --help" "PDF bytes"
-printf '%-34s %10s %10s %10s\n' "kestrel-cli --help" "$floor" "1.00" "-"
+floor=$(median <"$work/start.t")
+printf '%-34s %10s %10s %10s\n' "run ($runs times each)" "median ms" "x start" "PDF bytes"
+printf '%-34s %10s %10s %10s\n' "start (sheet of a missing file)" "$floor" "1.00" "-"
 for name in single lance; do
     m=$(median <"$work/$name.t")
     printf '%-34s %10s %10s %10s\n' "sheet $name, PDF at 600 dpi" "$m" \
