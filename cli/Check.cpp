@@ -265,15 +265,17 @@ class BatchRing {
             batchReady_.wait(lock, [&slot] { return slot.Ready; });
             break;
         }
-        // Ready: nobody touches the slot until it is freed below.
+        // Ready: nobody touches the slot until it is freed below, and then the batch one ring
+        // further on may fill it at once.
         std::fwrite(slot.Lines.data(), 1, slot.Lines.size(), out);
+        const int status = slot.Status;
         {
             const std::lock_guard lock(mutex_);
             slot.Ready = false;
             written_ = b + 1;
         }
         slotFree_.notify_all();
-        return slot.Status;
+        return status;
     }
 
   private:
