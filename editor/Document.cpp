@@ -94,8 +94,9 @@ void DesignDocument::Restore(const MechDesign& design, const QString& fileName) 
     const QString previousFile = fileName_;
     design_ = design;
     fileName_ = fileName;
-    // Whatever the player does next begins a step of its own.
-    gestureControl_ = nullptr;
+    // Whatever the player does next begins a step of its own, also where a gesture goes on (the
+    // name box keeps the focus, and what is typed next is one new step).
+    ++gesture_;
     ++depth_;
     emit Restored(previous);
     --depth_;

@@ -163,6 +163,8 @@ TEST_F(UndoTest, EachEditIsOneStepThatUndoAndRedoGiveBack) {
         const std::string afterControls = ControlSnapshot(*form);
         EXPECT_NE(WriteDesign(before), WriteDesign(after));
 
+        // The log keeps what the edit said: undo and redo add nothing to it and take nothing.
+        const auto log = form->Log.Lines;
         for (int round = 0; round < 2; ++round) {
             form->Document.Undo();
             EXPECT_EQ(WriteDesign(form->Design), WriteDesign(before));
@@ -174,6 +176,7 @@ TEST_F(UndoTest, EachEditIsOneStepThatUndoAndRedoGiveBack) {
             EXPECT_EQ(ControlSnapshot(*form), afterControls);
         }
         EXPECT_EQ(Stack().count(), 1); // undo and redo made no steps of their own
+        EXPECT_EQ(form->Log.Lines, log);
         EXPECT_TRUE(dialogs.Boxes().empty());
     }
 }
@@ -292,6 +295,16 @@ TEST_F(UndoTest, TypedNameIsOneStepAndTheKeysWorkEverywhere) {
     QTest::keyClick(form->CheckXL, Qt::Key_Y, Qt::ControlModifier);
     EXPECT_STREQ(form->Design.Name, "Hawk");
     EXPECT_EQ(Stack().count(), 2);
+
+    // Typed after an undo, with the box still in focus, the name is one new step.
+    form->EditName->setFocus();
+    QTest::keyClick(form->EditName, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClicks(form->EditName, "ey");
+    EXPECT_STREQ(form->Design.Name, "Skeletoney");
+    EXPECT_EQ(Stack().count(), 2);
+    EXPECT_EQ(Stack().index(), 2);
+    form->Document.Undo();
+    EXPECT_STREQ(form->Design.Name, "Skeleton");
 }
 
 } // namespace
