@@ -96,6 +96,36 @@ kestrel_display() {
     return 1
 }
 
+# kestrel_window_manager WORK [LINE...]: starts twm on $DISPLAY with the classic frame the layout
+# assumes (a 4-pixel border and a 19-pixel caption) and the further twmrc lines given, adds its
+# process id to pids and waits until it runs, so that it frames the windows that map from then
+# on; its twmrc goes in WORK. Returns 1 when it does not start.
+kestrel_window_manager() {
+    local work=$1
+    shift
+    {
+        cat <<'EOF'
+BorderWidth 4
+TitleFont "-misc-fixed-medium-r-normal--13-*-*-*-*-*-*-*"
+FramePadding 1
+ButtonIndent 1
+UsePPosition "on"
+RandomPlacement
+NoGrabServer
+Color {
+    BorderColor "gray40"
+    TitleBackground "navy"
+    TitleForeground "white"
+}
+EOF
+        printf '%s\n' "$@"
+    } >"$work/twmrc"
+    LANG=C twm -f "$work/twmrc" >/dev/null 2>&1 &
+    pids+=("$!")
+    # twm's own windows below the root tell that it runs.
+    kestrel_wait_until 5 eval '[ "$(xwininfo -root -children | grep -c "^ *0x")" -gt 0 ]'
+}
+
 # kestrel_stop_started: ends the processes whose ids the caller's array pids holds, the last
 # started first (an editor before its X server), each by its own process id, and waits for
 # each; nothing else is touched.

@@ -24,23 +24,7 @@ kestrel_display "$work"
 pids+=("$XVFB_PID")
 
 # A frame of a 4-pixel border and a 19-pixel caption, the classic frame the layout assumes.
-cat >"$work/twmrc" <<'EOF'
-BorderWidth 4
-TitleFont "-misc-fixed-medium-r-normal--13-*-*-*-*-*-*-*"
-FramePadding 1
-ButtonIndent 1
-UsePPosition "on"
-RandomPlacement
-NoGrabServer
-Color {
-    BorderColor "gray40"
-    TitleBackground "navy"
-    TitleForeground "white"
-}
-EOF
-LANG=C twm -f "$work/twmrc" >/dev/null 2>&1 &
-pids+=($!)
-sleep 0.5
+kestrel_window_manager "$work" || { echo "twm did not start" >&2; exit 1; }
 
 (cd "$work" && exec "$build/app/kestrel") &
 pids+=($!)

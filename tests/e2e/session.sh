@@ -49,22 +49,8 @@ mkdir "$work/designs"
 # whose one button, at its left end, closes the window (WM_DELETE_WINDOW). The keyboard goes
 # to the window under the pointer.
 if [ "${E2E_WINDOW_MANAGER:-}" = 1 ]; then
-    cat >"$work/twmrc" <<'EOF'
-NoDefaults
-BorderWidth 4
-TitleFont "-misc-fixed-medium-r-normal--13-*-*-*-*-*-*-*"
-FramePadding 1
-ButtonIndent 1
-UsePPosition "on"
-RandomPlacement
-NoGrabServer
-LeftTitleButton ":delete" = f.delete
-EOF
-    LANG=C twm -f "$work/twmrc" >/dev/null 2>&1 &
-    pids+=("$!")
-    # twm's own windows below the root tell that it runs and frames what maps from now on.
-    twm_ready() { [ "$(xwininfo -root -children | grep -c '^ *0x')" -gt 0 ]; }
-    kestrel_wait_until 5 twm_ready || fail "twm did not start"
+    kestrel_window_manager "$work" NoDefaults 'LeftTitleButton ":delete" = f.delete' ||
+        fail "twm did not start"
 fi
 # Client positions are those of the editor's layout; the window manager may place the window
 # anywhere, so they are taken from where the client area is now.
