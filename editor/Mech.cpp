@@ -20,6 +20,7 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -120,7 +121,7 @@ TFormMech::TFormMech(QWidget* owner) : QWidget(owner) {
 TFormMech::~TFormMech() = default;
 
 // An auto-sized label: as wide as its one line of text and as high as its font.
-void TFormMech::FitLabel(Caption* label) {
+void TFormMech::FitLabel(QLabel* label) {
     const QFontMetrics metrics(label->font());
     label->resize(metrics.horizontalAdvance(label->text()) + 1, metrics.height());
 }
@@ -152,8 +153,9 @@ UpDown* MakeSpin(QWidget* parent, int x, int y, int min, int max, int increment)
 
 } // namespace
 
-Caption* TFormMech::MakeLabel(int x, int y, const char* text, Fit fit) {
-    auto* l = new Caption(Latin1(text), this);
+QLabel* TFormMech::MakeLabel(int x, int y, const char* text, Fit fit) {
+    auto* l = new QLabel(Latin1(text), this);
+    l->setTextFormat(Qt::PlainText);
     l->setFont(LabelFont());
     l->move(x, y);
     if (fit == Fit::Now) FitLabel(l);
@@ -541,7 +543,7 @@ void TFormMech::ShowOutcome(const EditOutcome& outcome) {
         RefreshLocation(location);
 }
 
-void TFormMech::SetLabel(Caption* label) {
+void TFormMech::SetLabel(QLabel* label) {
     label->setText(Latin1(TextBuffer));
     if (label->minimumSize() != label->maximumSize()) FitLabel(label);
 }

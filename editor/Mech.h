@@ -4,7 +4,6 @@
 
 #include "editor/Document.h"
 #include "editor/MessageBox.h"
-#include "editor/widgets/Caption.h"
 #include "editor/widgets/CatalogueTree.h"
 #include "editor/widgets/LineList.h"
 #include "editor/widgets/LocationList.h"
@@ -26,6 +25,7 @@
 class QCheckBox;
 class QFileDialog;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QScrollBar;
@@ -157,20 +157,20 @@ class TFormMech : public QWidget {
     // --- Controls ---
     CatalogueTree* Tree;
     LineList* ListBox;
-    Caption* LabelName;
+    QLabel* LabelName;
     QLineEdit* EditName;
-    Caption* LabelWeight;
+    QLabel* LabelWeight;
     UpDown* SpinWeight;
-    Caption* LabelMP;
+    QLabel* LabelMP;
     UpDown* SpinMP;
-    Caption* LabelRun;
-    Caption* LabelArmour;
+    QLabel* LabelRun;
+    QLabel* LabelArmour;
     UpDown* SpinArmour;
-    Caption* Label4;
-    Caption* LabelPoints;
+    QLabel* Label4;
+    QLabel* LabelPoints;
     QPushButton* ButtonAMax;
     QPushButton* ButtonABal;
-    Caption* LabelSinks;
+    QLabel* LabelSinks;
     UpDown* SpinSinks;
     QCheckBox* CheckLAct;
     QCheckBox* CheckRAct;
@@ -224,7 +224,7 @@ class TFormMech : public QWidget {
     void BuildLocationControls();
     // Labels whose text the refresh sets are fitted there, to the text they will show.
     enum class Fit { Now, ByRefresh };
-    Caption* MakeLabel(int x, int y, const char* text, Fit fit = Fit::Now);
+    QLabel* MakeLabel(int x, int y, const char* text, Fit fit = Fit::Now);
     void ConnectHandlers();
     // Undo and redo: the keys on the window, the refresh after a step, the title.
     void ConnectDocument();
@@ -239,8 +239,8 @@ class TFormMech : public QWidget {
     static QString CannotOpenMessage(const QString& path, const std::vector<LoadReport>& reports);
     // The bytes of the file that a path from a dialog names, also where the name is no UTF-8.
     static std::string NativePath(const QString& path);
-    static void FitLabel(Caption* label);
-    void SetLabel(Caption* label);
+    static void FitLabel(QLabel* label);
+    void SetLabel(QLabel* label);
     // The armour summary line of a location, formatted into TextBuffer.
     void FormatSummary(int32_t location);
     // Replaces the summary line of a location's list.

@@ -423,7 +423,7 @@ TEST_F(ArmourChassisTest, ChassisLabelsShowTheirWholeTextAtTheLargestValues) {
     form->SpinArmour->SetPosition(static_cast<int>((100 - form->Design.Weight) * 2));
     ASSERT_EQ(form->LabelWeight->text(), "Weight: 100.0/100");
     struct Case {
-        Caption* label;
+        QLabel* label;
         const char* widest;
         int rightLimit; // where the next control starts
     };

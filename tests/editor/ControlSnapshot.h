@@ -5,6 +5,7 @@
 #include "editor/Mech.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
 
@@ -18,8 +19,8 @@ inline std::string ControlSnapshot(const TFormMech& form) {
         text += name + ": " + value.toStdString() + "\n";
     };
     line("name", form.EditName->text());
-    for (const Caption* label : {form.LabelWeight, form.LabelMP, form.LabelRun, form.LabelArmour,
-                                 form.LabelPoints, form.LabelSinks})
+    for (const QLabel* label : {form.LabelWeight, form.LabelMP, form.LabelRun, form.LabelArmour,
+                                form.LabelPoints, form.LabelSinks})
         line("label", label->text());
     for (const UpDown* spin : {form.SpinWeight, form.SpinMP, form.SpinSinks, form.SpinArmour})
         line("spin", QString::number(spin->Position()));
