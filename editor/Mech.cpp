@@ -26,6 +26,7 @@
 #include <QScrollBar>
 #include <QShortcut>
 #include <QSignalBlocker>
+#include <QToolButton>
 #include <QValidator>
 
 #include <algorithm>
@@ -350,9 +351,12 @@ void TFormMech::ConnectDocument() {
     connect(&Document, &DesignDocument::Restored, this, &TFormMech::ShowRestored);
     connect(&Document, &DesignDocument::StateChanged, this, &TFormMech::ShowTitle);
 
-    for (QObject* control :
-         std::initializer_list<QObject*>{SpinWeight, SpinMP, SpinSinks, SpinArmour, EditName})
-        control->installEventFilter(this);
+    // An up-down's arrows take its mouse presses, the up-down itself its keys.
+    for (UpDown* spin : {SpinWeight, SpinMP, SpinSinks, SpinArmour})
+        for (QObject* part :
+             std::initializer_list<QObject*>{spin, spin->ButtonDown, spin->ButtonUp})
+            part->installEventFilter(this);
+    EditName->installEventFilter(this);
     for (QScrollBar* bar : ScrollBars)
         bar->installEventFilter(this);
 }
@@ -375,6 +379,8 @@ bool TFormMech::eventFilter(QObject* watched, QEvent* event) {
         if (type == QEvent::FocusOut) Document.EndGesture(EditName);
         return false;
     }
+    // A press on an up-down's arrow is a gesture of the up-down, whose changes it makes.
+    if (auto* spin = qobject_cast<UpDown*>(watched->parent())) watched = spin;
     const bool press =
         type == QEvent::MouseButtonPress ||
         (type == QEvent::KeyPress && !static_cast<QKeyEvent*>(event)->isAutoRepeat());

@@ -11,6 +11,7 @@
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTest>
+#include <QToolButton>
 
 #include <functional>
 
@@ -257,11 +258,11 @@ TEST_F(UndoTest, ADragAndAHeldArrowAreOneStepEach) {
     form->Document.Undo();
     EXPECT_EQ(form->Design.Armour[LocCT], 0);
 
-    UpDown* spin = form->SpinWeight;
-    const QPoint up = spin->ArrowRect(UpDown::Arrow::Up).center();
-    Mouse(spin, QEvent::MouseButtonPress, up, Qt::LeftButton);
+    QToolButton* arrow = form->SpinWeight->ButtonUp;
+    const QPoint up = arrow->rect().center();
+    Mouse(arrow, QEvent::MouseButtonPress, up, Qt::LeftButton);
     QTest::qWait(UpDown::RepeatDelay + 3 * UpDown::RepeatInterval);
-    Mouse(spin, QEvent::MouseButtonRelease, up, Qt::NoButton);
+    Mouse(arrow, QEvent::MouseButtonRelease, up, Qt::NoButton);
     QApplication::processEvents();
     EXPECT_GE(form->Design.Tonnage, 95.0); // the delay, repeats and the release's own step
     EXPECT_EQ(Stack().count(), 1);

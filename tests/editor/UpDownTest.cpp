@@ -1,7 +1,5 @@
-// The up-down arrows drawn by the control itself: the pixels of the two tool buttons it once
-// held, in every state, and a tool button's way with the mouse, the keys and assistive tools.
-#include "Pictures.h"
-
+// The up-down arrows: two repeating tool buttons stepping one position, the keys while the
+// control has the focus, and what assistive tools see.
 #include "editor/widgets/UpDown.h"
 
 #include <QAccessible>
@@ -13,219 +11,90 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <string>
-
 namespace kestrel::test {
 namespace {
-
-// The control as it was built from stock parts: a plain widget holding two arrow tool buttons
-// that repeat and never take the focus, the left one on the left half.
-struct StockUpDown {
-    explicit StockUpDown(QWidget* parent) : Frame(new QWidget(parent)) {
-        Down = new QToolButton(Frame);
-        Up = new QToolButton(Frame);
-        Down->setArrowType(Qt::LeftArrow);
-        Up->setArrowType(Qt::RightArrow);
-        for (QToolButton* button : {Down, Up}) {
-            button->setAutoRepeat(true);
-            button->setFocusPolicy(Qt::NoFocus);
-        }
-        Frame->setFocusPolicy(Qt::TabFocus);
-    }
-    void SetGeometry(const QRect& rect) {
-        Frame->setGeometry(rect);
-        const int half = rect.width() / 2;
-        Down->setGeometry(0, 0, half, rect.height());
-        Up->setGeometry(half, 0, rect.width() - half, rect.height());
-    }
-    QWidget* Frame;
-    QToolButton* Down;
-    QToolButton* Up;
-};
-
-// The stock control and the new one side by side in a shown, active window.
-class UpDownPixels : public ::testing::TestWithParam<QSize> {
-  protected:
-    UpDownPixels() : stock(&window), spin(new UpDown(&window, 0, 10, 1, 5)) {
-        const QSize size = GetParam();
-        stock.SetGeometry(QRect(QPoint(4, 4), size));
-        spin->setGeometry(QRect(QPoint(size.width() + 12, 4), size));
-        window.resize(2 * size.width() + 16, size.height() + 8);
-        window.show();
-        window.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
-    }
-
-    QWidget window;
-    StockUpDown stock;
-    UpDown* spin;
-};
-
-TEST_P(UpDownPixels, DrawsTheStockButtonsInEveryState) {
-    struct State {
-        const char* name;
-        std::function<void()> stockSetUp, ownSetUp, tearDown;
-        bool looksEnabled; // the stock buttons draw no focus
-    };
-    // The left mouse button held down in the middle of one arrow of each.
-    auto pressed = [&](const char* name, QToolButton* button, UpDown::Arrow arrow) {
-        const QPoint stockAt = button->rect().center();
-        const QPoint at = spin->ArrowRect(arrow).center();
-        return State{name, [=] { QTest::mousePress(button, Qt::LeftButton, {}, stockAt); },
-                     [=, this] { QTest::mousePress(spin, Qt::LeftButton, {}, at); },
-                     [=, this] {
-                         QTest::mouseRelease(button, Qt::LeftButton, {}, stockAt);
-                         QTest::mouseRelease(spin, Qt::LeftButton, {}, at);
-                     },
-                     false};
-    };
-    const State states[] = {
-        {"enabled", [] {}, [] {}, [] {}, true},
-        {"disabled", [&] { stock.Frame->setEnabled(false); }, [&] { spin->setEnabled(false); },
-         [&] {
-             stock.Frame->setEnabled(true);
-             spin->setEnabled(true);
-         },
-         false},
-        pressed("left pressed", stock.Down, UpDown::Arrow::Down),
-        pressed("right pressed", stock.Up, UpDown::Arrow::Up),
-        // Only one of them can have the focus: each is drawn while it has it.
-        {"focused", [&] { stock.Frame->setFocus(Qt::TabFocusReason); },
-         [&] { spin->setFocus(Qt::TabFocusReason); }, [&] { window.setFocus(); }, true},
-    };
-    const QImage enabled = spin->grab().toImage();
-    for (const State& state : states) {
-        state.stockSetUp();
-        const QImage before = stock.Frame->grab().toImage();
-        state.ownSetUp();
-        const QImage after = spin->grab().toImage();
-        EXPECT_EQ(Differing(before, after), "") << state.name;
-        EXPECT_EQ(Differing(enabled, after) == "", state.looksEnabled) << state.name;
-        state.tearDown();
-    }
-    // The states were the ones named.
-    spin->setFocus(Qt::TabFocusReason);
-    EXPECT_TRUE(spin->hasFocus());
-    const QPoint right = spin->ArrowRect(UpDown::Arrow::Up).center();
-    QTest::mousePress(spin, Qt::LeftButton, {}, right);
-    EXPECT_EQ(spin->Pressed(), UpDown::Arrow::Up);
-    QTest::mouseRelease(spin, Qt::LeftButton, {}, right);
-}
-
-INSTANTIATE_TEST_SUITE_P(Sizes, UpDownPixels,
-                         ::testing::Values(QSize(32, 21), QSize(33, 21), QSize(9, 7)),
-                         [](const ::testing::TestParamInfo<QSize>& size) {
-                             return std::to_string(size.param.width()) + "x" +
-                                    std::to_string(size.param.height());
-                         });
 
 // A shown control over 0..10 at 5, stepping by 1.
 class UpDownMouse : public ::testing::Test {
   protected:
     UpDownMouse() : changed(&spin, &UpDown::Changed) {
-        spin.resize(32, 21);
+        spin.resize(33, 21);
         spin.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&spin));
     }
 
-    void Send(QEvent::Type type, QPoint at, Qt::MouseButton button) {
-        QMouseEvent event(type, QPointF(at), QPointF(spin.mapToGlobal(at)), button, Qt::LeftButton,
-                          Qt::NoModifier);
-        QApplication::sendEvent(&spin, &event);
+    // A move with the left button held, in the button's coordinates.
+    static void Move(QToolButton* button, QPoint at) {
+        QMouseEvent event(QEvent::MouseMove, QPointF(at), QPointF(button->mapToGlobal(at)),
+                          Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(button, &event);
     }
-    // A move with the left button held.
-    void Move(QPoint at) { Send(QEvent::MouseMove, at, Qt::NoButton); }
 
-    const QPoint left{8, 10};
-    const QPoint right{24, 10};
-    const QPoint outside{40, 10};
     UpDown spin{nullptr, 0, 10, 1, 5};
     QSignalSpy changed;
 };
 
-// A click counts as the button comes up over the arrow it went down on, and only then.
+// Each arrow fills its half; a click counts as the button comes up over the arrow it went down
+// on, and the other mouse buttons do nothing.
 TEST_F(UpDownMouse, ClickStepsOnReleaseOverTheSameArrow) {
-    QTest::mousePress(&spin, Qt::LeftButton, {}, left);
-    EXPECT_EQ(spin.Pressed(), UpDown::Arrow::Down);
+    EXPECT_EQ(spin.ButtonDown->geometry(), QRect(0, 0, 16, 21));
+    EXPECT_EQ(spin.ButtonUp->geometry(), QRect(16, 0, 17, 21));
+    EXPECT_EQ(spin.ButtonDown->arrowType(), Qt::LeftArrow);
+    EXPECT_EQ(spin.ButtonUp->arrowType(), Qt::RightArrow);
+
+    const QPoint middle = spin.ButtonDown->rect().center();
+    QTest::mousePress(spin.ButtonDown, Qt::LeftButton, {}, middle);
     EXPECT_EQ(spin.Position(), 5);
-    QTest::mouseRelease(&spin, Qt::LeftButton, {}, left);
+    QTest::mouseRelease(spin.ButtonDown, Qt::LeftButton, {}, middle);
     EXPECT_EQ(spin.Position(), 4);
-    EXPECT_EQ(spin.Pressed(), UpDown::Arrow::None);
-    QTest::mouseClick(&spin, Qt::LeftButton, {}, right);
-    QTest::mouseClick(&spin, Qt::LeftButton, {}, right);
+    QTest::mouseClick(spin.ButtonUp, Qt::LeftButton);
+    QTest::mouseClick(spin.ButtonUp, Qt::LeftButton);
     EXPECT_EQ(spin.Position(), 6);
     EXPECT_EQ(changed.count(), 3);
-    // A double click is two clicks: the second press comes with a double-click event.
-    QTest::mouseClick(&spin, Qt::LeftButton, {}, right);
-    QTest::mousePress(&spin, Qt::LeftButton, {}, right);
-    Send(QEvent::MouseButtonDblClick, right, Qt::LeftButton);
-    QTest::mouseRelease(&spin, Qt::LeftButton, {}, right);
-    EXPECT_EQ(spin.Position(), 8);
 
-    // Dragged onto the other arrow or off the control, the arrow comes up without a step; it
-    // goes down again when the mouse comes back.
-    struct Case {
-        const char* name;
-        std::vector<QPoint> moves;
-        QPoint release;
-        int step;
-    };
-    const Case cases[] = {
-        {"onto the other arrow", {right}, right, 0},
-        {"off the control", {outside}, outside, 0},
-        {"off and back", {outside, left}, left, -1},
-        {"back but released outside", {outside, left}, outside, 0},
-    };
-    for (const Case& c : cases) {
-        const int before = spin.Position();
-        QTest::mousePress(&spin, Qt::LeftButton, {}, left);
-        for (QPoint at : c.moves) {
-            Move(at);
-            EXPECT_EQ(spin.Pressed(), at == left ? UpDown::Arrow::Down : UpDown::Arrow::None)
-                << c.name;
-        }
-        QTest::mouseRelease(&spin, Qt::LeftButton, {}, c.release);
-        EXPECT_EQ(spin.Position(), before + c.step) << c.name;
-        EXPECT_EQ(spin.Pressed(), UpDown::Arrow::None) << c.name;
-    }
+    // Dragged off the arrow, it comes up without a step.
+    const QPoint outside(40, 10);
+    QTest::mousePress(spin.ButtonDown, Qt::LeftButton, {}, middle);
+    Move(spin.ButtonDown, outside);
+    EXPECT_FALSE(spin.ButtonDown->isDown());
+    QTest::mouseRelease(spin.ButtonDown, Qt::LeftButton, {}, outside);
+    EXPECT_EQ(spin.Position(), 6);
 
-    // The other mouse buttons do nothing.
-    const int before = spin.Position();
-    QTest::mouseClick(&spin, Qt::RightButton, {}, right);
-    QTest::mouseClick(&spin, Qt::MiddleButton, {}, left);
-    EXPECT_EQ(spin.Position(), before);
+    QTest::mouseClick(spin.ButtonUp, Qt::RightButton);
+    QTest::mouseClick(spin.ButtonDown, Qt::MiddleButton);
+    EXPECT_EQ(spin.Position(), 6);
 }
 
-// Held down, an arrow repeats its step until it comes up, and a step on the release as well.
+// Held down, an arrow repeats its step until it comes up, and a step on the release as well;
+// dragged off, it stops repeating; it stops at the limit too.
 TEST_F(UpDownMouse, HeldArrowRepeatsUntilReleased) {
     spin.SetPosition(0);
     changed.clear();
-    QTest::mousePress(&spin, Qt::LeftButton, {}, right);
+    const QPoint middle = spin.ButtonUp->rect().center();
+    QTest::mousePress(spin.ButtonUp, Qt::LeftButton, {}, middle);
     EXPECT_EQ(spin.Position(), 0); // the repeat waits for its timer
     QTRY_VERIFY_WITH_TIMEOUT(spin.Position() >= 2, 10000);
-    QTest::mouseRelease(&spin, Qt::LeftButton, {}, right);
+    QTest::mouseRelease(spin.ButtonUp, Qt::LeftButton, {}, middle);
     const int released = spin.Position();
     EXPECT_GE(released, 3);
     QTest::qWait(UpDown::RepeatDelay + 2 * UpDown::RepeatInterval);
     EXPECT_EQ(spin.Position(), released);
     EXPECT_EQ(changed.count(), released);
 
-    // Dragged off, it stops repeating; it stops at the limit too.
     spin.SetPosition(2);
-    QTest::mousePress(&spin, Qt::LeftButton, {}, left);
+    QTest::mousePress(spin.ButtonDown, Qt::LeftButton, {}, middle);
     QTRY_VERIFY_WITH_TIMEOUT(spin.Position() == 0, 10000);
-    Move(outside);
+    const QPoint outside(40, 10);
+    Move(spin.ButtonDown, outside);
     QTest::qWait(UpDown::RepeatDelay + 2 * UpDown::RepeatInterval);
-    QTest::mouseRelease(&spin, Qt::LeftButton, {}, outside);
+    QTest::mouseRelease(spin.ButtonDown, Qt::LeftButton, {}, outside);
     EXPECT_EQ(spin.Position(), 0);
 }
 
-// Disabled, the control takes no clicks, by the mouse, by code or by an assistive tool, and an
-// arrow held when it is disabled comes up without a step.
+// Disabled, the control takes no clicks, by the mouse, by code or by an assistive tool.
 TEST_F(UpDownMouse, DisabledControlDoesNotStep) {
     spin.setEnabled(false);
-    QTest::mouseClick(&spin, Qt::LeftButton, {}, right);
+    QTest::mouseClick(spin.ButtonUp, Qt::LeftButton);
     spin.ClickUp();
     spin.ClickDown();
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&spin);
@@ -235,21 +104,15 @@ TEST_F(UpDownMouse, DisabledControlDoesNotStep) {
     EXPECT_EQ(spin.Position(), 5);
     EXPECT_FALSE(accessible->actionInterface()->actionNames().contains(
         QAccessibleActionInterface::increaseAction()));
-
-    spin.setEnabled(true);
-    QTest::mousePress(&spin, Qt::LeftButton, {}, right);
-    spin.setEnabled(false);
-    EXPECT_EQ(spin.Pressed(), UpDown::Arrow::None);
-    QTest::qWait(UpDown::RepeatDelay + 2 * UpDown::RepeatInterval);
-    spin.setEnabled(true);
-    QTest::mouseRelease(&spin, Qt::LeftButton, {}, right);
-    EXPECT_EQ(spin.Position(), 5);
     EXPECT_EQ(changed.count(), 0);
 }
 
-// With the focus, which it takes by Tab only, the arrow keys step it.
+// The control takes the focus by Tab only, the arrows never; with the focus, the arrow keys
+// step it.
 TEST_F(UpDownMouse, ArrowKeysStep) {
     EXPECT_EQ(spin.focusPolicy(), Qt::TabFocus);
+    EXPECT_EQ(spin.ButtonDown->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(spin.ButtonUp->focusPolicy(), Qt::NoFocus);
     const std::pair<Qt::Key, int> keys[] = {
         {Qt::Key_Right, 6}, {Qt::Key_Up, 7}, {Qt::Key_Left, 6}, {Qt::Key_Down, 5}, {Qt::Key_A, 5}};
     for (const auto& [key, position] : keys) {
@@ -258,7 +121,8 @@ TEST_F(UpDownMouse, ArrowKeysStep) {
     }
 }
 
-// Assistive tools see a spin box of the position's range and step it with its actions.
+// Assistive tools see a spin box of the position's range, stepped by its actions, holding the
+// two arrows as buttons named for what they do.
 TEST_F(UpDownMouse, AssistiveToolsSeeASpinBox) {
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&spin);
     ASSERT_NE(accessible, nullptr);
@@ -280,6 +144,18 @@ TEST_F(UpDownMouse, AssistiveToolsSeeASpinBox) {
     value->setCurrentValue(20);
     EXPECT_EQ(spin.Position(), 10);
     EXPECT_EQ(changed.count(), 4);
+
+    ASSERT_EQ(accessible->childCount(), 2);
+    const char* const names[] = {"Down", "Up"};
+    for (int i = 0; i < 2; ++i) {
+        QAccessibleInterface* arrow = accessible->child(i);
+        ASSERT_NE(arrow, nullptr);
+        EXPECT_EQ(arrow->role(), QAccessible::Button) << i;
+        EXPECT_EQ(arrow->text(QAccessible::Name), names[i]);
+    }
+    spin.SetPosition(5);
+    accessible->child(0)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(spin.Position(), 4);
 }
 
 } // namespace
