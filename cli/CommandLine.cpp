@@ -22,6 +22,14 @@ constexpr OptionSpec SheetOptions[] = {
     {"paper", '\0', "PAPER", "letter or a4 (default letter)"},
 };
 
+constexpr OptionSpec BookOptions[] = {
+    {"output", 'o', "OUT", "the PDF to write; - for standard output"},
+    {"lance", '\0', nullptr, "four designs a page in the lance layout"},
+    {"ink-saver", '\0', nullptr, "silver frames, no solid fills"},
+    {"paper", '\0', "PAPER", "letter or a4 (default letter)"},
+    {"jobs", 'j', "N", "draw N pages at once (1 to 1024; default: one per core)"},
+};
+
 constexpr CommandSpec CommandTable[] = {
     {"check", false, "check [-j N] FILE...",
      "Load each design file as the editor does and print one JSON object per file\n"
@@ -46,6 +54,18 @@ constexpr CommandSpec CommandTable[] = {
      "replaced only once the whole page is on the disk, and only when it is a\n"
      "regular file (or a link to one) or a new name, never one of the FILEs.",
      SheetOptions},
+    {"book", true, "book [OPTION]... FILE|FOLDER... -o OUT.pdf",
+     "Draw the record sheets of many design files into one PDF, one sheet a page in\n"
+     "the order given, a FOLDER standing for its .mch files in name order; with\n"
+     "--lance four designs a page in the lance layout (the last page may hold\n"
+     "fewer, its empty quarters blank). The PDF's title is the name of the first\n"
+     "FOLDER or FILE. A file that cannot be opened or is invalid gets no page: a\n"
+     "line on standard error names it and why. On a terminal a progress line on\n"
+     "standard error counts the sheets. Exit status as check; 3 when OUT could not\n"
+     "be written: OUT is replaced only once the whole book is on the disk, and\n"
+     "only when it is a regular file (or a link to one) or a new name, never one\n"
+     "of the FILEs.",
+     BookOptions},
 };
 
 bool IsHelp(std::string_view word) {
@@ -239,7 +259,9 @@ int PrintHelp(std::FILE* out, const CommandSpec* command) {
                     "  kestrel-cli sheet IS/020-Scout.mch -o scout.pdf\n"
                     "  kestrel-cli sheet --ink-saver --dpi 150 a.mch b.mch c.mch d.mch -o "
                     "lance.png\n"
-                    "  kestrel-cli sheet --format svg IS/020-Scout.mch -o - | gzip >scout.svgz\n");
+                    "  kestrel-cli sheet --format svg IS/020-Scout.mch -o - | gzip >scout.svgz\n"
+                    "  kestrel-cli book IS -o company.pdf\n"
+                    "  kestrel-cli book --lance IS/a.mch IS/b.mch Clan -o lances.pdf\n");
     std::fwrite(text.data(), 1, text.size(), out);
     return std::fflush(out) == 0 && std::ferror(out) == 0 ? 0 : 74;
 }

@@ -1,6 +1,7 @@
 // kestrel-cli-qt: the commands of kestrel-cli that need Qt. kestrel-cli starts this program in
 // its own place with the same words, once it has read them; run by hand, it reads them the
 // same way and runs only these commands.
+#include "Book.h"
 #include "CommandLine.h"
 #include "Sheet.h"
 #include "qtshared/Fonts.h"
@@ -48,6 +49,14 @@ int RunSheetCommand(const CommandLine& line, char* program) {
     return WithGuiApplication(program, [&] { return kestrel::cli::RunSheet(*request, stderr); });
 }
 
+int RunBookCommand(const CommandLine& line, char* program) {
+    std::string problem;
+    const std::optional<kestrel::cli::BookRequest> request =
+        kestrel::cli::ReadBookRequest(line, problem);
+    if (!request) return kestrel::cli::PrintUsage(problem);
+    return WithGuiApplication(program, [&] { return kestrel::cli::RunBook(*request, stderr); });
+}
+
 // The commands this program runs.
 struct Runner {
     const char* Name;
@@ -55,6 +64,7 @@ struct Runner {
 };
 constexpr Runner Runners[] = {
     {"sheet", &RunSheetCommand},
+    {"book", &RunBookCommand},
 };
 
 } // namespace

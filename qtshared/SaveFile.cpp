@@ -143,46 +143,72 @@ int MakeTemporary(const std::string& folder, const std::string& prefix, const Ta
 
 } // namespace
 
-QString SaveBytes(const std::string& path, QByteArrayView bytes, const SaveRules& rules) {
+SaveStream::SaveStream(const std::string& path, const SaveRules& rules) : keep_(rules.Keep) {
     Target target;
-    if (const QString refusal = FindTarget(path, rules, target); !refusal.isEmpty()) return refusal;
-    const size_t slash = target.Path.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string(".")
-                               : slash == 0               ? std::string("/")
-                                                          : target.Path.substr(0, slash);
+    problem_ = FindTarget(path, rules, target);
+    if (!problem_.isEmpty()) return;
+    target_ = target.Path;
+    const size_t slash = target_.rfind('/');
+    folder_ = slash == std::string::npos ? std::string(".")
+              : slash == 0               ? std::string("/")
+                                         : target_.substr(0, slash);
     const std::string prefix =
-        TemporaryPrefix(slash == std::string::npos ? target.Path : target.Path.substr(slash + 1));
-    RemoveStaleTemporaries(folder, prefix);
+        TemporaryPrefix(slash == std::string::npos ? target_ : target_.substr(slash + 1));
+    RemoveStaleTemporaries(folder_, prefix);
+    fd_ = MakeTemporary(folder_, prefix, target, temporary_);
+    if (fd_ < 0) problem_ = SystemReason(errno);
+}
 
-    std::string temporary;
-    const int fd = MakeTemporary(folder, prefix, target, temporary);
-    if (fd < 0) return SystemReason(errno);
-    int error = WriteAll(fd, bytes);
-    if (error == 0 && ::fsync(fd) != 0) error = errno;
+SaveStream::~SaveStream() {
+    if (fd_ < 0) return;
+    ::close(fd_);
+    ::unlink(temporary_.c_str());
+}
+
+bool SaveStream::Write(QByteArrayView bytes) {
+    if (fd_ < 0 || error_ != 0) return false;
+    error_ = WriteAll(fd_, bytes);
+    return error_ == 0;
+}
+
+QString SaveStream::Commit() {
+    if (fd_ < 0)
+        return problem_.isEmpty() ? QStringLiteral("the file was saved already") : problem_;
+    int error = error_;
+    if (error == 0 && ::fsync(fd_) != 0) error = errno;
     // The name may have been taken by something else meanwhile.
-    Target now;
     if (error == 0) {
-        const QString refusal = FindTarget(target.Path, SaveRules{false, rules.Keep}, now);
+        Target now;
+        const QString refusal = FindTarget(target_, SaveRules{false, keep_}, now);
         if (!refusal.isEmpty()) {
-            ::close(fd);
-            ::unlink(temporary.c_str());
+            ::close(fd_);
+            ::unlink(temporary_.c_str());
+            fd_ = -1;
             return refusal;
         }
     }
-    if (error == 0 && ::rename(temporary.c_str(), target.Path.c_str()) != 0) error = errno;
+    if (error == 0 && ::rename(temporary_.c_str(), target_.c_str()) != 0) error = errno;
     // Closed only now: the lock shows that this save is still under way.
-    ::close(fd);
+    ::close(fd_);
+    fd_ = -1;
     if (error != 0) {
-        ::unlink(temporary.c_str());
+        ::unlink(temporary_.c_str());
         return SystemReason(error);
     }
     // The new name on the disk too, not only the new file's contents.
-    const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int folderFd = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folderFd >= 0) {
         ::fsync(folderFd);
         ::close(folderFd);
     }
     return {};
+}
+
+QString SaveBytes(const std::string& path, QByteArrayView bytes, const SaveRules& rules) {
+    SaveStream stream(path, rules);
+    if (!stream.Problem().isEmpty()) return stream.Problem();
+    stream.Write(bytes);
+    return stream.Commit();
 }
 
 QString SaveBytes(const QString& path, QByteArrayView bytes) {

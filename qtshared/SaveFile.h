@@ -28,6 +28,34 @@ struct SaveRules {
 // was replaced, else the reason; nothing was changed then.
 [[nodiscard]] QString SaveBytes(const std::string& path, QByteArrayView bytes,
                                 const SaveRules& rules);
+// The same save for a file written piece by piece, so that a long document need not be held in
+// memory whole: the temporary file is made at once (Problem() says why when it cannot be, and
+// nothing is written then), every Write counted, and Commit syncs it and renames it over path.
+// A stream that is not committed, or whose writes failed, leaves path as it was and removes its
+// temporary file.
+class SaveStream {
+  public:
+    SaveStream(const std::string& path, const SaveRules& rules);
+    ~SaveStream();
+    SaveStream(const SaveStream&) = delete;
+    SaveStream& operator=(const SaveStream&) = delete;
+
+    const QString& Problem() const { return problem_; }
+    // False once a write has failed; Commit then says why.
+    bool Write(QByteArrayView bytes);
+    // An empty text when path holds all that was written, else the reason.
+    [[nodiscard]] QString Commit();
+
+  private:
+    std::vector<std::string> keep_;
+    std::string target_;
+    std::string folder_;
+    std::string temporary_;
+    int fd_ = -1;
+    int error_ = 0;
+    QString problem_;
+};
+
 // The same for a name as Qt gives it, with the default rules.
 [[nodiscard]] QString SaveBytes(const QString& path, QByteArrayView bytes);
 

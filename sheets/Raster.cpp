@@ -84,36 +84,43 @@ bool Raster::IsBorder(int32_t x, int32_t y) const {
 
 void Raster::FloodFill(int32_t x, int32_t y) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_ || IsBorder(x, y)) return;
-    // Scanline spans on an explicit stack: the region can be millions of pixels. The visited
-    // marks keep a brush that is not black from being filled again and again.
-    std::vector<uint8_t> done(static_cast<size_t>(width_) * static_cast<size_t>(height_), 0);
-    auto open = [&](int32_t px, int32_t py) {
-        return !done[static_cast<size_t>(py) * static_cast<size_t>(width_) +
-                     static_cast<size_t>(px)] &&
-               !IsBorder(px, py);
+    // Spans on an explicit stack (the region can be millions of pixels), each pixel asked by
+    // its index alone. Open is not black and not yet painted: a black brush closes what it
+    // paints by itself; any other brush keeps marks, so that it is not filled again and again.
+    const size_t width = static_cast<size_t>(width_);
+    const bool closesItself = brush_ == Black;
+    std::vector<uint8_t> painted(closesItself ? 0 : width * static_cast<size_t>(height_));
+    uint8_t* const pixels = pixels_.data();
+    const auto open = [&](size_t i) {
+        const uint8_t* p = pixels + 3 * i;
+        return (p[0] | p[1] | p[2]) != 0 && (closesItself || painted[i] == 0);
     };
     std::vector<std::pair<int32_t, int32_t>> seeds{{x, y}};
     while (!seeds.empty()) {
-        auto [sx, sy] = seeds.back();
+        const auto [sx, sy] = seeds.back();
         seeds.pop_back();
-        if (!open(sx, sy)) continue;
-        int32_t left = sx;
-        while (left > 0 && open(left - 1, sy))
+        const size_t row = static_cast<size_t>(sy) * width;
+        if (!open(row + static_cast<size_t>(sx))) continue;
+        size_t left = static_cast<size_t>(sx);
+        while (left > 0 && open(row + left - 1))
             --left;
-        int32_t right = sx;
-        while (right + 1 < width_ && open(right + 1, sy))
+        size_t right = static_cast<size_t>(sx);
+        while (right + 1 < width && open(row + right + 1))
             ++right;
-        for (int32_t px = left; px <= right; ++px) {
-            done[static_cast<size_t>(sy) * static_cast<size_t>(width_) + static_cast<size_t>(px)] =
-                1;
-            Paint(px, sy, brush_);
+        for (size_t px = left; px <= right; ++px) {
+            uint8_t* p = pixels + 3 * (row + px);
+            p[0] = brush_.R;
+            p[1] = brush_.G;
+            p[2] = brush_.B;
+            if (!closesItself) painted[row + px] = 1;
         }
-        for (int32_t ny : {sy - 1, sy + 1}) {
+        for (const int32_t ny : {sy - 1, sy + 1}) {
             if (ny < 0 || ny >= height_) continue;
+            const size_t next = static_cast<size_t>(ny) * width;
             bool inRun = false;
-            for (int32_t px = left; px <= right; ++px) {
-                const bool o = open(px, ny);
-                if (o && !inRun) seeds.emplace_back(px, ny);
+            for (size_t px = left; px <= right; ++px) {
+                const bool o = open(next + px);
+                if (o && !inRun) seeds.emplace_back(static_cast<int32_t>(px), ny);
                 inRun = o;
             }
         }

@@ -142,26 +142,59 @@ void QtCanvas::Ellipse(int32_t left, int32_t top, int32_t right, int32_t bottom)
     painter_.drawEllipse(QRectF(left, top, right - left, bottom - top));
 }
 
+QImage RasterImage(const Raster& raster) {
+    const int width = raster.Width();
+    const int height = raster.Height();
+    const uint8_t* pixels = raster.Pixels().data();
+    QImage mono(width, height, QImage::Format_Mono);
+    if (mono.isNull()) return {};
+    // Index 0 black and 1 white: the colour table a PDF writes as a 1-bit grey image.
+    mono.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    mono.fill(1);
+    for (int y = 0; y < height; ++y) {
+        uchar* line = mono.scanLine(y);
+        for (int x = 0; x < width; ++x, pixels += 3) {
+            const Colour c{pixels[0], pixels[1], pixels[2]};
+            if (c == Black) {
+                line[x >> 3] &= static_cast<uchar>(~(0x80u >> (x & 7)));
+            } else if (c != White) {
+                return QImage(raster.Pixels().data(), width, height,
+                              static_cast<qsizetype>(width) * 3, QImage::Format_RGB888)
+                    .copy();
+            }
+        }
+    }
+    return mono;
+}
+
 void QtCanvas::DrawRaster(int32_t x, int32_t y, const Raster& raster) {
     if (raster.Width() <= 0 || raster.Height() <= 0) return;
-    const QImage image(raster.Pixels().data(), raster.Width(), raster.Height(),
-                       static_cast<qsizetype>(raster.Width()) * 3, QImage::Format_RGB888);
+    if (rasterImage_.isNull() || rasterWidth_ != raster.Width() ||
+        rasterPixels_ != raster.Pixels()) {
+        rasterImage_ = RasterImage(raster);
+        rasterWidth_ = raster.Width();
+        rasterPixels_ = raster.Pixels();
+    }
+    DrawRasterImage(x, y, rasterImage_);
+}
+
+void QtCanvas::DrawRasterImage(int32_t x, int32_t y, const QImage& image) {
+    if (image.isNull()) return;
+    const QSize size(static_cast<int>(std::lround(image.width() * pixel_)),
+                     static_cast<int>(std::lround(image.height() * pixel_)));
     if (pixel_ == 1.0) {
         painter_.drawImage(QPoint(x, y), image);
-        return;
-    }
-    const QSize size(static_cast<int>(std::lround(raster.Width() * pixel_)),
-                     static_cast<int>(std::lround(raster.Height() * pixel_)));
-    if (pixel_ < 1.0 && painter_.device()->devType() == QInternal::Image) {
+    } else if (pixel_ < 1.0 && painter_.device()->devType() == QInternal::Image) {
         // An image coarser than the bitmap gets each of its pixels' share of the bitmap, so that
         // no outline falls between two samples; a PDF or SVG keeps the bitmap itself.
         painter_.drawImage(QPoint(x, y),
-                           image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-        return;
+                           image.convertToFormat(QImage::Format_RGB888)
+                               .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    } else {
+        // Each pixel of the bitmap becomes a block of device pixels (no smoothing): on a printer
+        // the banner is the one the 300-dpi page shows.
+        painter_.drawImage(QRect(QPoint(x, y), size), image);
     }
-    // Each pixel of the bitmap becomes a block of device pixels (no smoothing): on a printer the
-    // banner is the one the 300-dpi page shows.
-    painter_.drawImage(QRect(QPoint(x, y), size), image);
 }
 
 } // namespace kestrel

@@ -8,8 +8,12 @@
 #include "sheets/Canvas.h"
 
 #include <QColor>
+#include <QImage>
 #include <QPainter>
 #include <QPoint>
+
+#include <cstdint>
+#include <vector>
 
 namespace kestrel {
 
@@ -29,6 +33,9 @@ class QtCanvas : public Canvas {
     void Ellipse(int32_t left, int32_t top, int32_t right, int32_t bottom) override;
     void DrawRaster(int32_t x, int32_t y, const Raster& raster) override;
     double PixelScale() const override { return pixel_; }
+    // DrawRaster for a bitmap made into an image already (RasterImage): on another thread, or
+    // once for many pages.
+    void DrawRasterImage(int32_t x, int32_t y, const QImage& image);
 
   private:
     QPainter& painter_;
@@ -41,6 +48,15 @@ class QtCanvas : public Canvas {
     QPoint pen_;
     int leading_ = 0; // device pixels above the glyphs in a text cell (ExtraLeading)
     int cell_ = 0;    // least height of a text cell in device pixels (CellHeight)
+    // The last bitmap drawn and its image: the banners of a lance sheet or of a book's pages
+    // are the same bitmap, drawn again from the same QImage, which a PDF then holds once.
+    std::vector<uint8_t> rasterPixels_;
+    int32_t rasterWidth_ = 0;
+    QImage rasterImage_;
 };
+
+// The bitmap as a QImage: 1 bit a pixel when it is black and white only (a tenth of the
+// bytes to compress into a PDF or a print job), else 24-bit colour.
+QImage RasterImage(const Raster& raster);
 
 } // namespace kestrel

@@ -1,6 +1,8 @@
 // Running kestrel-cli as a program from a test, and the fixture designs it reads.
 #pragma once
 
+#include "tests/FileSizeLimit.h"
+
 #include <gtest/gtest.h>
 
 #include <QByteArray>
@@ -47,6 +49,12 @@ inline CliRun RunProgram(const QString& program, const QStringList& arguments,
 
 inline CliRun RunCli(const QStringList& arguments, const QString& folder = QString()) {
     return RunProgram(KESTREL_CLI, arguments, folder);
+}
+
+// kestrel-cli on a full disk: while it runs, a file may grow to limit bytes only.
+inline CliRun RunCliOnFullDisk(const QStringList& arguments, qint64 limit) {
+    const kestrel::test::FileSizeLimit full(static_cast<rlim_t>(limit));
+    return RunCli(arguments);
 }
 
 // kestrel-cli with words of any bytes, which a QString cannot carry; its output is caught in

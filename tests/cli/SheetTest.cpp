@@ -2,7 +2,6 @@
 // lance sheet's slot messages, the exit statuses, the old file kept when a write fails, and
 // what OUT may replace.
 #include "RunCli.h"
-#include "tests/FileSizeLimit.h"
 #include "tests/ReadFile.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +30,7 @@ using kestrel::cli::test::CliRun;
 using kestrel::cli::test::Fixture;
 using kestrel::cli::test::RunCli;
 using kestrel::cli::test::RunCliBytes;
-using kestrel::test::FileSizeLimit;
+using kestrel::cli::test::RunCliOnFullDisk;
 
 std::vector<std::string> Entries(const QString& folder) {
     std::vector<std::string> names;
@@ -128,11 +127,7 @@ TEST(SheetCommand, FullDiskKeepsTheOldFile) {
             ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
             file.write(old);
             file.close();
-            CliRun run{};
-            {
-                const FileSizeLimit full(static_cast<rlim_t>(limit));
-                run = RunCli(words);
-            }
+            const CliRun run = RunCliOnFullDisk(words, limit);
             EXPECT_EQ(run.Status, 3);
             EXPECT_TRUE(run.Err.contains(std::strerror(EFBIG))) << run.Err.toStdString();
             EXPECT_EQ(ReadFile(out), old);

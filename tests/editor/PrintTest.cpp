@@ -294,7 +294,7 @@ TEST_F(NoPrinterTest, DecliningOrAFailedSaveWritesNothing) {
 TEST_F(NoPrinterTest, FullDiskKeepsTheOldPdf) {
     const std::string path = Here("sheet.pdf");
     const std::string old = "a sheet kept from before";
-    for (const rlim_t limit : {rlim_t{4096}, rlim_t{20480}, rlim_t{40960}}) {
+    for (const rlim_t limit : {rlim_t{4096}, rlim_t{12288}, rlim_t{20480}}) {
         SCOPED_TRACE(limit);
         WriteFile(path, old);
         Dialogs::Script script;

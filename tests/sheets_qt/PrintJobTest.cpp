@@ -170,9 +170,9 @@ TEST(PrintJob, HighResolutionPrinterGetsThePngsPage) {
         ASSERT_TRUE(PrintAt1200(page, pdf));
         ASSERT_EQ(WriteSheetFile(png, page, PageSetup{}), QString());
 
-        // The banner reaches the printer as the bitmap of the 300-dpi page, once a sheet.
-        const std::vector<int> widths = ImageWidths(pdf);
-        EXPECT_EQ(widths, std::vector<int>(page.Designs.size(), c.BannerWidth));
+        // The banner reaches the printer as the bitmap of the 300-dpi page, one image that
+        // every sheet of the page draws.
+        EXPECT_EQ(ImageWidths(pdf), std::vector<int>{c.BannerWidth});
 
         const QImage job = Rasterise(pdf, dir.filePath(QStringLiteral("job")));
         const QImage sheet = QImage(png).convertToFormat(QImage::Format_Grayscale8);

@@ -314,5 +314,28 @@ TEST(QtCanvas, BitmapLandsPixelForPixel) {
     EXPECT_EQ(At(image, 0, 0), BlackPixel);
 }
 
+// A black-and-white bitmap becomes a 1-bit image, one with another colour 24-bit colour; both
+// keep every pixel.
+TEST(QtCanvas, BitmapImageIsOneBitWhenBlackAndWhite) {
+    for (const Colour brush : {Black, Grey}) {
+        SCOPED_TRACE(brush.R);
+        Raster raster(21, 9); // a width that is no whole number of bytes
+        raster.SetPen(Black, 1);
+        raster.MoveTo(0, 0);
+        raster.LineTo(20, 8);
+        raster.MoveTo(0, 8);
+        raster.LineTo(20, 8);
+        raster.SetBrush(brush);
+        raster.FloodFill(20, 0);
+        const QImage image = RasterImage(raster);
+        EXPECT_EQ(image.format(), brush == Black ? QImage::Format_Mono : QImage::Format_RGB888);
+        for (int y = 0; y < raster.Height(); ++y)
+            for (int x = 0; x < raster.Width(); ++x) {
+                const Colour c = raster.Pixel(x, y);
+                ASSERT_EQ(image.pixel(x, y), qRgb(c.R, c.G, c.B)) << x << "," << y;
+            }
+    }
+}
+
 } // namespace
 } // namespace kestrel

@@ -7,11 +7,13 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <thread>
 
 namespace kestrel {
 namespace {
@@ -71,6 +73,53 @@ TEST(SheetPage, PngIsTheWholePageAtItsResolution) {
         EXPECT_EQ(std::lround(image.dotsPerMeterX() * 0.0254), c.Dpi);
         // The margin stays white.
         EXPECT_EQ(image.pixel(5, 5) & 0xFFFFFF, 0xFFFFFFu);
+        // A sheet has greys only: an 8-bit grey PNG.
+        EXPECT_EQ(image.format(), QImage::Format_Grayscale8);
+    }
+}
+
+// A page drawn on another thread and played onto a book's page is the page drawn directly; the
+// banner of every page is one 1-bit image of the document.
+TEST(SheetPage, RecordedPagesOfABookAreThePagesDrawnDirectly) {
+    QTemporaryDir dir;
+    const PageSetup setup{QPageSize::Letter, 100};
+    SheetPage lance = ScoutPage(3);
+    lance.Lance = true;
+    lance.InkSaver = true;
+    const SheetPage pages[] = {ScoutPage(), lance};
+    QFile direct(dir.filePath("direct.pdf"));
+    QFile recorded(dir.filePath("recorded.pdf"));
+    ASSERT_TRUE(direct.open(QIODevice::WriteOnly) && recorded.open(QIODevice::WriteOnly));
+    {
+        PdfBook directBook(direct, setup, QStringLiteral("Direct"));
+        PdfBook recordedBook(recorded, setup, QStringLiteral("Recorded"));
+        for (const SheetPage& page : pages) {
+            ASSERT_TRUE(directBook.Add(page));
+            RecordedPage drawn;
+            std::thread([&] { drawn = RecordedPage::Record(page, setup); }).join();
+            ASSERT_TRUE(recordedBook.Add(drawn));
+        }
+        EXPECT_EQ(directBook.Finish(), QString());
+        EXPECT_EQ(recordedBook.Finish(), QString());
+    }
+    direct.close();
+    recorded.close();
+    const QByteArray bytes = ReadFile(recorded.fileName());
+    EXPECT_EQ(bytes.count("/Subtype /Image"), 2); // one a sheet's size: single and lance
+    EXPECT_EQ(bytes.count("/BitsPerComponent 1"), 2);
+    // Every page as poppler renders it.
+    for (int page = 1; page <= 2; ++page) {
+        SCOPED_TRACE(page);
+        QImage images[2];
+        for (int k = 0; k < 2; ++k) {
+            const QString pdf = k == 0 ? direct.fileName() : recorded.fileName();
+            const QString stem = dir.filePath(QString("page%1").arg(k));
+            QProcess::execute("pdftoppm",
+                              {"-r", "150", "-png", "-singlefile", "-f", QString::number(page),
+                               "-l", QString::number(page), pdf, stem});
+            ASSERT_TRUE(images[k].load(stem + ".png"));
+        }
+        EXPECT_TRUE(images[0] == images[1]);
     }
 }
 
