@@ -79,9 +79,5 @@ std::string WriteDesign(const MechDesign& d);
                                     std::vector<LoadReport>& reports);
 // Recomputes Weight and checks the design: Valid, or the first rule broken.
 [[nodiscard]] Validation ValidateDesign(MechDesign& d);
-// ValidateDesign of a design whose heat sink and jump jet slots (either mark) are already
-// counted: the reader counts them as it fills them, and so spares a look at every slot.
-[[nodiscard]] Validation ValidateCountedDesign(MechDesign& d, int32_t heatSinkSlots,
-                                               int32_t jumpjetSlots);
 
 } // namespace kestrel

@@ -49,31 +49,23 @@ Validation CheckChassis(MechDesign& d) {
 
 // Heat sink and jump jet slots, either mark, of every location.
 std::array<int32_t, 2> CountHeatSinksAndJumpjets(const MechDesign& d) {
-    // One look at each slot for both counts, either mark: all slots of all locations in one
-    // loop of fixed length, those past a location's capacity masked out, which the compiler
-    // does several slots at a time.
-    static const auto pastCapacity = [] {
-        std::array<std::array<int32_t, LocationCount * MaxSlots>, 2> masks{};
-        for (int32_t quad = 0; quad < 2; ++quad) {
-            MechDesign layout{};
-            layout.Flags = quad != 0 ? uint32_t{FlagQuad} : 0u;
-            for (int32_t loc = 0; loc < LocationCount; ++loc) {
-                for (int32_t i = SlotCapacity(layout, loc); i < MaxSlots; ++i)
-                    masks[quad][loc * MaxSlots + i] = PodBit;
-            }
-        }
-        return masks;
-    }();
-    const int32_t* slots = &d.Slots[0][0];
-    const int32_t* mask = pastCapacity[d.Has(FlagQuad) ? 1 : 0].data();
     int32_t heatSinkSlots = 0;
     int32_t jumpjetSlots = 0;
-    for (int32_t i = 0; i < LocationCount * MaxSlots; ++i) {
-        const int32_t code = (slots[i] & ~PodBit) | mask[i];
-        heatSinkSlots += code == SlotHeatSink;
-        jumpjetSlots += code == SlotJumpjet;
+    for (int32_t loc = 0; loc < LocationCount; ++loc) {
+        const int32_t capacity = SlotCapacity(d, loc);
+        for (int32_t k = 0; k < capacity; ++k) {
+            switch (d.Slots[loc][k] & ~PodBit) {
+            case SlotHeatSink:
+                ++heatSinkSlots;
+                break;
+            case SlotJumpjet:
+                ++jumpjetSlots;
+                break;
+            default:
+                break;
+            }
+        }
     }
-
     return {heatSinkSlots, jumpjetSlots};
 }
 
@@ -92,11 +84,6 @@ Validation CheckSlots(const MechDesign& d, int32_t heatSinkSlots, int32_t jumpje
 Validation ValidateDesign(MechDesign& d) {
     if (const Validation broken = CheckChassis(d); broken != Validation::Valid) return broken;
     const auto [heatSinkSlots, jumpjetSlots] = CountHeatSinksAndJumpjets(d);
-    return CheckSlots(d, heatSinkSlots, jumpjetSlots);
-}
-
-Validation ValidateCountedDesign(MechDesign& d, int32_t heatSinkSlots, int32_t jumpjetSlots) {
-    if (const Validation broken = CheckChassis(d); broken != Validation::Valid) return broken;
     return CheckSlots(d, heatSinkSlots, jumpjetSlots);
 }
 
