@@ -18,9 +18,13 @@ struct LoadReport {
     // "Cut": a line cut to MaxLineLength, or a token cut to (or skipped for want of) the free
     //        slots of its location, Text naming the record and the location.
     // "Skipped": records before the F record that the F record could not keep.
-    // "Range": a value no editor control can show (tonnage, walking MP, heat sinks, armour
-    //          tons outside their ranges, negative armour points or shots), brought to the
-    //          nearest one it can, Text naming the record and both values.
+    // "Range": a value no editor control can show (walking MP, heat sinks, armour tons outside
+    //          their ranges, armour points or shots below 0, any number above 1,000,000),
+    //          brought to the nearest one it can, Text naming the record and both values. The
+    //          tonnage is kept as written (up to 1,000,000): the validation tells one outside
+    //          the weight classes.
+    // "Armour": more armour points placed than the armour tons buy.
+    // "Slots": fewer free critical slots than Endo Steel, Ferro-Fibrous and TSM need.
     // "More": how many reports past MaxLoadReports were left out.
     // "Refused": why LoadDesign could not open the file (the only report then).
     std::string Caption;

@@ -35,7 +35,6 @@ struct Range {
     int32_t Low;
     int32_t High;
 };
-constexpr Range TonnageLimits = {"tonnage", TonnageRange.Low, TonnageRange.High};
 constexpr Range WalkLimits = {"walking MP", WalkRange.Low, WalkRange.High};
 constexpr Range HeatSinkLimits = {"heat sinks", HeatSinkRange.Low, HeatSinkRange.High};
 constexpr Range ArmourTonsLimits = {"armour tons", 0, MaxArmourLots / 2};
@@ -44,22 +43,37 @@ constexpr bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// An integer the way atoi reads one (blanks, a sign, digits), no larger than NumberLimit.
-int32_t LeadingInteger(std::string_view text) {
+// A number of the file: its value, no farther from zero than NumberLimit, and the sign and
+// digits as written, for the reports.
+struct Number {
+    int32_t Value = 0;
+    std::string_view Written;
+    // Whether the digits ask for more than NumberLimit.
+    bool Cut = false;
+};
+
+// An integer the way atoi reads one: blanks, a sign, digits.
+Number LeadingInteger(std::string_view text) {
     size_t at = 0;
     while (at < text.size() && (text[at] == ' ' || (text[at] >= '\t' && text[at] <= '\r')))
         ++at;
+    const size_t start = at;
     bool negative = false;
     if (at < text.size() && (text[at] == '-' || text[at] == '+')) negative = text[at++] == '-';
-    int32_t value = 0;
-    for (; at < text.size() && IsDigit(text[at]); ++at)
-        value = std::min(value * 10 + (text[at] - '0'), NumberLimit);
-    return negative ? -value : value;
+    Number number;
+    for (; at < text.size() && IsDigit(text[at]); ++at) {
+        const int32_t value = number.Value * 10 + (text[at] - '0');
+        number.Cut = number.Cut || value > NumberLimit;
+        number.Value = std::min(value, NumberLimit);
+    }
+    if (negative) number.Value = -number.Value;
+    number.Written = text.substr(start, at - start);
+    return number;
 }
 
 // The digits at the start of text, nothing before them.
-int32_t LeadingDigits(std::string_view text) {
-    return text.empty() || !IsDigit(text[0]) ? 0 : LeadingInteger(text);
+Number LeadingDigits(std::string_view text) {
+    return text.empty() || !IsDigit(text[0]) ? Number{} : LeadingInteger(text);
 }
 
 // Digits with an optional decimal point at the start of text.
@@ -108,7 +122,7 @@ std::string_view AfterFirstSpace(std::string_view text) {
 // armour position (-1 when the first two characters name none) and the number as atoi reads it.
 struct CodeToken {
     int32_t Position = -1;
-    int32_t Number = 0;
+    Number Amount;
 };
 CodeToken ReadCodeToken(std::string_view token) {
     if (token.size() < 2) return {};
@@ -162,11 +176,14 @@ class Loader {
   private:
     [[gnu::format(printf, 3, 4)]] void Report(const char* caption, const char* format, ...);
     // value brought into range, with a report when it was outside.
-    int32_t InRange(const char* record, const Range& range, int32_t value);
-    // A count that cannot be below zero (armour points, shots), with a report when it was; the
-    // report names the record, its name in brackets if any, and the location.
-    int32_t NotBelowZero(const char* record, std::string_view name, int32_t loc, const char* what,
-                         int32_t value);
+    int32_t InRange(const char* record, const Range& range, const Number& number);
+    // A number that no range bounds but NumberLimit (tonnage), with a report when it was cut.
+    int32_t Limited(const char* record, const char* what, const Number& number);
+    // A count that cannot be below zero (armour points, shots), with a report when it was, or
+    // when it was cut to NumberLimit; the report names the record, its name in brackets if any,
+    // and the location.
+    int32_t Count(const char* record, std::string_view name, int32_t loc, const char* what,
+                  const Number& number);
     // Fills up to count slots of code into loc, cut to its free slots; returns those placed.
     // The reports name the record, and the item's name in brackets if any.
     int32_t Place(const char* record, int32_t loc, int32_t count, int32_t code,
@@ -212,22 +229,35 @@ void Loader::Report(const char* caption, const char* format, ...) {
     reports_.push_back({caption, text});
 }
 
-int32_t Loader::InRange(const char* record, const Range& range, int32_t value) {
-    const int32_t kept = std::clamp(value, range.Low, range.High);
-    if (kept != value)
-        Report("Range", "%s record: %s %d outside %d to %d, read as %d", record, range.What, value,
-               range.Low, range.High, kept);
+int32_t Loader::InRange(const char* record, const Range& range, const Number& number) {
+    const int32_t kept = std::clamp(number.Value, range.Low, range.High);
+    if (kept != number.Value || number.Cut)
+        Report("Range", "%s record: %s %.*s outside %d to %d, read as %d", record, range.What,
+               static_cast<int>(number.Written.size()), number.Written.data(), range.Low,
+               range.High, kept);
     return kept;
 }
 
-int32_t Loader::NotBelowZero(const char* record, std::string_view name, int32_t loc,
-                             const char* what, int32_t value) {
-    if (value >= 0) return value;
+int32_t Loader::Limited(const char* record, const char* what, const Number& number) {
+    if (number.Cut)
+        Report("Range", "%s record: %s %.*s above %d, read as %d", record, what,
+               static_cast<int>(number.Written.size()), number.Written.data(), NumberLimit,
+               number.Value);
+    return number.Value;
+}
+
+int32_t Loader::Count(const char* record, std::string_view name, int32_t loc, const char* what,
+                      const Number& number) {
+    if (number.Value >= 0 && !number.Cut) return number.Value;
+    const int32_t kept = std::max(number.Value, 0);
     const char* open = name.empty() ? "" : " (";
     const char* close = name.empty() ? "" : ")";
-    Report("Range", "%s record%s%.*s%s, %s: %s %d below 0, read as 0", record, open,
-           static_cast<int>(name.size()), name.data(), close, LocationCode(loc), what, value);
-    return 0;
+    char limit[32];
+    std::snprintf(limit, sizeof limit, number.Value < 0 ? "below 0" : "above %d", NumberLimit);
+    Report("Range", "%s record%s%.*s%s, %s: %s %.*s %s, read as %d", record, open,
+           static_cast<int>(name.size()), name.data(), close, LocationCode(loc), what,
+           static_cast<int>(number.Written.size()), number.Written.data(), limit, kept);
+    return kept;
 }
 
 // "E record (Medium Laser)", or the record alone for a nameless one.
@@ -298,7 +328,8 @@ void Loader::Line(std::string_view line, bool cut) {
 }
 
 void Loader::ApplyTonnage(std::string_view rest) {
-    d_.Tonnage = InRange("W", TonnageLimits, LeadingDigits(rest));
+    // Kept as the file says, so that the validation tells a tonnage outside the weight classes.
+    d_.Tonnage = Limited("W", "tonnage", LeadingDigits(rest));
     ResetInternal(d_);
 }
 
@@ -309,6 +340,34 @@ void Loader::ApplyWalk(std::string_view rest) {
 
 void Loader::Finish() {
     SettleArms();
+    // What the validation lets pass but the player should know: the sheet shows every point
+    // placed, and the editor refuses every edit that needs a spare slot.
+    const int32_t placed = PlacedArmour(d_);
+    const int32_t bought = ArmourPoints(d_);
+    if (placed > bought)
+        Report("Armour", "%d armour points placed, %s tons of armour buy %d", placed,
+               FixedText(d_.ArmourTons, 1).c_str(), bought);
+    const int32_t spare = SpareCriticals(d_);
+    if (spare < 0) {
+        int32_t free = 0;
+        for (const int32_t slots : d_.FreeSlots)
+            free += slots;
+        // "Endo Steel", "Endo Steel and TSM", "Endo Steel, Ferro-Fibrous and TSM".
+        std::vector<const char*> names;
+        for (const auto& [flag, name] :
+             {std::pair{FlagEndo, "Endo Steel"}, std::pair{FlagFerro, "Ferro-Fibrous"},
+              std::pair{FlagTSM, "TSM"}}) {
+            if (d_.Has(flag)) names.push_back(name);
+        }
+        std::string options;
+        for (size_t i = 0; i < names.size(); ++i)
+            options += (i == 0                  ? ""
+                        : i + 1 == names.size() ? " and "
+                                                : ", ") +
+                       std::string(names[i]);
+        Report("Slots", "%d free critical slots, %d needed for %s", free, free - spare,
+               options.c_str());
+    }
     if (reportsLeftOut_ > 0)
         reports_.push_back({"More", std::to_string(reportsLeftOut_) + " further reports left out"});
 }
@@ -505,8 +564,7 @@ void Loader::ApplyArmour(std::string_view rest) {
     ForEachToken(AfterFirstSpace(rest), [this](std::string_view text, size_t) {
         const CodeToken token = ReadCodeToken(text);
         if (token.Position >= 0)
-            d_.Armour[token.Position] =
-                NotBelowZero("A", "", token.Position, "armour", token.Number);
+            d_.Armour[token.Position] = Count("A", "", token.Position, "armour", token.Amount);
     });
 }
 
@@ -556,14 +614,14 @@ void Loader::ApplyItem(std::string_view rest) {
             ++at;
         const CodeToken token = ReadCodeToken(tokens.substr(at, Find(tokens, ' ', at) - at));
         if (token.Position < 0 || token.Position >= LocationCount) return;
-        extra = NotBelowZero("E", name, token.Position, "shots", token.Number);
+        extra = Count("E", name, token.Position, "shots", token.Amount);
         placed = Place("E record", token.Position, 1, code, name);
     } else {
         int32_t artemis = ArtemisCode(d_, d_.Table[row].Name);
         ForEachToken(tokens, [&](std::string_view text, size_t) {
             const CodeToken token = ReadCodeToken(text);
-            if (token.Position >= 0 && token.Position < LocationCount && token.Number > 0)
-                placed += PlaceLauncher(name, token.Position, token.Number, code, artemis);
+            if (token.Position >= 0 && token.Position < LocationCount && token.Amount.Value > 0)
+                placed += PlaceLauncher(name, token.Position, token.Amount.Value, code, artemis);
         });
     }
     // Every entry in use holds at least one slot; a record that placed none adds no entry.

@@ -20,9 +20,10 @@ using namespace kestrel;
     std::abort();
 }
 
-// The reader hands the editor only values its controls can show.
+// The reader hands the editor only values its controls can show, but for the tonnage.
 void CheckRanges(const MechDesign& d) {
-    if (d.Tonnage < 20.0 || d.Tonnage > 100.0) Fail("tonnage outside 20..100");
+    // The tonnage stays as written, up to the reader's number limit: the validation tells.
+    if (d.Tonnage < 0.0 || d.Tonnage > 1000000.0) Fail("tonnage outside 0..1000000");
     if (d.WalkMP < 1 || d.WalkMP > 30) Fail("walking MP outside 1..30");
     if (d.HeatSinks < 10 || d.HeatSinks > 50) Fail("heat sinks outside 10..50");
     if (!(d.ArmourTons >= 0.0 && d.ArmourTons <= 50.0)) Fail("armour tons outside 0..50");

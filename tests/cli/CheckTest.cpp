@@ -96,7 +96,7 @@ TEST(CheckCommand, FlagsItemsAndPods) {
     const QJsonObject heavy = Parse(CheckFile(Fixture("Heavy.mch").toStdString()).Json.c_str());
     EXPECT_EQ(heavy["result"].toInt(), 0);
     EXPECT_EQ(heavy["flags"].toArray(),
-              QJsonArray({"DSHS", "TSM", "FEFI", "XL", "ARTS", "ARTL", "CASELT", "CASERT"}));
+              QJsonArray({"DSHS", "FEFI", "XL", "ARTS", "ARTL", "CASELT", "CASERT"}));
     const QJsonObject launcher = heavy["items"].toArray()[2].toObject();
     EXPECT_EQ(launcher["name"].toString(), "LRM 10");
     EXPECT_TRUE(launcher["pod"].toBool());

@@ -299,20 +299,6 @@ INSTANTIATE_TEST_SUITE_P(
     Ranges, BoundTest,
     testing::Values(
         Brought(
-            "NoTonnage", ScoutWith("W:", "W:0:0.0"), Validation::Valid,
-            [](const MechDesign& d) {
-                EXPECT_EQ(d.Tonnage, 20.0);
-                EXPECT_EQ(d.Internal[LocCT], 6);
-            },
-            "W record: tonnage 0 outside 20 to 100, read as 20"),
-        Brought(
-            "TonnageAboveTheControls", ScoutWith("W:", "W:105:0.0"), Validation::BadEngineRating,
-            [](const MechDesign& d) {
-                EXPECT_EQ(d.Tonnage, 100.0);
-                EXPECT_EQ(d.Internal[LocCT], 31);
-            },
-            "W record: tonnage 105 outside 20 to 100, read as 100"),
-        Brought(
             "NegativeWalk", ScoutWith("M:", "M:-3"), Validation::HeatSinkMismatch,
             [](const MechDesign& d) {
                 EXPECT_EQ(d.WalkMP, 1);
@@ -349,8 +335,38 @@ INSTANTIATE_TEST_SUITE_P(
         Brought(
             "NegativeShots", ScoutWith("E:04:", "E:04: @(SRM 4) LT-25"), Validation::Valid,
             [](const MechDesign& d) { EXPECT_EQ(d.Items[4].Extra, 0); },
-            "E record (SRM 4), LT: shots -25 below 0, read as 0")),
+            "E record (SRM 4), LT: shots -25 below 0, read as 0"),
+        Brought(
+            "ShotsPastTheNumberLimit", ScoutWith("E:04:", "E:04: @(SRM 4) LT100000000000000000000"),
+            Validation::Valid, [](const MechDesign& d) { EXPECT_EQ(d.Items[4].Extra, 1000000); },
+            "E record (SRM 4), LT: shots 100000000000000000000 above 1000000, read as 1000000"),
+        Brought(
+            "ShotsOfTwoToThe31", ScoutWith("E:04:", "E:04: @(SRM 4) LT2147483648"),
+            Validation::Valid, [](const MechDesign& d) { EXPECT_EQ(d.Items[4].Extra, 1000000); },
+            "E record (SRM 4), LT: shots 2147483648 above 1000000, read as 1000000"),
+        Brought(
+            "HeatSinksPastTheNumberLimit", ScoutWith("H:", "H:99999999999: LT RT RT RT RT RT"),
+            Validation::TooHeavy, [](const MechDesign& d) { EXPECT_EQ(d.HeatSinks, 50); },
+            "H record: heat sinks 99999999999 outside 10 to 50, read as 50")),
     [](const testing::TestParamInfo<BoundCase>& info) { return std::string(info.param.What); });
+
+// Armour points past the number limit are cut to it, which over-armours the location and
+// places more points than the tons buy: three reports, each naming its number as written.
+TEST(ReadDesign, ArmourPointsPastTheNumberLimitAreReported) {
+    for (const std::string points : {"100000000000000000000", "2147483648"}) {
+        SCOPED_TRACE(points);
+        MechDesign d{};
+        std::vector<LoadReport> reports;
+        const std::string text =
+            ScoutWith("A:", "A:2.5: HD8 LA4 LT4 CT6 RT4 RA4 LL4 RL3 LR" + points + " CR1 RR1");
+        EXPECT_EQ(ReadDesign(d, Crlf(text), reports), Validation::OverArmoured);
+        EXPECT_EQ(d.Armour[ArmLR], 1000000);
+        EXPECT_EQ(test::ReportsText(reports),
+                  "Range: A record, LR: armour " + points +
+                      " above 1000000, read as 1000000\n"
+                      "Armour: 1000039 armour points placed, 2.5 tons of armour buy 40\n");
+    }
+}
 
 TEST(ReadDesign, HugeNumbersStayInTheirRanges) {
     const std::string text = ScoutWith("W:", "W:99999999999999999999") +
@@ -358,14 +374,48 @@ TEST(ReadDesign, HugeNumbersStayInTheirRanges) {
                              "A:1e308: HD99999999999999999\n";
     MechDesign d{};
     std::vector<LoadReport> reports;
-    EXPECT_EQ(ReadDesign(d, Crlf(text), reports), Validation::OverArmoured);
+    EXPECT_EQ(ReadDesign(d, Crlf(text), reports), Validation::WeightClassTooHigh);
     test::ExpectConsistent(d);
-    EXPECT_EQ(d.Tonnage, 100.0);
+    EXPECT_EQ(d.Tonnage, 1000000.0);
     EXPECT_EQ(d.WalkMP, 1);
     EXPECT_EQ(d.HeatSinks, 50);
     EXPECT_EQ(d.ArmourTons, 1.0);
     EXPECT_EQ(d.Armour[ArmHD], 1000000);
-    EXPECT_EQ(reports.size(), 3u) << test::ReportsText(reports);
+    EXPECT_EQ(test::ReportsText(reports),
+              "Range: W record: tonnage 99999999999999999999 above 1000000, read as 1000000\n"
+              "Range: M record: walking MP -99999999999999 outside 1 to 30, read as 1\n"
+              "Range: H record: heat sinks 99999999999999999999 outside 10 to 50, read as 50\n"
+              "Range: A record, HD: armour 99999999999999999 above 1000000, read as 1000000\n"
+              "Armour: 1000032 armour points placed, 1.0 tons of armour buy 16\n");
+}
+
+// The tonnage stays as the file says, so that the validation tells a design outside the weight
+// classes; the structure comes from the nearest row of its table.
+struct TonnageCase {
+    const char* Line;
+    Validation Result;
+    double Tonnage;
+    int32_t CentreInternal;
+};
+
+TEST(ReadDesign, TonnageOutsideTheWeightClassesReachesTheValidation) {
+    const TonnageCase cases[] = {
+        {"W:105:0.0", Validation::WeightClassTooHigh, 105.0, 31},
+        {"W:15:15.0", Validation::WeightClassTooLow, 15.0, 5},
+        {"W:0:0.0", Validation::WeightClassTooLow, 0.0, 0},
+        {"W:1000000", Validation::WeightClassTooHigh, 1000000.0, 31},
+        {"W:20:20.0", Validation::Valid, 20.0, 6},
+    };
+    for (const TonnageCase& c : cases) {
+        SCOPED_TRACE(c.Line);
+        MechDesign d{};
+        std::vector<LoadReport> reports;
+        EXPECT_EQ(ReadDesign(d, Crlf(ScoutWith("W:", c.Line)), reports), c.Result);
+        EXPECT_EQ(d.Tonnage, c.Tonnage);
+        EXPECT_EQ(d.Internal[LocCT], c.CentreInternal);
+        test::ExpectConsistent(d);
+        EXPECT_TRUE(reports.empty()) << test::ReportsText(reports);
+    }
 }
 
 TEST(ReadDesign, RandomBytesLoadConsistently) {

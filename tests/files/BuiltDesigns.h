@@ -17,7 +17,7 @@ inline MechDesign BuildIS() {
     MechDesign d{};
     NewDesign(d, TechIS, ForLoading::No);
     SetName(d, "Iron Duke IIC");
-    d.Flags |= FlagDSHS | FlagTSM | FlagFerro;
+    d.Flags |= FlagDSHS | FlagFerro;
     d.HeatSinks = 12;
     test::SetChassis(d, 70, 4);
     test::SwitchXL(d);
@@ -62,7 +62,7 @@ inline MechDesign BuildClanQuad() {
     EXPECT_EQ(Mount(d, "LRM 15", LocRT, ModeAmmo), ResultOk);
     EXPECT_EQ(Mount(d, "MASC", LocRL), ResultOk);
     EXPECT_EQ(Mount(d, "Streak 4", LocLA), ResultOk);
-    test::SetArmour(d, 8.0, {9, 20, 18, 24, 18, 20, 20, 20, 6, 8, 6});
+    test::SetArmour(d, 11.0, {9, 20, 18, 24, 18, 20, 20, 20, 6, 8, 6});
     return d;
 }
 

@@ -139,7 +139,7 @@ std::string LineOf(const std::string& bytes, const std::string& prefix) {
 
 TEST(Additions, WrittenAsTokensAnOlderReaderSkips) {
     const std::string is = WriteDesign(BuildIS());
-    EXPECT_EQ(LineOf(is, "F:"), "F: DSHS TSM FEFI XL ARTS ARTL");
+    EXPECT_EQ(LineOf(is, "F:"), "F: DSHS FEFI XL ARTS ARTL");
     EXPECT_EQ(LineOf(is, "C:"), "C: LT *RT");
     EXPECT_LT(is.find("\r\nH:"), is.find("\r\nC:"));
     EXPECT_LT(is.find("\r\nC:"), is.find("\r\nA:"));
