@@ -43,32 +43,52 @@ constexpr bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// A number of the file: its value, no farther from zero than NumberLimit, and the sign and
-// digits as written, for the reports.
+// A number of the file: its value, no farther from zero than NumberLimit, and whether the
+// digits asked for more.
 struct Number {
     int32_t Value = 0;
-    std::string_view Written;
-    // Whether the digits ask for more than NumberLimit.
     bool Cut = false;
 };
 
+bool IsBlank(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
 // An integer the way atoi reads one: blanks, a sign, digits.
 Number LeadingInteger(std::string_view text) {
-    size_t at = 0;
-    while (at < text.size() && (text[at] == ' ' || (text[at] >= '\t' && text[at] <= '\r')))
-        ++at;
-    const size_t start = at;
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    // Most numbers of a file start at once with their digits.
     bool negative = false;
-    if (at < text.size() && (text[at] == '-' || text[at] == '+')) negative = text[at++] == '-';
+    if (at < end && !IsDigit(*at)) {
+        while (at < end && IsBlank(*at))
+            ++at;
+        negative = at < end && *at == '-';
+        if (at < end && (*at == '-' || *at == '+')) ++at;
+    }
     Number number;
-    for (; at < text.size() && IsDigit(text[at]); ++at) {
-        const int32_t value = number.Value * 10 + (text[at] - '0');
-        number.Cut = number.Cut || value > NumberLimit;
-        number.Value = std::min(value, NumberLimit);
+    for (; at < end && IsDigit(*at); ++at) {
+        number.Value = number.Value * 10 + (*at - '0');
+        if (number.Value > NumberLimit) {
+            number.Value = NumberLimit;
+            number.Cut = true;
+        }
     }
     if (negative) number.Value = -number.Value;
-    number.Written = text.substr(start, at - start);
     return number;
+}
+
+// The blanks-less sign and digits that LeadingInteger reads from text, as written: what the
+// reports show.
+std::string_view WrittenInteger(std::string_view text) {
+    size_t start = 0;
+    while (start < text.size() && IsBlank(text[start]))
+        ++start;
+    size_t end = start;
+    if (end < text.size() && (text[end] == '-' || text[end] == '+')) ++end;
+    while (end < text.size() && IsDigit(text[end]))
+        ++end;
+    return text.substr(start, end - start);
 }
 
 // The digits at the start of text, nothing before them.
@@ -122,11 +142,12 @@ std::string_view AfterFirstSpace(std::string_view text) {
 // armour position (-1 when the first two characters name none) and the number as atoi reads it.
 struct CodeToken {
     int32_t Position = -1;
-    Number Amount;
+    // The text after the code, which starts with the number.
+    std::string_view Rest;
 };
 CodeToken ReadCodeToken(std::string_view token) {
     if (token.size() < 2) return {};
-    return {LocationIndex(token[0], token[1]), LeadingInteger(token.substr(2))};
+    return {LocationIndex(token[0], token[1]), token.substr(2)};
 }
 
 // The body location (0..7) a J, H or C token names after its optional pod mark '*' (-1 when it
@@ -176,14 +197,17 @@ class Loader {
   private:
     [[gnu::format(printf, 3, 4)]] void Report(const char* caption, const char* format, ...);
     // value brought into range, with a report when it was outside.
-    int32_t InRange(const char* record, const Range& range, const Number& number);
+    // The number at the start of text brought into range, with a report when it was outside.
+    int32_t InRange(const char* record, const Range& range, std::string_view text);
     // A number that no range bounds but NumberLimit (tonnage), with a report when it was cut.
-    int32_t Limited(const char* record, const char* what, const Number& number);
+    int32_t Limited(const char* record, const char* what, std::string_view text);
     // A count that cannot be below zero (armour points, shots), with a report when it was, or
     // when it was cut to NumberLimit; the report names the record, its name in brackets if any,
     // and the location.
     int32_t Count(const char* record, std::string_view name, int32_t loc, const char* what,
-                  const Number& number);
+                  std::string_view text);
+    int32_t CountOutside(const char* record, std::string_view name, int32_t loc, const char* what,
+                         std::string_view text);
     // Fills up to count slots of code into loc, cut to its free slots; returns those placed.
     // The reports name the record, and the item's name in brackets if any.
     int32_t Place(const char* record, int32_t loc, int32_t count, int32_t code,
@@ -229,26 +253,38 @@ void Loader::Report(const char* caption, const char* format, ...) {
     reports_.push_back({caption, text});
 }
 
-int32_t Loader::InRange(const char* record, const Range& range, const Number& number) {
+int32_t Loader::InRange(const char* record, const Range& range, std::string_view text) {
+    const Number number = LeadingInteger(text);
     const int32_t kept = std::clamp(number.Value, range.Low, range.High);
-    if (kept != number.Value || number.Cut)
+    if (kept != number.Value || number.Cut) {
+        const std::string_view written = WrittenInteger(text);
         Report("Range", "%s record: %s %.*s outside %d to %d, read as %d", record, range.What,
-               static_cast<int>(number.Written.size()), number.Written.data(), range.Low,
-               range.High, kept);
+               static_cast<int>(written.size()), written.data(), range.Low, range.High, kept);
+    }
     return kept;
 }
 
-int32_t Loader::Limited(const char* record, const char* what, const Number& number) {
-    if (number.Cut)
+int32_t Loader::Limited(const char* record, const char* what, std::string_view text) {
+    const Number number = LeadingDigits(text);
+    if (number.Cut) {
+        const std::string_view written = WrittenInteger(text);
         Report("Range", "%s record: %s %.*s above %d, read as %d", record, what,
-               static_cast<int>(number.Written.size()), number.Written.data(), NumberLimit,
-               number.Value);
+               static_cast<int>(written.size()), written.data(), NumberLimit, number.Value);
+    }
     return number.Value;
 }
 
 int32_t Loader::Count(const char* record, std::string_view name, int32_t loc, const char* what,
-                      const Number& number) {
-    if (number.Value >= 0 && !number.Cut) return number.Value;
+                      std::string_view text) {
+    const Number number = LeadingInteger(text);
+    return number.Value >= 0 && !number.Cut ? number.Value
+                                            : CountOutside(record, name, loc, what, text);
+}
+
+int32_t Loader::CountOutside(const char* record, std::string_view name, int32_t loc,
+                             const char* what, std::string_view text) {
+    const Number number = LeadingInteger(text);
+    const std::string_view written = WrittenInteger(text);
     const int32_t kept = std::max(number.Value, 0);
     const char* open = name.empty() ? "" : " (";
     const char* close = name.empty() ? "" : ")";
@@ -256,7 +292,7 @@ int32_t Loader::Count(const char* record, std::string_view name, int32_t loc, co
     std::snprintf(limit, sizeof limit, number.Value < 0 ? "below 0" : "above %d", NumberLimit);
     Report("Range", "%s record%s%.*s%s, %s: %s %.*s %s, read as %d", record, open,
            static_cast<int>(name.size()), name.data(), close, LocationCode(loc), what,
-           static_cast<int>(number.Written.size()), number.Written.data(), limit, kept);
+           static_cast<int>(written.size()), written.data(), limit, kept);
     return kept;
 }
 
@@ -329,12 +365,12 @@ void Loader::Line(std::string_view line, bool cut) {
 
 void Loader::ApplyTonnage(std::string_view rest) {
     // Kept as the file says, so that the validation tells a tonnage outside the weight classes.
-    d_.Tonnage = Limited("W", "tonnage", LeadingDigits(rest));
+    d_.Tonnage = Limited("W", "tonnage", rest);
     ResetInternal(d_);
 }
 
 void Loader::ApplyWalk(std::string_view rest) {
-    d_.WalkMP = InRange("M", WalkLimits, LeadingInteger(rest));
+    d_.WalkMP = InRange("M", WalkLimits, rest);
     d_.RunMP = RunMPFor(d_.WalkMP);
 }
 
@@ -525,7 +561,7 @@ void Loader::ApplyJumpjets(std::string_view rest) {
 void Loader::ApplyHeatSinks(std::string_view rest) {
     SettleArms();
     const int32_t per = SlotsPerHeatSink(d_);
-    d_.HeatSinks = InRange("H", HeatSinkLimits, LeadingInteger(rest));
+    d_.HeatSinks = InRange("H", HeatSinkLimits, rest);
     const std::string_view tokens = AfterFirstSpace(rest);
     ForEachToken(tokens, [this, per, tokens](std::string_view token, size_t at) {
         const auto [loc, pod] = PodMarkedLocation(token);
@@ -564,7 +600,7 @@ void Loader::ApplyArmour(std::string_view rest) {
     ForEachToken(AfterFirstSpace(rest), [this](std::string_view text, size_t) {
         const CodeToken token = ReadCodeToken(text);
         if (token.Position >= 0)
-            d_.Armour[token.Position] = Count("A", "", token.Position, "armour", token.Amount);
+            d_.Armour[token.Position] = Count("A", "", token.Position, "armour", token.Rest);
     });
 }
 
@@ -614,14 +650,15 @@ void Loader::ApplyItem(std::string_view rest) {
             ++at;
         const CodeToken token = ReadCodeToken(tokens.substr(at, Find(tokens, ' ', at) - at));
         if (token.Position < 0 || token.Position >= LocationCount) return;
-        extra = Count("E", name, token.Position, "shots", token.Amount);
+        extra = Count("E", name, token.Position, "shots", token.Rest);
         placed = Place("E record", token.Position, 1, code, name);
     } else {
         int32_t artemis = ArtemisCode(d_, d_.Table[row].Name);
         ForEachToken(tokens, [&](std::string_view text, size_t) {
             const CodeToken token = ReadCodeToken(text);
-            if (token.Position >= 0 && token.Position < LocationCount && token.Amount.Value > 0)
-                placed += PlaceLauncher(name, token.Position, token.Amount.Value, code, artemis);
+            const int32_t slots = LeadingInteger(token.Rest).Value;
+            if (token.Position >= 0 && token.Position < LocationCount && slots > 0)
+                placed += PlaceLauncher(name, token.Position, slots, code, artemis);
         });
     }
     // Every entry in use holds at least one slot; a record that placed none adds no entry.
