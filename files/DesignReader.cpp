@@ -127,7 +127,7 @@ template <class F> void ForEachToken(std::string_view text, F&& f) {
         size_t stop = at + 1;
         while (stop < text.size() && text[stop] != ' ')
             ++stop;
-        f(text.substr(at, stop - at), at);
+        f(std::string_view(text.data() + at, stop - at), at);
         at = stop;
     }
 }
@@ -493,7 +493,9 @@ void Loader::ApplyOptions(std::string_view rest) {
     }();
     ForEachWord(rest, [&options](std::string_view word) {
         for (size_t i = 0; i < words.size(); ++i) {
-            if (word.starts_with(words[i])) options |= OptionTokens[i].Flag;
+            // The first letter settles most words without a call to compare the rest.
+            if (word[0] == words[i][0] && word.starts_with(words[i]))
+                options |= OptionTokens[i].Flag;
         }
     });
     int32_t tech = DesignTechBase(d_);
@@ -630,9 +632,12 @@ void Loader::ApplyItem(std::string_view rest) {
     const std::string_view name = body.substr(open + 1, close - open - 1);
     const int32_t row = FindRowNamed(d_.Table, name);
     if (row < 0) return;
-    // The marks may stand anywhere in the body.
+    // The marks may stand anywhere in the body but in the name, which is a row's name, and no
+    // row's name holds a mark (the reader's tests check).
     uint32_t marks = 0;
-    for (const char c : body)
+    for (const char c : body.substr(0, open))
+        marks |= MarkOf[static_cast<unsigned char>(c)];
+    for (const char c : body.substr(close + 1))
         marks |= MarkOf[static_cast<unsigned char>(c)];
     const bool pod = (marks & MarkPod) != 0;
     const bool ammo = (marks & MarkAmmo) != 0;

@@ -52,18 +52,14 @@ std::array<int32_t, 2> CountHeatSinksAndJumpjets(const MechDesign& d) {
     int32_t heatSinkSlots = 0;
     int32_t jumpjetSlots = 0;
     for (int32_t loc = 0; loc < LocationCount; ++loc) {
+        // Every slot of the row, those past the location's capacity not counted: a loop of
+        // fixed length, which the compiler runs several slots at a time.
         const int32_t capacity = SlotCapacity(d, loc);
-        for (int32_t k = 0; k < capacity; ++k) {
-            switch (d.Slots[loc][k] & ~PodBit) {
-            case SlotHeatSink:
-                ++heatSinkSlots;
-                break;
-            case SlotJumpjet:
-                ++jumpjetSlots;
-                break;
-            default:
-                break;
-            }
+        for (int32_t k = 0; k < MaxSlots; ++k) {
+            const int32_t code = d.Slots[loc][k] & ~PodBit;
+            const int32_t counted = k < capacity ? 1 : 0;
+            heatSinkSlots += counted & (code == SlotHeatSink ? 1 : 0);
+            jumpjetSlots += counted & (code == SlotJumpjet ? 1 : 0);
         }
     }
     return {heatSinkSlots, jumpjetSlots};

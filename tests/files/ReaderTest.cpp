@@ -1,6 +1,7 @@
 // Reading design files record by record, and the validation of what was read.
 #include "TestDesigns.h"
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -28,6 +29,14 @@ int32_t ArmourTotal(const MechDesign& d) {
     for (int32_t points : d.Armour)
         total += points;
     return total;
+}
+
+// The reader looks for an E record's marks around the row's name only: no row holds one.
+TEST(ReadDesign, NoRowNameHoldsAnItemMark) {
+    for (EquipmentTable table : {TableIS, TableClan, Table3025}) {
+        for (int32_t row = 0; row < TableRowCount(table); ++row)
+            EXPECT_EQ(std::strpbrk(table[row].Name, "*@&<"), nullptr) << table[row].Name;
+    }
 }
 
 TEST(ReadDesign, ScoutExampleGivesBackItsDesign) {
