@@ -78,9 +78,10 @@ Number LeadingInteger(std::string_view text) {
     return number;
 }
 
-// The blanks-less sign and digits that LeadingInteger reads from text, as written: what the
-// reports show.
-std::string_view WrittenInteger(std::string_view text) {
+// The number LeadingInteger read from text as a report shows it: the value, or for a number
+// cut to the limit its sign and digits as written.
+std::string Shown(const Number& number, std::string_view text) {
+    if (!number.Cut) return std::to_string(number.Value);
     size_t start = 0;
     while (start < text.size() && IsBlank(text[start]))
         ++start;
@@ -88,7 +89,7 @@ std::string_view WrittenInteger(std::string_view text) {
     if (end < text.size() && (text[end] == '-' || text[end] == '+')) ++end;
     while (end < text.size() && IsDigit(text[end]))
         ++end;
-    return text.substr(start, end - start);
+    return std::string(text.substr(start, end - start));
 }
 
 // The digits at the start of text, nothing before them.
@@ -256,21 +257,17 @@ void Loader::Report(const char* caption, const char* format, ...) {
 int32_t Loader::InRange(const char* record, const Range& range, std::string_view text) {
     const Number number = LeadingInteger(text);
     const int32_t kept = std::clamp(number.Value, range.Low, range.High);
-    if (kept != number.Value || number.Cut) {
-        const std::string_view written = WrittenInteger(text);
-        Report("Range", "%s record: %s %.*s outside %d to %d, read as %d", record, range.What,
-               static_cast<int>(written.size()), written.data(), range.Low, range.High, kept);
-    }
+    if (kept != number.Value || number.Cut)
+        Report("Range", "%s record: %s %s outside %d to %d, read as %d", record, range.What,
+               Shown(number, text).c_str(), range.Low, range.High, kept);
     return kept;
 }
 
 int32_t Loader::Limited(const char* record, const char* what, std::string_view text) {
     const Number number = LeadingDigits(text);
-    if (number.Cut) {
-        const std::string_view written = WrittenInteger(text);
-        Report("Range", "%s record: %s %.*s above %d, read as %d", record, what,
-               static_cast<int>(written.size()), written.data(), NumberLimit, number.Value);
-    }
+    if (number.Cut)
+        Report("Range", "%s record: %s %s above %d, read as %d", record, what,
+               Shown(number, text).c_str(), NumberLimit, number.Value);
     return number.Value;
 }
 
@@ -284,15 +281,14 @@ int32_t Loader::Count(const char* record, std::string_view name, int32_t loc, co
 int32_t Loader::CountOutside(const char* record, std::string_view name, int32_t loc,
                              const char* what, std::string_view text) {
     const Number number = LeadingInteger(text);
-    const std::string_view written = WrittenInteger(text);
     const int32_t kept = std::max(number.Value, 0);
     const char* open = name.empty() ? "" : " (";
     const char* close = name.empty() ? "" : ")";
     char limit[32];
     std::snprintf(limit, sizeof limit, number.Value < 0 ? "below 0" : "above %d", NumberLimit);
-    Report("Range", "%s record%s%.*s%s, %s: %s %.*s %s, read as %d", record, open,
+    Report("Range", "%s record%s%.*s%s, %s: %s %s %s, read as %d", record, open,
            static_cast<int>(name.size()), name.data(), close, LocationCode(loc), what,
-           static_cast<int>(written.size()), written.data(), limit, kept);
+           Shown(number, text).c_str(), limit, kept);
     return kept;
 }
 
