@@ -170,9 +170,12 @@ TEST(PrintJob, HighResolutionPrinterGetsThePngsPage) {
         ASSERT_TRUE(PrintAt1200(page, pdf));
         ASSERT_EQ(WriteSheetFile(png, page, PageSetup{}), QString());
 
-        // The banner reaches the printer as the bitmap of the 300-dpi page, one image that
-        // every sheet of the page draws.
+        // The banner reaches the printer as the bitmap of the 300-dpi page, one 1-bit image
+        // that every sheet of the page draws.
         EXPECT_EQ(ImageWidths(pdf), std::vector<int>{c.BannerWidth});
+        QFile file(pdf);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll().count("/BitsPerComponent 1"), 1);
 
         const QImage job = Rasterise(pdf, dir.filePath(QStringLiteral("job")));
         const QImage sheet = QImage(png).convertToFormat(QImage::Format_Grayscale8);
