@@ -2,7 +2,7 @@
 # Starts kestrel under a virtual X server with a small window manager, reports the window's
 # title, outer size and position, and saves a screenshot of the screen.
 #   scripts/screenshot.sh [--build DIR] [OUT.png]
-# The default build folder is build/, the default picture /tmp/kestrel-screenshot.png; the
+# The default build folder is build/, the default picture kestrel-screenshot.png in the working folder; the
 # editor runs in a fresh temporary folder, so its design folders land there.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
@@ -13,7 +13,7 @@ if [ "${1:-}" = "--build" ]; then
     build=$(realpath -m "$2")
     shift 2
 fi
-out=$(realpath -m "${1:-/tmp/kestrel-screenshot.png}")
+out=$(realpath -m "${1:-kestrel-screenshot.png}")
 
 "$repo/scripts/install-deps.sh"
 kestrel_build "$build" kestrel
