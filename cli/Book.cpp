@@ -119,6 +119,8 @@ class BookOutput : public QIODevice {
             rules.Keep = keep;
             save_.emplace(output, rules);
             problem_ = save_->Problem().toLocal8Bit().toStdString();
+        } else {
+            problem_ = RefuseKeptOutput(STDOUT_FILENO, keep).toLocal8Bit().toStdString();
         }
         open(QIODevice::WriteOnly);
     }

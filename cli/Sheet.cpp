@@ -6,6 +6,8 @@
 #include "qtshared/SaveFile.h"
 #include "sheets/qt/SheetFile.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -59,6 +61,8 @@ SheetFormat PageFormat(SheetKind kind) {
 // The page's bytes to standard output or OUT: an empty text, or why they are not there.
 std::string WriteOut(const SheetRequest& request, const QByteArray& bytes) {
     if (request.Output == "-") {
+        const QString refusal = RefuseKeptOutput(STDOUT_FILENO, request.Files);
+        if (!refusal.isEmpty()) return refusal.toLocal8Bit().toStdString();
         std::fwrite(bytes.data(), 1, static_cast<size_t>(bytes.size()), stdout);
         if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) return std::strerror(errno);
         return {};

@@ -87,6 +87,17 @@ struct Target {
     mode_t Mode = 0;
 };
 
+// Why the file of entry must not be written: it is one of keep (links resolved); else empty.
+QString KeptFile(const struct stat& entry, const std::vector<std::string>& keep) {
+    for (const std::string& input : keep) {
+        struct stat kept {};
+        if (::stat(input.c_str(), &kept) == 0 && kept.st_dev == entry.st_dev &&
+            kept.st_ino == entry.st_ino)
+            return QStringLiteral("it is the input file %1").arg(QFile::decodeName(input.c_str()));
+    }
+    return {};
+}
+
 QString FindTarget(const std::string& path, const SaveRules& rules, Target& target) {
     target.Path = path;
     struct stat entry {};
@@ -103,12 +114,7 @@ QString FindTarget(const std::string& path, const SaveRules& rules, Target& targ
     } else if (!S_ISREG(entry.st_mode)) {
         return QStringLiteral("it is not a regular file");
     }
-    for (const std::string& input : rules.Keep) {
-        struct stat kept {};
-        if (::stat(input.c_str(), &kept) == 0 && kept.st_dev == entry.st_dev &&
-            kept.st_ino == entry.st_ino)
-            return QStringLiteral("it is the input file %1").arg(QFile::decodeName(input.c_str()));
-    }
+    if (QString input = KeptFile(entry, rules.Keep); !input.isEmpty()) return input;
     target.Exists = true;
     target.Mode = entry.st_mode & 07777;
     return {};
@@ -209,6 +215,12 @@ QString SaveBytes(const std::string& path, QByteArrayView bytes, const SaveRules
     if (!stream.Problem().isEmpty()) return stream.Problem();
     stream.Write(bytes);
     return stream.Commit();
+}
+
+QString RefuseKeptOutput(int fd, const std::vector<std::string>& keep) {
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) return {};
+    return KeptFile(opened, keep);
 }
 
 QString SaveBytes(const QString& path, QByteArrayView bytes) {

@@ -59,4 +59,8 @@ class SaveStream {
 // The same for a name as Qt gives it, with the default rules.
 [[nodiscard]] QString SaveBytes(const QString& path, QByteArrayView bytes);
 
+// For output to an open descriptor (standard output): why it must not be written, as it is a
+// regular file that is one of keep (">> input"), compared as SaveRules::Keep; else empty.
+[[nodiscard]] QString RefuseKeptOutput(int fd, const std::vector<std::string>& keep);
+
 } // namespace kestrel

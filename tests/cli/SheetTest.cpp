@@ -228,6 +228,42 @@ TEST(SheetCommand, StandardOutput) {
     EXPECT_EQ(image.size(), QSize(425, 550)); // Letter at 50 dpi
 }
 
+// Standard output opened on an input (">> design.mch", directly or through a link) is refused
+// as an OUT of that name is: the design keeps its bytes.
+TEST(SheetCommand, StandardOutputIsNeverAnInput) {
+    QTemporaryDir dir;
+    const QString design = dir.filePath("design.mch");
+    ASSERT_TRUE(QFile::copy(Fixture("Scout.mch"), design));
+    ASSERT_TRUE(QFile::link(design, dir.filePath("link.mch")));
+    const QByteArray designBytes = ReadFile(design);
+    const QString lance[] = {Fixture("Heavy.mch"), design, Fixture("Scout.mch"),
+                             Fixture("Heavy.mch")};
+    for (const QStringList& args :
+         {QStringList{"sheet", "--format", "pdf", design, "-o", "-"},
+          QStringList{"sheet", "--format", "svg", "-o", "-", lance[0], lance[1], lance[2],
+                      lance[3]},
+          QStringList{"book", dir.path(), "-o", "-"}, QStringList{"book", design, "-o", "-"}}) {
+        for (const char* out : {"design.mch", "link.mch"}) {
+            SCOPED_TRACE(args.join(' ').toStdString() + " >>" + out);
+            QProcess process;
+            process.setStandardOutputFile(dir.filePath(out), QIODevice::Append);
+            process.start(KESTREL_CLI, args);
+            ASSERT_TRUE(process.waitForFinished(60000));
+            const QByteArray err = process.readAllStandardError();
+            EXPECT_EQ(process.exitCode(), 3) << err.toStdString();
+            EXPECT_TRUE(err.contains("it is the input file")) << err.toStdString();
+            EXPECT_EQ(ReadFile(design), designBytes);
+        }
+    }
+    // Standard output on a file of another name is written as before.
+    QProcess process;
+    process.setStandardOutputFile(dir.filePath("out.pdf"), QIODevice::Append);
+    process.start(KESTREL_CLI, {"sheet", "--format", "pdf", design, "-o", "-"});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 0);
+    EXPECT_TRUE(ReadFile(dir.filePath("out.pdf")).startsWith("%PDF-"));
+}
+
 // File names are the system's bytes: an input and an output whose names are no UTF-8.
 TEST(SheetCommand, FileNamesAsTheSystemGivesThem) {
     QTemporaryDir dir;
