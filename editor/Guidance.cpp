@@ -23,6 +23,13 @@ constexpr const char* PositionNames[ArmourCount] = {
     "Head",     "Left arm",  "Left torso",      "Centre torso",      "Right torso",     "Right arm",
     "Left leg", "Right leg", "Left torso rear", "Centre torso rear", "Right torso rear"};
 
+// A position's name as the design has it: on a quad the arms are the front legs.
+QString PositionName(const MechDesign& d, int armourIndex) {
+    if (d.Has(FlagQuad) && armourIndex == ArmLA) return QStringLiteral("Front left leg");
+    if (d.Has(FlagQuad) && armourIndex == ArmRA) return QStringLiteral("Front right leg");
+    return QString::fromLatin1(PositionNames[armourIndex]);
+}
+
 // Answers a bar's hover from the design as it is at that moment, so the text never lags behind.
 class ArmourTips : public QObject {
   public:
@@ -53,7 +60,7 @@ void ChainTabs(const std::vector<QWidget*>& widgets) {
 QString ArmourBarTip(const TFormMech& form, int armourIndex) {
     const MechDesign& d = form.Design;
     const QScrollBar* bar = form.ScrollBars[armourIndex];
-    const QString name = QString::fromLatin1(PositionNames[armourIndex]);
+    const QString name = PositionName(d, armourIndex);
     const int partner = TFormMech::FrontRearPartner(armourIndex);
     if (partner < 0)
         return QStringLiteral("%1 armour: %2 of %3 points")
@@ -68,6 +75,17 @@ QString ArmourBarTip(const TFormMech& form, int armourIndex) {
         .arg(bar->maximum());
 }
 
+void ShowLocationNames(TFormMech& form) {
+    const bool quad = form.Design.Has(FlagQuad);
+    for (LocationList* box : form.Boxes)
+        box->SetQuad(quad);
+    for (int i = 0; i < ArmourCount; ++i) {
+        const QString name = PositionName(form.Design, i) + QStringLiteral(" armour");
+        if (form.ScrollBars[i]->accessibleName() != name)
+            form.ScrollBars[i]->setAccessibleName(name);
+    }
+}
+
 void AddGuidance(TFormMech& form) {
     InstallHelp(&form);
 
@@ -77,9 +95,6 @@ void AddGuidance(TFormMech& form) {
         bar->installEventFilter(tips);
         // Tab reaches the bars too; the arrow and page keys then move them.
         bar->setFocusPolicy(Qt::StrongFocus);
-        if (bar->accessibleName().isEmpty())
-            bar->setAccessibleName(QString::fromLatin1(PositionNames[i]) +
-                                   QStringLiteral(" armour"));
     }
 
     std::vector<QWidget*> order = {

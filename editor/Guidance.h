@@ -14,6 +14,9 @@ class TFormMech;
 // Call once the controls are built.
 void AddGuidance(TFormMech& form);
 
+// Names the location lists and the armour bars as the design has them (a quad's front legs).
+void ShowLocationNames(TFormMech& form);
+
 // The hover text of an armour bar: the position, its points and its maximum.
 QString ArmourBarTip(const TFormMech& form, int armourIndex);
 

@@ -21,7 +21,7 @@ constexpr const char* HelpHtml = R"(
 <tr><td><b>Shift</b>-drag a weapon</td>
     <td>places one ton of its ammunition</td></tr>
 <tr><td><b>Ctrl</b>-drag a weapon</td>
-    <td>places half a lot of its ammunition (half a ton of MG ammunition)</td></tr>
+    <td>places its ammunition too; of the MG, half a ton</td></tr>
 <tr><td><b>Drag</b> a line between lists</td>
     <td>moves what the line holds to the other location</td></tr>
 <tr><td><b>Double click</b> a line</td>
@@ -37,7 +37,8 @@ constexpr const char* HelpHtml = R"(
 <table cellspacing="2" cellpadding="2">
 <tr><td><b>Armour</b> arrows</td><td>buy armour by the half ton</td></tr>
 <tr><td><b>Max</b></td>
-    <td>buys all the armour the free weight allows and places it on the front positions</td></tr>
+    <td>buys as much armour as the positions can hold and the free weight allows, and places
+    it on the front positions</td></tr>
 <tr><td><b>Balance</b></td>
     <td>levels the left and right arms, legs and side torsos against each other</td></tr>
 <tr><td>The <b>bars</b> under the lists</td>

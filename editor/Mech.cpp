@@ -624,6 +624,7 @@ void TFormMech::RefreshAll() {
     const std::pair<QCheckBox*, int32_t> arms[] = {{CheckLAct, LocLA}, {CheckRAct, LocRA}};
     for (const auto& [box, arm] : arms)
         box->setCheckState(ActuatorState(ArmActuators(Design, arm)));
+    ShowLocationNames(*this);
 }
 
 } // namespace kestrel

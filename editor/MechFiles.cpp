@@ -178,7 +178,9 @@ void TFormMech::LoadDesignFile(const QString& path) {
             std::snprintf(TextBuffer, sizeof TextBuffer, "Invalid Mech: %s",
                           ValidationMessage(result));
             Dialogs::Tell(this, error, QString::fromLatin1(TextBuffer));
+            // The blank design that takes its place comes from no file, as a new one does.
             NewDesign(Design, Tech3025, ForLoading::No);
+            Document.SetFileName({}, false);
         } else {
             // A file the reader had to mend differs from the design it gave.
             Document.SetFileName(path, reports.empty());

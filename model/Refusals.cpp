@@ -13,7 +13,10 @@ constexpr const char* LocationNames[LocationCount] = {
     "the head",        "the left arm",  "the left torso", "the centre torso",
     "the right torso", "the right arm", "the left leg",   "the right leg"};
 
-const char* LocationName(int32_t location) {
+// On a quad the arms are the front legs.
+const char* LocationName(const MechDesign& d, int32_t location) {
+    if (d.Has(FlagQuad) && location == LocLA) return "the front left leg";
+    if (d.Has(FlagQuad) && location == LocRA) return "the front right leg";
     return ValidLocation(location) ? LocationNames[location] : "that location";
 }
 
@@ -53,7 +56,7 @@ std::string DropReason(const MechDesign& d, DropVerdict verdict, int32_t target)
     case DropVerdict::NoSpareSlots:
         return "no room left in the design";
     case DropVerdict::NoRoom:
-        return std::string("no room in ") + LocationName(target);
+        return std::string("no room in ") + LocationName(d, target);
     case DropVerdict::SpreadApart:
         return "its two parts must stay in neighbouring locations";
     case DropVerdict::ApPodPlace:
@@ -65,7 +68,7 @@ std::string DropReason(const MechDesign& d, DropVerdict verdict, int32_t target)
     case DropVerdict::CasePlace:
         return "CASE goes only in a torso";
     case DropVerdict::SecondCase:
-        return std::string(LocationName(target)) + " has CASE already";
+        return std::string(LocationName(d, target)) + " has CASE already";
     case DropVerdict::NoTarget:
         return "no location";
     case DropVerdict::Accepted:
@@ -92,7 +95,7 @@ bool PodMarkable(int32_t plain) {
 
 std::string RearReason(const MechDesign& d, int32_t location) {
     if (!d.Has(FlagQuad) && IsArm(location))
-        return std::string("no rear mount in ") + LocationName(location);
+        return std::string("no rear mount in ") + LocationName(d, location);
     return "only weapons face rear";
 }
 

@@ -4,6 +4,7 @@
 
 #include "editor/widgets/Tag.h"
 
+#include <QAccessible>
 #include <QCursor>
 #include <QDragMoveEvent>
 #include <QHelpEvent>
@@ -27,6 +28,9 @@ void MarkDrop(QDragMoveEvent* event, bool accept) {
 // The locations by their codes (Location, 0 to 7).
 constexpr const char* LocationTitles[] = {"Head",        "Left Arm",  "Left Torso", "Center Torso",
                                           "Right Torso", "Right Arm", "Left Leg",   "Right Leg"};
+constexpr const char* QuadTitles[] = {"Head",         "Front Left Leg", "Left Torso",
+                                      "Center Torso", "Right Torso",    "Front Right Leg",
+                                      "Left Leg",     "Right Leg"};
 
 } // namespace
 
@@ -35,12 +39,19 @@ LocationList::LocationList(QWidget* parent) : LineList(parent, 12) {
     setAcceptDrops(true);
 }
 
+void LocationList::SetQuad(bool quad) {
+    if (quad == quad_) return;
+    quad_ = quad;
+    QAccessibleEvent renamed(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&renamed);
+}
+
 QString LocationList::Caption() const {
     const QString name = accessibleName();
     const int location = Tag(this);
     if (!name.isEmpty() || location < 0 || location >= static_cast<int>(std::size(LocationTitles)))
         return name;
-    return QString::fromLatin1(LocationTitles[location]);
+    return QString::fromLatin1((quad_ ? QuadTitles : LocationTitles)[location]);
 }
 
 bool LocationList::event(QEvent* event) {

@@ -19,6 +19,8 @@ class LocationList : public LineList {
     // Whether a move of the mouse would start a drag now.
     bool DragArmed() const { return dragArmed_; }
 
+    // On a quad the arms' lists are the front legs' and named so.
+    void SetQuad(bool quad);
     QString Caption() const override;
     int SummaryLine() const override { return Count() - 1; }
 
@@ -44,6 +46,7 @@ class LocationList : public LineList {
   private:
     void LeaveDrag();
 
+    bool quad_ = false;
     bool dragArmed_ = false;
     bool dragInside_ = false; // the pointer of a drag is over the lines, not the frame
 };

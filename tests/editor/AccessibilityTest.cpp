@@ -3,6 +3,7 @@
 // of the location lists and of the catalogue's entries.
 #include "EditorFixture.h"
 
+#include "editor/Guidance.h"
 #include "editor/ToolTips.h"
 #include "model/Slots.h"
 
@@ -106,6 +107,37 @@ TEST_F(AccessibilityTest, ALocationListsTipNamesItAndTheWholeLine) {
     const int summary = arm->Count() - 1;
     EXPECT_EQ(Hover(arm, arm->LineRect(summary).center()),
               "Right Arm\n" + arm->Line(summary).toStdString());
+}
+
+// On a quad the arms are the front legs, and their lists and bars say so, as the record sheet
+// does; back on two legs they are arms again.
+TEST_F(AccessibilityTest, AQuadsFrontLegsAreNamedAsLegs) {
+    struct Case {
+        int Location;
+        const char* Biped;
+        const char* Quad;
+        const char* BarQuad;
+    };
+    const Case cases[] = {{LocLA, "Left Arm", "Front Left Leg", "Front left leg armour"},
+                          {LocRA, "Right Arm", "Front Right Leg", "Front right leg armour"},
+                          {LocLL, "Left Leg", "Left Leg", "Left leg armour"}};
+    for (bool quad : {true, false}) {
+        form->CheckQuad->click();
+        ASSERT_EQ(form->Design.Has(FlagQuad), quad);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.Quad);
+            const QString name = QString::fromLatin1(quad ? c.Quad : c.Biped);
+            EXPECT_NE(Child(name, QAccessible::List), nullptr);
+            LocationList* box = form->Boxes[c.Location];
+            EXPECT_EQ(Hover(box, box->LineRect(0).center()),
+                      name.toStdString() + "\n" + box->Line(0).trimmed().toStdString());
+            QScrollBar* bar = form->ScrollBars[c.Location];
+            const std::string barName = quad ? c.BarQuad : QString(name + " armour").toStdString();
+            EXPECT_EQ(bar->accessibleName().toLower().toStdString(),
+                      QString::fromStdString(barName).toLower().toStdString());
+            EXPECT_TRUE(ArmourBarTip(*form, c.Location).startsWith(bar->accessibleName()));
+        }
+    }
 }
 
 TEST_F(AccessibilityTest, ACatalogueEntrysTipShowsItsTableValues) {

@@ -75,6 +75,16 @@ TEST_F(DocumentTest, TitleNamesTheFileAndShowsUnsavedChanges) {
     form->Document.Undo();
     EXPECT_EQ(main->windowTitle(), "Kestrel v0.9a - 025-Skeleton.mch*");
     EXPECT_TRUE(dialogs.Boxes().empty());
+
+    // The blank design an invalid file leaves comes from no file; undo brings back the design
+    // it replaced with that design's file.
+    form->Document.Redo();
+    WriteFile(Here("Clan/bad.mch"), "N:Bad\r\nW:5:1.0\r\n");
+    dialogs.FileName(QString::fromStdString(Here("Clan/bad.mch")));
+    form->ButtonLoad->click();
+    EXPECT_EQ(main->windowTitle(), "Kestrel v0.9a*");
+    form->Document.Undo();
+    EXPECT_EQ(main->windowTitle(), "Kestrel v0.9a - 050-Other.mch");
 }
 
 TEST_F(DocumentTest, WithoutChangesTheWindowClosesAtOnce) {

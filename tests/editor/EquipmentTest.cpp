@@ -617,6 +617,11 @@ TEST_F(EquipmentTest, DropsLetGoOverARefusingListSayWhy) {
              DragFromTree("Gauss Rifle");
          }},
         {"Couldn't add PPC: no room in the head", LocHD, [this] { DragFromTree("PPC"); }},
+        {"Couldn't add PPC: no room in the front left leg", LocLA,
+         [this] {
+             Chassis(50, 5, FlagQuad); // a quad's arms are its front legs
+             DragFromTree("PPC");
+         }},
         {"Couldn't add CASE: the left torso has CASE already", LocLT,
          [this] {
              Put("CASE", LocLT);

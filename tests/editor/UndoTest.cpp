@@ -308,5 +308,48 @@ TEST_F(UndoTest, TypedNameIsOneStepAndTheKeysWorkEverywhere) {
     EXPECT_STREQ(form->Design.Name, "Skeleton");
 }
 
+// Edits whose rules reach beyond their own control: a tonnage change that resizes a hatchet,
+// a step from an odd tonnage, a refused edit between two steps. Undo and redo give back each
+// state with the controls that show it.
+TEST_F(UndoTest, UndoFollowsTheEditsThatOtherRulesShape) {
+    Begin(Start::Skeleton);
+    form->Drag = std::make_unique<DragItem>(TreeDragItem(form->Design, "Hatchet", false, false));
+    emit form->Boxes[LocRA]->DragDrop(nullptr, 10, 10);
+    ASSERT_EQ(Stack().count(), 1);
+    const MechDesign light = form->Design;
+    const std::string lightControls = ControlSnapshot(*form);
+    form->SpinWeight->SetPosition(35);
+    ASSERT_EQ(form->Design.Tonnage, 35.0);
+    const MechDesign heavier = form->Design;
+    const std::string heavierControls = ControlSnapshot(*form);
+    ASSERT_NE(WriteDesign(light), WriteDesign(heavier)); // the hatchet grew
+
+    // A refused step between makes none of its own: one undo goes back over the tonnage.
+    const int logged = form->Log.LineCount;
+    form->SpinArmour->SetPosition(60); // more than the free weight
+    EXPECT_GT(form->Log.LineCount, logged);
+    EXPECT_EQ(Stack().count(), 2);
+    form->Document.Undo();
+    EXPECT_EQ(WriteDesign(form->Design), WriteDesign(light));
+    EXPECT_EQ(ControlSnapshot(*form), lightControls);
+    form->Document.Redo();
+    EXPECT_EQ(WriteDesign(form->Design), WriteDesign(heavier));
+    EXPECT_EQ(ControlSnapshot(*form), heavierControls);
+
+    // From an odd tonnage the arrow goes to the next multiple of 5; undo back at the odd one,
+    // the arrow does so again.
+    dialogs.FileName(QString::fromStdString(Fixture("Odd.mch")));
+    form->ButtonLoad->click();
+    ASSERT_EQ(form->Design.Tonnage, 52.0);
+    form->SpinWeight->ClickUp();
+    EXPECT_EQ(form->Design.Tonnage, 55.0);
+    form->Document.Undo();
+    EXPECT_EQ(form->Design.Tonnage, 52.0);
+    EXPECT_EQ(form->SpinWeight->Position(), 52);
+    EXPECT_FALSE(form->Document.Modified());
+    form->SpinWeight->ClickDown();
+    EXPECT_EQ(form->Design.Tonnage, 50.0);
+}
+
 } // namespace
 } // namespace kestrel::test
