@@ -47,6 +47,8 @@ class DesignDocument : public QObject {
     // A gesture on a control begins (a press) and ends (its release).
     void BeginGesture(const QObject* control);
     void EndGesture(const QObject* control);
+    // Whether a gesture of this control runs.
+    bool InGesture(const QObject* control) const { return gestureControl_ == control; }
     // Counts the gestures begun so far, so that a late end finds whether its gesture still runs.
     int GestureNumber() const { return gesture_; }
 

@@ -374,8 +374,10 @@ bool TFormMech::eventFilter(QObject* watched, QEvent* event) {
                 return true;
             }
         }
-        // What is typed while the box has the focus is one step.
-        if (type == QEvent::FocusIn) Document.BeginGesture(EditName);
+        // What is typed while the box has the focus is one step; a click on an up-down's arrow,
+        // which takes no focus, begins a gesture of its own, and typing then begins a new one.
+        if (type == QEvent::FocusIn || (type == QEvent::KeyPress && !Document.InGesture(EditName)))
+            Document.BeginGesture(EditName);
         if (type == QEvent::FocusOut) Document.EndGesture(EditName);
         return false;
     }

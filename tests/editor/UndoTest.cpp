@@ -306,6 +306,16 @@ TEST_F(UndoTest, TypedNameIsOneStepAndTheKeysWorkEverywhere) {
     EXPECT_EQ(Stack().index(), 2);
     form->Document.Undo();
     EXPECT_STREQ(form->Design.Name, "Skeleton");
+
+    // An up-down's arrow takes no focus: typed after a click on one, the name is one step too.
+    QTest::mouseClick(form->SpinWeight->ButtonUp, Qt::LeftButton);
+    QApplication::processEvents(); // the arrow's gesture ends once its release is handled
+    ASSERT_TRUE(form->EditName->hasFocus());
+    ASSERT_EQ(form->Design.Tonnage, 25.0);
+    const int steps = Stack().index();
+    QTest::keyClicks(form->EditName, "ey");
+    EXPECT_STREQ(form->Design.Name, "Skeletoney");
+    EXPECT_EQ(Stack().index(), steps + 1);
 }
 
 // Edits whose rules reach beyond their own control: a tonnage change that resizes a hatchet,
