@@ -324,11 +324,15 @@ std::vector<std::string> BookFiles(const std::vector<std::string>& sources, std:
 
 std::string BookTitle(const std::vector<std::string>& sources) {
     if (sources.empty()) return {};
-    std::string_view name = BaseName(sources.front());
     std::error_code error;
-    if (!std::filesystem::is_directory(sources.front(), error) && EndsWith(name, ".mch") &&
-        name.size() > 4)
-        name.remove_suffix(4);
+    if (std::filesystem::is_directory(sources.front(), error)) {
+        // "." or "IS/.." stands for the folder of that name.
+        const std::filesystem::path folder = std::filesystem::absolute(sources.front(), error);
+        const std::string normal = error ? sources.front() : folder.lexically_normal().string();
+        return std::string(BaseName(normal));
+    }
+    std::string_view name = BaseName(sources.front());
+    if (EndsWith(name, ".mch") && name.size() > 4) name.remove_suffix(4);
     return std::string(name);
 }
 

@@ -153,18 +153,26 @@ TEST(BookCommand, TheTitleIsTheFirstFolderSOrFileSName) {
     const QString folder = dir.filePath("Third Lance");
     ASSERT_TRUE(QDir().mkpath(folder));
     Copy(Fixture("Scout.mch"), folder + "/a.mch");
+    ASSERT_TRUE(QDir().mkpath(folder + "/sub"));
+    // Run in Folder, or in the test's working folder when it is empty.
     const struct {
         QStringList Sources;
         const char* Title;
+        QString Folder;
     } cases[] = {
-        {{folder, Fixture("Heavy.mch")}, "Third Lance"},
-        {{folder + "/", Fixture("Heavy.mch")}, "Third Lance"},
-        {{Fixture("Heavy.mch"), folder}, "Heavy"},
+        {{folder, Fixture("Heavy.mch")}, "Third Lance", {}},
+        {{folder + "/", Fixture("Heavy.mch")}, "Third Lance", {}},
+        {{Fixture("Heavy.mch"), folder}, "Heavy", {}},
+        // A folder named by dots is the folder they stand for.
+        {{".", Fixture("Heavy.mch")}, "Third Lance", folder},
+        {{"sub/..", Fixture("Heavy.mch")}, "Third Lance", folder},
+        {{"Third Lance/./", Fixture("Heavy.mch")}, "Third Lance", dir.path()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Sources.join(' ').toStdString());
         const QString out = dir.filePath("titled.pdf");
-        ASSERT_EQ(RunCli(QStringList{"book"} + c.Sources + QStringList{"-o", out}).Status, 0);
+        ASSERT_EQ(RunCli(QStringList{"book"} + c.Sources + QStringList{"-o", out}, c.Folder).Status,
+                  0);
         EXPECT_EQ(PdfInfo(out, "Title"), c.Title);
         EXPECT_EQ(Pages(out), 2);
     }
