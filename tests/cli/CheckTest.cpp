@@ -412,6 +412,35 @@ TEST(JsonWriter, TextsAndNumbers) {
                                                         "fer"));
 }
 
+// A text is copied only when it is UTF-8 as the standard has it: overlong forms, surrogates
+// and code points past U+10FFFF make it Latin-1, so that the output stays UTF-8.
+TEST(JsonWriter, OnlyStrictUtf8IsCopied) {
+    const struct {
+        const char* Text;
+        bool Utf8;
+    } cases[] = {
+        {"\xc2\x80", true},          {"\xdf\xbf", true},          {"\xe0\xa0\x80", true},
+        {"\xed\x9f\xbf", true},      {"\xee\x80\x80", true},      {"\xef\xbf\xbd", true},
+        {"\xf0\x90\x80\x80", true},  {"\xf4\x8f\xbf\xbf", true},  {"\xc1\xbf", false},
+        {"\xe0\x80\xaf", false},     {"\xe0\x9f\xbf", false},     {"\xed\xa0\x80", false},
+        {"\xed\xbf\xbf", false},     {"\xf0\x8f\xbf\xbf", false}, {"\xf4\x90\x80\x80", false},
+        {"\xf5\x80\x80\x80", false}, {"\xe2\x82", false},
+    };
+    for (const auto& c : cases) {
+        const std::string text = std::string("K") + c.Text;
+        SCOPED_TRACE(text);
+        std::string latin1 = "\"K";
+        for (const char b : std::string_view(c.Text)) {
+            const auto u = static_cast<unsigned char>(b);
+            latin1 += static_cast<char>(0xC0 | (u >> 6));
+            latin1 += static_cast<char>(0x80 | (u & 0x3F));
+        }
+        std::string out;
+        JsonWriter::AppendString(out, text);
+        EXPECT_EQ(out, c.Utf8 ? "\"" + text + "\"" : latin1 + "\"");
+    }
+}
+
 // Quarters and powers of ten around the point where the shortest form turns to an exponent,
 // written as the shortest round-trip form with ".0" added where it has neither "." nor "e".
 TEST(JsonWriter, DecimalsInTheirShortestForm) {
