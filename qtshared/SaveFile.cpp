@@ -134,7 +134,18 @@ int MakeTemporary(const std::string& folder, const std::string& prefix, const Ta
             ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0 && errno == EEXIST) continue;
         if (fd < 0) return -1;
-        if (::flock(fd, LOCK_EX) != 0 || (target.Exists && ::fchmod(fd, target.Mode) != 0)) {
+        const bool locked = ::flock(fd, LOCK_EX) == 0;
+        // Between the open and the lock, another save of this name may have taken the file for
+        // a stale one and removed it: then it is made anew.
+        struct stat opened {};
+        struct stat named {};
+        if (locked && ::fstat(fd, &opened) == 0 &&
+            (::lstat(name.c_str(), &named) != 0 || named.st_dev != opened.st_dev ||
+             named.st_ino != opened.st_ino)) {
+            ::close(fd);
+            continue;
+        }
+        if (!locked || (target.Exists && ::fchmod(fd, target.Mode) != 0)) {
             const int error = errno;
             ::close(fd);
             ::unlink(name.c_str());

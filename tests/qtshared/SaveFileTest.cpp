@@ -12,10 +12,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace kestrel {
@@ -66,6 +68,28 @@ TEST(SaveBytes, RemovesTheTemporaryFilesOfAnEarlierSave) {
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(Entries(folder), expected);
     EXPECT_EQ(Read(path), "new");
+}
+
+// Saves of one name at the same time never take each other's temporary file for a stale one:
+// each succeeds, the file holds what one of them wrote, and no temporary file is left.
+TEST(SaveBytes, SavesOfOneNameAtOnceAllSucceed) {
+    const QTemporaryDir dir;
+    const std::string folder = QFile::encodeName(dir.path()).toStdString();
+    const std::string path = folder + "/a.pdf";
+    constexpr int Threads = 8;
+    constexpr int Saves = 150;
+    std::atomic<int> failed{0};
+    {
+        std::vector<std::jthread> savers;
+        for (int t = 0; t < Threads; ++t)
+            savers.emplace_back([&path, &failed] {
+                for (int k = 0; k < Saves; ++k)
+                    if (!SaveBytes(path, QByteArrayView("new"), SaveRules{}).isEmpty()) ++failed;
+            });
+    }
+    EXPECT_EQ(failed.load(), 0);
+    EXPECT_EQ(Read(path), "new");
+    EXPECT_EQ(Entries(folder), std::vector<std::string>{"a.pdf"});
 }
 
 // The file keeps its permissions; a new one gets those of any new file.
