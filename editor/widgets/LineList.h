@@ -1,4 +1,6 @@
 // The light list of fixed-height text lines behind the location lists and the message log.
+// It stays for speed: the nine lists cost 0.1 M instructions to build against 5.6 M as item
+// views, about 1.4 ms of the first frame (bench/README.md, "Speed code and what it buys").
 #pragma once
 
 #include "editor/widgets/ItemKeys.h"
