@@ -3,6 +3,7 @@
 
 #include "editor/Help.h"
 #include "editor/Mech.h"
+#include "model/Refusals.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -18,17 +19,6 @@
 namespace kestrel {
 
 namespace {
-
-constexpr const char* PositionNames[ArmourCount] = {
-    "Head",     "Left arm",  "Left torso",      "Centre torso",      "Right torso",     "Right arm",
-    "Left leg", "Right leg", "Left torso rear", "Centre torso rear", "Right torso rear"};
-
-// A position's name as the design has it: on a quad the arms are the front legs.
-QString PositionName(const MechDesign& d, int armourIndex) {
-    if (d.Has(FlagQuad) && armourIndex == ArmLA) return QStringLiteral("Front left leg");
-    if (d.Has(FlagQuad) && armourIndex == ArmRA) return QStringLiteral("Front right leg");
-    return QString::fromLatin1(PositionNames[armourIndex]);
-}
 
 // Answers a bar's hover from the design as it is at that moment, so the text never lags behind.
 class ArmourTips : public QObject {
@@ -60,7 +50,7 @@ void ChainTabs(const std::vector<QWidget*>& widgets) {
 QString ArmourBarTip(const TFormMech& form, int armourIndex) {
     const MechDesign& d = form.Design;
     const QScrollBar* bar = form.ScrollBars[armourIndex];
-    const QString name = PositionName(d, armourIndex);
+    const QString name = QString::fromStdString(PositionName(d, armourIndex));
     const int partner = TFormMech::FrontRearPartner(armourIndex);
     if (partner < 0)
         return QStringLiteral("%1 armour: %2 of %3 points")
@@ -80,7 +70,8 @@ void ShowLocationNames(TFormMech& form) {
     for (LocationList* box : form.Boxes)
         box->SetQuad(quad);
     for (int i = 0; i < ArmourCount; ++i) {
-        const QString name = PositionName(form.Design, i) + QStringLiteral(" armour");
+        const QString name =
+            QString::fromStdString(PositionName(form.Design, i)) + QStringLiteral(" armour");
         if (form.ScrollBars[i]->accessibleName() != name)
             form.ScrollBars[i]->setAccessibleName(name);
     }

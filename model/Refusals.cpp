@@ -3,6 +3,7 @@
 
 #include "model/Slots.h"
 
+#include <cctype>
 #include <cstring>
 
 namespace kestrel {
@@ -133,6 +134,15 @@ std::string KeyRefusalMessage(const MechDesign& d, int32_t location, int32_t lin
     if (reason.empty()) return {};
     const char* rear = key == 'r' || key == 'R' ? " rear" : "";
     return verb + SlotName(d, code) + rear + ": " + reason;
+}
+
+std::string PositionName(const MechDesign& d, int32_t armourIndex) {
+    const bool rear = armourIndex >= LocationCount;
+    // The location's name from the messages, without its "the " and with a capital.
+    std::string name = LocationName(d, rear ? FrontRearPartner(armourIndex) : armourIndex) + 4;
+    name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+    if (rear) name += " rear";
+    return name;
 }
 
 } // namespace kestrel
