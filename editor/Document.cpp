@@ -90,7 +90,7 @@ int DesignDocument::Gesture(const QObject* source) const {
 }
 
 void DesignDocument::Restore(const MechDesign& design, const QString& fileName) {
-    const MechDesign previous = design_;
+    const bool tableChanged = design.Table != design_.Table;
     const QString previousFile = fileName_;
     design_ = design;
     fileName_ = fileName;
@@ -98,7 +98,7 @@ void DesignDocument::Restore(const MechDesign& design, const QString& fileName) 
     // name box keeps the focus, and what is typed next is one new step).
     ++gesture_;
     ++depth_;
-    emit Restored(previous);
+    emit Restored(tableChanged);
     --depth_;
     if (fileName_ != previousFile) emit StateChanged();
 }

@@ -53,9 +53,9 @@ class DesignDocument : public QObject {
     int GestureNumber() const { return gesture_; }
 
   signals:
-    // Undo or redo put the design back to a step's state; the form shows it again. previous is
-    // the design as it was shown until now.
-    void Restored(const MechDesign& previous);
+    // Undo or redo put the design back to a step's state; the form shows it again. tableChanged
+    // when the design's equipment table is another than the one shown until now.
+    void Restored(bool tableChanged);
     // The file name or the modified state changed.
     void StateChanged();
 

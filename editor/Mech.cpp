@@ -403,10 +403,10 @@ bool TFormMech::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
-void TFormMech::ShowRestored(const MechDesign& previous) {
+void TFormMech::ShowRestored(bool tableChanged) {
     // A drag or a line picked in another design means nothing in this one.
     Drag.reset();
-    if (previous.Table != Design.Table) FillTree();
+    if (tableChanged) FillTree();
     RefreshAll();
 }
 

@@ -228,7 +228,7 @@ class TFormMech : public QWidget {
     void ConnectHandlers();
     // Undo and redo: the keys on the window, the refresh after a step, the title.
     void ConnectDocument();
-    void ShowRestored(const MechDesign& previous);
+    void ShowRestored(bool tableChanged);
     void ShowTitle();
     // Shows what the reader reported while loading: a "Badloc" box for each H token that is no
     // location, and one "Warning" box gathering whatever else was cut, skipped or brought into
