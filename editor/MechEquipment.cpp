@@ -95,13 +95,9 @@ void TFormMech::BoxDblClick(LocationList* sender) {
 
 void TFormMech::BoxKeyPress(LocationList* sender, char& key) {
     const int32_t line = sender->ItemIndex();
-    const EditOutcome outcome = ApplyKey(Design, Tag(sender), line, key);
+    // A key the rules refuse says why.
+    const EditOutcome outcome = ApplyKeySayingWhy(Design, Tag(sender), line, key);
     ShowOutcome(outcome);
-    // A key the rules refuse says why; ApplyKey names only the lone Artemis slot.
-    if (!outcome.Changed && outcome.Message.empty()) {
-        const std::string refusal = KeyRefusalMessage(Design, Tag(sender), line, key);
-        if (!refusal.empty()) Log.Add("%s", refusal.c_str());
-    }
     // The line stays selected, so that the same key puts the mark back.
     if (outcome.NeedsRefresh()) sender->SetItemIndex(line);
 }

@@ -145,4 +145,11 @@ std::string PositionName(const MechDesign& d, int32_t armourIndex) {
     return name;
 }
 
+EditOutcome ApplyKeySayingWhy(MechDesign& d, int32_t location, int32_t line, char key) {
+    EditOutcome outcome = ApplyKey(d, location, line, key);
+    if (!outcome.Changed && outcome.Message.empty())
+        outcome.Message = KeyRefusalMessage(d, location, line, key);
+    return outcome;
+}
+
 } // namespace kestrel

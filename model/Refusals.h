@@ -20,6 +20,11 @@ std::string DropRefusalMessage(const MechDesign& d, const DragItem& drag, DropVe
 // Empty for an empty slot, a line past the slots and every other key.
 std::string KeyRefusalMessage(const MechDesign& d, int32_t location, int32_t line, char key);
 
+// ApplyKey, with KeyRefusalMessage as the outcome's message where the key changed nothing and
+// ApplyKey said nothing of its own.
+[[nodiscard]] EditOutcome ApplyKeySayingWhy(MechDesign& d, int32_t location, int32_t line,
+                                            char key);
+
 // An armour position's name at the start of a line, as the design has it: "Left torso", "Front
 // left leg" for a quad's arm, "Left torso rear" for a rear position.
 std::string PositionName(const MechDesign& d, int32_t armourIndex);
