@@ -234,9 +234,11 @@ class TFormMech : public QWidget {
     // location, and one "Warning" box gathering whatever else was cut, skipped or brought into
     // range. With a file named, each box names it (the lance sheet loads four in a row).
     void ShowLoadReports(const std::vector<LoadReport>& reports, const QString& file = {});
-    // The box text for a file LoadDesign could not open: "File does not exist", or the reason
-    // for a file that is there but is no design.
-    static QString CannotOpenMessage(const QString& path, const std::vector<LoadReport>& reports);
+    // The box text for a file LoadDesign could not open: "File does not exist" (with the path
+    // after it when nameMissing, as where four files load in a row), or the reason for a file
+    // that is there but is no design.
+    static QString CannotOpenMessage(const QString& path, const std::vector<LoadReport>& reports,
+                                     bool nameMissing = false);
     // The bytes of the file that a path from a dialog names, also where the name is no UTF-8.
     static std::string NativePath(const QString& path);
     static void FitLabel(QLabel* label);

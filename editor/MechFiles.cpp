@@ -149,12 +149,15 @@ bool TFormMech::CloseQuery() {
     }
 }
 
-QString TFormMech::CannotOpenMessage(const QString& path, const std::vector<LoadReport>& reports) {
+QString TFormMech::CannotOpenMessage(const QString& path, const std::vector<LoadReport>& reports,
+                                     bool nameMissing) {
     // A file that is there but is no design (a device, a pipe, a huge file) says why.
     const bool there = !reports.empty() && reports.front().Text != NoSuchFile;
-    return there ? QString::fromLatin1("Could not load \"%1\": %2.")
-                       .arg(path, Latin1(reports.front().Text))
-                 : QString::fromLatin1("File does not exist");
+    if (there)
+        return QString::fromLatin1("Could not load \"%1\": %2.")
+            .arg(path, Latin1(reports.front().Text));
+    return nameMissing ? QStringLiteral("File does not exist: %1").arg(path)
+                       : QString::fromLatin1("File does not exist");
 }
 
 void TFormMech::ButtonLoadClick() {

@@ -37,10 +37,7 @@ void TFormMech::LoadLanceSlots(SheetPage& page) {
         std::vector<LoadReport> reports;
         const Validation result = LoadDesign(working, NativePath(path), reports);
         if (result == Validation::CannotOpen) {
-            const bool there = !reports.empty() && reports.front().Text != NoSuchFile;
-            Dialogs::Tell(this, error,
-                          there ? CannotOpenMessage(path, reports)
-                                : QStringLiteral("File does not exist: %1").arg(path));
+            Dialogs::Tell(this, error, CannotOpenMessage(path, reports, /*nameMissing=*/true));
             page.Designs.push_back(working);
             continue;
         }
