@@ -84,16 +84,13 @@ bool Raster::IsBorder(int32_t x, int32_t y) const {
 
 void Raster::FloodFill(int32_t x, int32_t y) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_ || IsBorder(x, y)) return;
-    // Spans on an explicit stack (the region can be millions of pixels), each pixel asked by
-    // its index alone. Open is not black and not yet painted: a black brush closes what it
-    // paints by itself; any other brush keeps marks, so that it is not filled again and again.
+    // Scanline spans on an explicit stack: the region can be millions of pixels. The visited
+    // marks keep a brush that is not black from being filled again and again. A pixel is asked
+    // by its index, without the bounds and the colour of Pixel.
     const size_t width = static_cast<size_t>(width_);
-    const bool closesItself = brush_ == Black;
-    std::vector<uint8_t> painted(closesItself ? 0 : width * static_cast<size_t>(height_));
-    uint8_t* const pixels = pixels_.data();
+    std::vector<uint8_t> done(width * static_cast<size_t>(height_), 0);
     const auto open = [&](size_t i) {
-        const uint8_t* p = pixels + 3 * i;
-        return (p[0] | p[1] | p[2]) != 0 && (closesItself || painted[i] == 0);
+        return done[i] == 0 && (pixels_[3 * i] | pixels_[3 * i + 1] | pixels_[3 * i + 2]) != 0;
     };
     std::vector<std::pair<int32_t, int32_t>> seeds{{x, y}};
     while (!seeds.empty()) {
@@ -108,11 +105,8 @@ void Raster::FloodFill(int32_t x, int32_t y) {
         while (right + 1 < width && open(row + right + 1))
             ++right;
         for (size_t px = left; px <= right; ++px) {
-            uint8_t* p = pixels + 3 * (row + px);
-            p[0] = brush_.R;
-            p[1] = brush_.G;
-            p[2] = brush_.B;
-            if (!closesItself) painted[row + px] = 1;
+            done[row + px] = 1;
+            Paint(static_cast<int32_t>(px), sy, brush_);
         }
         for (const int32_t ny : {sy - 1, sy + 1}) {
             if (ny < 0 || ny >= height_) continue;
