@@ -224,21 +224,10 @@ bool IsArmSecondGroupMark(const SheetLabel& row) {
 }
 
 // In the armour diagram a front leg's name takes two lines, "Front" where the arm's stood and
-// the leg below it (25 units in the front view, 22 in the structure view, as their other
-// labels), since on one line it would run into the silhouettes or the "Mech Data" block.
-struct DiagramLegLabel {
-    int32_t X;
-    int32_t Y;
-    const char* Leg;
-    int32_t Step;
-};
-
-constexpr DiagramLegLabel DiagramFrontLegs[] = {
-    {64, 677, "Left Leg", 25},
-    {476, 677, "Right Leg", 25},
-    {710, 636, "Left Leg", 22},
-    {1106, 636, "Right Leg", 22},
-};
+// the leg below it, as far down as the view's other two-line labels: 25 units in the front view,
+// 22 in the structure view (its labels from x 540 on). On one line it would run into the
+// silhouettes or the "Mech Data" block.
+constexpr int32_t StructureViewLeft = 540;
 
 void DrawLabel(const SheetContext& s, const SheetFont& font, int32_t x, int32_t y,
                const std::string& text) {
@@ -260,15 +249,14 @@ void DrawDiagramLabels(const SheetContext& s) {
     const bool quad = s.Design.Has(FlagQuad);
     for (const SheetLabel* row = DiagramLabels; std::strcmp(row->Text, "NULL") != 0; ++row) {
         const SheetFont font{"HelmetCondensed", s.Points(row->Size), true, Black};
-        const DiagramLegLabel* leg = nullptr;
-        for (const DiagramLegLabel& l : DiagramFrontLegs)
-            if (quad && l.X == row->X && l.Y == row->Y) leg = &l;
+        const char* leg = quad ? FrontLegName(row->Text) : nullptr;
         if (leg == nullptr) {
             DrawLabel(s, font, row->X, row->Y, row->Text);
             continue;
         }
+        const int32_t step = row->X < StructureViewLeft ? 25 : 22;
         DrawLabel(s, font, row->X, row->Y, "Front");
-        DrawLabel(s, font, row->X, row->Y + leg->Step, leg->Leg);
+        DrawLabel(s, font, row->X, row->Y + step, leg + std::strlen("Front "));
     }
 }
 
