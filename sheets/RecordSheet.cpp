@@ -377,9 +377,9 @@ constexpr double HeatSinkBandTop = 797;
 constexpr double HeatSinkBandBottom = 868;
 
 // Step 14: ten circles to a row; the rows start higher as the count passes 10 and 20 so that
-// three rows still clear the "Warrior Data" rule. Four rows and five (up to 50 heat sinks) start
-// right under the label, five closer together with smaller circles, so that they too fit
-// between the label and the rule.
+// three rows still clear the "Warrior Data" rule. Four rows and five (up to 50 heat sinks) share
+// the band between the label and the rule evenly, closer together than 19 units and with their
+// circles smaller by as much.
 void DrawHeatSinks(const SheetContext& s) {
     const MechDesign& d = s.Design;
     const int32_t rows = (d.HeatSinks + 9) / 10;
@@ -387,7 +387,7 @@ void DrawHeatSinks(const SheetContext& s) {
     double pitch = 19; // from one circle to the next, across and down
     if (rows > 3) {
         base = s.Y(HeatSinkBandTop);
-        pitch = std::min(pitch, (HeatSinkBandBottom - HeatSinkBandTop + 2) / rows);
+        pitch = (HeatSinkBandBottom - HeatSinkBandTop + 2) / rows;
     } else {
         if (d.HeatSinks > 10) base = s.Step(base, -9.5);
         if (d.HeatSinks > 20) base = s.Step(base, -9.5);
