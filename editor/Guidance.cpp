@@ -3,6 +3,7 @@
 
 #include "editor/Help.h"
 #include "editor/Mech.h"
+#include "model/Armour.h"
 #include "model/Refusals.h"
 
 #include <QCheckBox>
@@ -49,20 +50,20 @@ void ChainTabs(const std::vector<QWidget*>& widgets) {
 
 QString ArmourBarTip(const TFormMech& form, int armourIndex) {
     const MechDesign& d = form.Design;
-    const QScrollBar* bar = form.ScrollBars[armourIndex];
+    const int maximum = ArmourBarMaximum(d, armourIndex);
     const QString name = QString::fromStdString(PositionName(d, armourIndex));
     const int partner = TFormMech::FrontRearPartner(armourIndex);
     if (partner < 0)
         return QStringLiteral("%1 armour: %2 of %3 points")
             .arg(name)
             .arg(d.Armour[armourIndex])
-            .arg(bar->maximum());
+            .arg(maximum);
     const bool front = armourIndex < partner;
     return QStringLiteral("%1 armour: %2 points; front and rear together %3 of %4")
         .arg(front ? name + QStringLiteral(" front") : name)
         .arg(d.Armour[armourIndex])
         .arg(d.Armour[armourIndex] + d.Armour[partner])
-        .arg(bar->maximum());
+        .arg(maximum);
 }
 
 void ShowLocationNames(TFormMech& form) {

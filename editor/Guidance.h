@@ -17,7 +17,7 @@ void AddGuidance(TFormMech& form);
 // Names the location lists and the armour bars as the design has them (a quad's front legs).
 void ShowLocationNames(TFormMech& form);
 
-// The hover text of an armour bar: the position, its points and its maximum.
+// The hover text of an armour bar, from the design: the position, its points and its maximum.
 QString ArmourBarTip(const TFormMech& form, int armourIndex);
 
 } // namespace kestrel
