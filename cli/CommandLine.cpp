@@ -271,4 +271,18 @@ int PrintVersion(std::FILE* out) {
     return std::fflush(out) == 0 && std::ferror(out) == 0 ? 0 : 74;
 }
 
+std::optional<int> AnswerWithoutRunning(const CommandLine& line) {
+    switch (line.What) {
+    case CommandLine::Action::Usage:
+        return PrintUsage(line.Problem);
+    case CommandLine::Action::Help:
+        return PrintHelp(stdout, line.Command);
+    case CommandLine::Action::Version:
+        return PrintVersion(stdout);
+    case CommandLine::Action::Run:
+        break;
+    }
+    return std::nullopt;
+}
+
 } // namespace kestrel::cli

@@ -68,5 +68,8 @@ int PrintUsage(std::string_view problem);
 // when out could not be written).
 int PrintHelp(std::FILE* out, const CommandSpec* command);
 int PrintVersion(std::FILE* out);
+// The exit status of a command line that runs no command (a usage error, the help, the
+// version) once it is answered; none for one that runs its command.
+std::optional<int> AnswerWithoutRunning(const CommandLine& line);
 
 } // namespace kestrel::cli

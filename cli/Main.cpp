@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -57,16 +58,7 @@ constexpr Runner Runners[] = {
 int main(int argc, char** argv) {
     using kestrel::cli::CommandLine;
     const CommandLine line = kestrel::cli::ReadCommandLine(argc, argv);
-    switch (line.What) {
-    case CommandLine::Action::Usage:
-        return kestrel::cli::PrintUsage(line.Problem);
-    case CommandLine::Action::Help:
-        return kestrel::cli::PrintHelp(stdout, line.Command);
-    case CommandLine::Action::Version:
-        return kestrel::cli::PrintVersion(stdout);
-    case CommandLine::Action::Run:
-        break;
-    }
+    if (const std::optional<int> status = kestrel::cli::AnswerWithoutRunning(line)) return *status;
     if (line.Command->NeedsQt) return RunQtHelper(argv);
     for (const Runner& runner : Runners)
         if (std::strcmp(runner.Name, line.Command->Name) == 0) return runner.Run(line);

@@ -41,20 +41,15 @@ int WithGuiApplication(char* program, const std::function<int()>& run) {
     return run();
 }
 
-int RunSheetCommand(const CommandLine& line, char* program) {
+// Reads the command's request off the command line and runs it in a GUI application.
+template <typename Request>
+int RunRequest(const CommandLine& line, char* program,
+               std::optional<Request> (*read)(const CommandLine&, std::string&),
+               int (*run)(const Request&, std::FILE*)) {
     std::string problem;
-    const std::optional<kestrel::cli::SheetRequest> request =
-        kestrel::cli::ReadSheetRequest(line, problem);
+    const std::optional<Request> request = read(line, problem);
     if (!request) return kestrel::cli::PrintUsage(problem);
-    return WithGuiApplication(program, [&] { return kestrel::cli::RunSheet(*request, stderr); });
-}
-
-int RunBookCommand(const CommandLine& line, char* program) {
-    std::string problem;
-    const std::optional<kestrel::cli::BookRequest> request =
-        kestrel::cli::ReadBookRequest(line, problem);
-    if (!request) return kestrel::cli::PrintUsage(problem);
-    return WithGuiApplication(program, [&] { return kestrel::cli::RunBook(*request, stderr); });
+    return WithGuiApplication(program, [&] { return run(*request, stderr); });
 }
 
 // The commands this program runs.
@@ -63,24 +58,21 @@ struct Runner {
     int (*Run)(const CommandLine& line, char* program);
 };
 constexpr Runner Runners[] = {
-    {"sheet", &RunSheetCommand},
-    {"book", &RunBookCommand},
+    {"sheet",
+     [](const CommandLine& line, char* program) {
+         return RunRequest(line, program, &kestrel::cli::ReadSheetRequest, &kestrel::cli::RunSheet);
+     }},
+    {"book",
+     [](const CommandLine& line, char* program) {
+         return RunRequest(line, program, &kestrel::cli::ReadBookRequest, &kestrel::cli::RunBook);
+     }},
 };
 
 } // namespace
 
 int main(int argc, char** argv) {
     const CommandLine line = kestrel::cli::ReadCommandLine(argc, argv);
-    switch (line.What) {
-    case CommandLine::Action::Usage:
-        return kestrel::cli::PrintUsage(line.Problem);
-    case CommandLine::Action::Help:
-        return kestrel::cli::PrintHelp(stdout, line.Command);
-    case CommandLine::Action::Version:
-        return kestrel::cli::PrintVersion(stdout);
-    case CommandLine::Action::Run:
-        break;
-    }
+    if (const std::optional<int> status = kestrel::cli::AnswerWithoutRunning(line)) return *status;
     for (const Runner& runner : Runners)
         if (std::strcmp(runner.Name, line.Command->Name) == 0) return runner.Run(line, argv[0]);
     return kestrel::cli::PrintUsage(std::string("kestrel-cli-qt does not run ") +
