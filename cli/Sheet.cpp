@@ -135,7 +135,7 @@ int RunSheet(const SheetRequest& request, std::FILE* err) {
         const Validation result = LoadDesign(working, path, reports);
         status = std::max(status, FileStatus(result));
         if (result == Validation::CannotOpen) {
-            const bool there = !reports.empty() && reports.front().Text != NoSuchFile;
+            const bool there = !NothingAtPath(reports);
             Report(err, slot, path,
                    there ? "Could not load: " + reports.front().Text : "File does not exist");
             page.Designs.push_back(working);

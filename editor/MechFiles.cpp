@@ -152,7 +152,7 @@ bool TFormMech::CloseQuery() {
 QString TFormMech::CannotOpenMessage(const QString& path, const std::vector<LoadReport>& reports,
                                      bool nameMissing) {
     // A file that is there but is no design (a device, a pipe, a huge file) says why.
-    const bool there = !reports.empty() && reports.front().Text != NoSuchFile;
+    const bool there = !NothingAtPath(reports);
     if (there)
         return QString::fromLatin1("Could not load \"%1\": %2.")
             .arg(path, Latin1(reports.front().Text));

@@ -81,6 +81,11 @@ std::string WriteDesign(const MechDesign& d);
 // when path is no regular file, cannot be read or is larger than MaxDesignFileSize.
 [[nodiscard]] Validation LoadDesign(MechDesign& d, const std::string& path,
                                     std::vector<LoadReport>& reports);
+// After LoadDesign answered CannotOpen: whether there is nothing at the path, rather than a file
+// that is no design (a device, a pipe, a huge file) with the reason in reports.front().Text.
+inline bool NothingAtPath(const std::vector<LoadReport>& reports) {
+    return reports.empty() || reports.front().Text == NoSuchFile;
+}
 // Recomputes Weight and checks the design: Valid, or the first rule broken.
 [[nodiscard]] Validation ValidateDesign(MechDesign& d);
 
