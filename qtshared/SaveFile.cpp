@@ -191,26 +191,19 @@ bool SaveStream::Write(QByteArrayView bytes) {
 QString SaveStream::Commit() {
     if (fd_ < 0)
         return problem_.isEmpty() ? QStringLiteral("the file was saved already") : problem_;
-    int error = error_;
-    if (error == 0 && ::fsync(fd_) != 0) error = errno;
+    QString problem = error_ != 0 ? SystemReason(error_) : QString();
+    if (problem.isEmpty() && ::fsync(fd_) != 0) problem = SystemReason(errno);
     // The name may have been taken by something else meanwhile.
-    if (error == 0) {
-        Target now;
-        const QString refusal = FindTarget(target_, SaveRules{false, keep_}, now);
-        if (!refusal.isEmpty()) {
-            ::close(fd_);
-            ::unlink(temporary_.c_str());
-            fd_ = -1;
-            return refusal;
-        }
-    }
-    if (error == 0 && ::rename(temporary_.c_str(), target_.c_str()) != 0) error = errno;
+    Target now;
+    if (problem.isEmpty()) problem = FindTarget(target_, SaveRules{false, keep_}, now);
+    if (problem.isEmpty() && ::rename(temporary_.c_str(), target_.c_str()) != 0)
+        problem = SystemReason(errno);
     // Closed only now: the lock shows that this save is still under way.
     ::close(fd_);
     fd_ = -1;
-    if (error != 0) {
+    if (!problem.isEmpty()) {
         ::unlink(temporary_.c_str());
-        return SystemReason(error);
+        return problem;
     }
     // The new name on the disk too, not only the new file's contents.
     const int folderFd = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
