@@ -31,11 +31,11 @@ std::string Lower(std::string_view text) {
     return lower;
 }
 
-std::optional<SheetKind> KindNamed(std::string_view name) {
+std::optional<SheetFormat> FormatNamed(std::string_view name) {
     const std::string lower = Lower(name);
-    if (lower == "pdf") return SheetKind::Pdf;
-    if (lower == "png") return SheetKind::Png;
-    if (lower == "svg") return SheetKind::Svg;
+    if (lower == "pdf") return SheetFormat::Pdf;
+    if (lower == "png") return SheetFormat::Png;
+    if (lower == "svg") return SheetFormat::Svg;
     return std::nullopt;
 }
 
@@ -44,18 +44,6 @@ std::string_view Extension(std::string_view path) {
     const std::string_view name = path.substr(path.rfind('/') + 1);
     const size_t dot = name.rfind('.');
     return dot == std::string_view::npos || dot == 0 ? std::string_view() : name.substr(dot + 1);
-}
-
-SheetFormat PageFormat(SheetKind kind) {
-    switch (kind) {
-    case SheetKind::Png:
-        return SheetFormat::Png;
-    case SheetKind::Svg:
-        return SheetFormat::Svg;
-    case SheetKind::Pdf:
-        break;
-    }
-    return SheetFormat::Pdf;
 }
 
 // The page's bytes to standard output or OUT: an empty text, or why they are not there.
@@ -89,10 +77,10 @@ std::optional<SheetRequest> ReadSheetRequest(const CommandLine& line, std::strin
     }
     request.Output = *output;
     const std::optional<std::string_view> format = line.Value("format");
-    const std::optional<SheetKind> kind = format ? KindNamed(*format)
-                                          : request.Output == "-"
-                                              ? std::nullopt
-                                              : KindNamed(Extension(request.Output));
+    const std::optional<SheetFormat> kind = format ? FormatNamed(*format)
+                                            : request.Output == "-"
+                                                ? std::nullopt
+                                                : FormatNamed(Extension(request.Output));
     if (!kind) {
         problem = format                  ? "--format takes pdf, png or svg"
                   : request.Output == "-" ? "-o - needs --format pdf, png or svg"
@@ -159,7 +147,7 @@ int RunSheet(const SheetRequest& request, std::FILE* err) {
     setup.Dpi = request.Dpi;
     setup.Paper = request.A4 ? QPageSize::A4 : QPageSize::Letter;
     QString drawing;
-    const QByteArray bytes = RenderSheetPage(PageFormat(request.Format), page, setup, drawing);
+    const QByteArray bytes = RenderSheetPage(request.Format, page, setup, drawing);
     const std::string problem =
         drawing.isEmpty() ? WriteOut(request, bytes) : drawing.toLocal8Bit().toStdString();
     if (!problem.empty()) {

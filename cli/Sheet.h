@@ -2,6 +2,7 @@
 #pragma once
 
 #include "CommandLine.h"
+#include "sheets/qt/SheetPage.h"
 
 #include <cstdio>
 #include <optional>
@@ -10,12 +11,10 @@
 
 namespace kestrel::cli {
 
-enum class SheetKind { Pdf, Png, Svg };
-
 struct SheetRequest {
     std::vector<std::string> Files; // one, or four for a lance sheet (slot k is file k)
     std::string Output;             // the system's bytes; "-" for standard output
-    SheetKind Format = SheetKind::Pdf;
+    SheetFormat Format = SheetFormat::Pdf;
     bool InkSaver = false;
     int Dpi = 300;
     bool A4 = false; // else Letter
