@@ -275,17 +275,12 @@ std::optional<BookRequest> ReadBookRequest(const CommandLine& line, std::string&
         return std::nullopt;
     }
     request.A4 = paper == "a4";
-    request.Jobs = DefaultJobs();
-    if (const std::optional<std::string_view> value = line.Value("jobs")) {
-        long long n = 0;
-        for (const char c : *value)
-            n = c >= '0' && c <= '9' && n <= MaxJobs ? n * 10 + (c - '0') : MaxJobs + 1;
-        if (value->empty() || n < 1 || n > MaxJobs) {
-            problem = JobsProblem();
-            return std::nullopt;
-        }
-        request.Jobs = static_cast<int>(n);
+    const std::optional<int> jobs = ReadJobs(line);
+    if (!jobs) {
+        problem = JobsProblem();
+        return std::nullopt;
     }
+    request.Jobs = *jobs;
     request.Lance = line.Has("lance");
     request.InkSaver = line.Has("ink-saver");
     request.Progress = isatty(STDERR_FILENO) == 1;

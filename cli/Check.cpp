@@ -364,18 +364,21 @@ std::string JobsProblem() {
     return "-j needs a number of files from 1 to " + std::to_string(MaxJobs);
 }
 
+std::optional<int> ReadJobs(const CommandLine& line) {
+    const std::optional<std::string_view> value = line.Value("jobs");
+    if (!value) return DefaultJobs();
+    long long n = 0;
+    for (const char c : *value)
+        n = c >= '0' && c <= '9' && n <= MaxJobs ? n * 10 + (c - '0') : MaxJobs + 1;
+    if (value->empty() || n < 1 || n > MaxJobs) return std::nullopt;
+    return static_cast<int>(n);
+}
+
 int RunCheckCommand(const CommandLine& line, std::FILE* out) {
-    int jobs = DefaultJobs();
-    if (const std::optional<std::string_view> value = line.Value("jobs")) {
-        // Digits only, no sign and no blanks.
-        long long n = 0;
-        for (const char c : *value)
-            n = c >= '0' && c <= '9' && n <= MaxJobs ? n * 10 + (c - '0') : MaxJobs + 1;
-        if (value->empty() || n < 1 || n > MaxJobs) return PrintUsage(JobsProblem());
-        jobs = static_cast<int>(n);
-    }
+    const std::optional<int> jobs = ReadJobs(line);
+    if (!jobs) return PrintUsage(JobsProblem());
     if (line.Files.empty()) return PrintUsage(NoFilesProblem);
-    return RunCheck(line.Files, out, jobs);
+    return RunCheck(line.Files, out, *jobs);
 }
 
 } // namespace kestrel::cli

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,9 @@ int FileStatus(Validation result);
 // The number of files checked at once when the command line does not say: the cores this
 // process may run on.
 int DefaultJobs();
+// The command line's -j (digits only, no sign and no blanks), DefaultJobs() when it has none;
+// none when it is no number from 1 to MaxJobs (JobsProblem()).
+std::optional<int> ReadJobs(const CommandLine& line);
 // Writes one line per file to out, in the order of paths, checking up to jobs files at once.
 // Exit status: 0 all valid, 1 one invalid, 2 one unreadable, OutputError when out could not
 // be written (a message on stderr says so). The paths are views, of the command line's own
