@@ -267,14 +267,12 @@ std::optional<BookRequest> ReadBookRequest(const CommandLine& line, std::string&
         problem = "a book is a PDF: OUT must end in .pdf";
         return std::nullopt;
     }
-    std::string paper = std::string(line.Value("paper").value_or("letter"));
-    for (char& c : paper)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (paper != "letter" && paper != "a4") {
-        problem = "--paper takes letter or a4";
+    const std::optional<QPageSize::PageSizeId> paper = ReadPaper(line);
+    if (!paper) {
+        problem = PaperProblem;
         return std::nullopt;
     }
-    request.A4 = paper == "a4";
+    request.A4 = *paper == QPageSize::A4;
     const std::optional<int> jobs = ReadJobs(line);
     if (!jobs) {
         problem = JobsProblem();

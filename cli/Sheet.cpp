@@ -63,6 +63,13 @@ std::string WriteOut(const SheetRequest& request, const QByteArray& bytes) {
 
 } // namespace
 
+std::optional<QPageSize::PageSizeId> ReadPaper(const CommandLine& line) {
+    const std::string paper = Lower(line.Value("paper").value_or("letter"));
+    if (paper == "letter") return QPageSize::Letter;
+    if (paper == "a4") return QPageSize::A4;
+    return std::nullopt;
+}
+
 std::optional<SheetRequest> ReadSheetRequest(const CommandLine& line, std::string& problem) {
     SheetRequest request;
     request.Files.assign(line.Files.begin(), line.Files.end());
@@ -99,12 +106,12 @@ std::optional<SheetRequest> ReadSheetRequest(const CommandLine& line, std::strin
         }
         request.Dpi = n;
     }
-    const std::string paper = Lower(line.Value("paper").value_or("letter"));
-    if (paper != "letter" && paper != "a4") {
-        problem = "--paper takes letter or a4";
+    const std::optional<QPageSize::PageSizeId> paper = ReadPaper(line);
+    if (!paper) {
+        problem = PaperProblem;
         return std::nullopt;
     }
-    request.A4 = paper == "a4";
+    request.A4 = *paper == QPageSize::A4;
     request.InkSaver = line.Has("ink-saver");
     return request;
 }

@@ -23,6 +23,10 @@ struct SheetRequest {
 // Exit status of a sheet whose output could not be written.
 constexpr int WriteFailed = 3;
 
+// The command line's --paper, letter (the default) or a4 in any case; none for another name.
+std::optional<QPageSize::PageSizeId> ReadPaper(const CommandLine& line);
+inline constexpr const char* PaperProblem = "--paper takes letter or a4";
+
 // The request of a sheet command line, or the usage problem that stops it.
 std::optional<SheetRequest> ReadSheetRequest(const CommandLine& line, std::string& problem);
 
