@@ -90,8 +90,6 @@ void RemoveHeatSinks(MechDesign& d, int32_t k, std::vector<int32_t>& locations) 
 
 namespace {
 
-// Grows or shrinks one mounted entry to the slots its row has at the design's tonnage, in the
-// first location that holds it; false, with nothing changed, when a bigger one does not fit.
 // The first location holding a slot of the entry, either mark, or NoLocation.
 int32_t FirstLocationOf(const MechDesign& d, int32_t entry) {
     for (int32_t loc = 0; loc < LocationCount; ++loc) {
@@ -100,6 +98,8 @@ int32_t FirstLocationOf(const MechDesign& d, int32_t entry) {
     return NoLocation;
 }
 
+// Grows or shrinks one mounted entry to the slots its row has at the design's tonnage, in the
+// first location that holds it; false, with nothing changed, when a bigger one does not fit.
 bool ResizeEntry(MechDesign& d, int32_t entry, std::vector<int32_t>& locations) {
     const int32_t plain = entry | ItemBit;
     const int32_t loc = FirstLocationOf(d, entry);
