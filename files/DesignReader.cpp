@@ -197,7 +197,6 @@ class Loader {
 
   private:
     [[gnu::format(printf, 3, 4)]] void Report(const char* caption, const char* format, ...);
-    // value brought into range, with a report when it was outside.
     // The number at the start of text brought into range, with a report when it was outside.
     int32_t InRange(const char* record, const Range& range, std::string_view text);
     // A number that no range bounds but NumberLimit (tonnage), with a report when it was cut.
@@ -207,8 +206,6 @@ class Loader {
     // and the location.
     int32_t Count(const char* record, std::string_view name, int32_t loc, const char* what,
                   std::string_view text);
-    int32_t CountOutside(const char* record, std::string_view name, int32_t loc, const char* what,
-                         std::string_view text);
     // Fills up to count slots of code into loc, cut to its free slots; returns those placed.
     // The reports name the record, and the item's name in brackets if any.
     int32_t Place(const char* record, int32_t loc, int32_t count, int32_t code,
@@ -274,13 +271,7 @@ int32_t Loader::Limited(const char* record, const char* what, std::string_view t
 int32_t Loader::Count(const char* record, std::string_view name, int32_t loc, const char* what,
                       std::string_view text) {
     const Number number = LeadingInteger(text);
-    return number.Value >= 0 && !number.Cut ? number.Value
-                                            : CountOutside(record, name, loc, what, text);
-}
-
-int32_t Loader::CountOutside(const char* record, std::string_view name, int32_t loc,
-                             const char* what, std::string_view text) {
-    const Number number = LeadingInteger(text);
+    if (number.Value >= 0 && !number.Cut) return number.Value;
     const int32_t kept = std::max(number.Value, 0);
     const char* open = name.empty() ? "" : " (";
     const char* close = name.empty() ? "" : ")";
