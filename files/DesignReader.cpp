@@ -58,14 +58,10 @@ bool IsBlank(char c) {
 Number LeadingInteger(std::string_view text) {
     const char* at = text.data();
     const char* const end = at + text.size();
-    // Most numbers of a file start at once with their digits.
-    bool negative = false;
-    if (at < end && !IsDigit(*at)) {
-        while (at < end && IsBlank(*at))
-            ++at;
-        negative = at < end && *at == '-';
-        if (at < end && (*at == '-' || *at == '+')) ++at;
-    }
+    while (at < end && IsBlank(*at))
+        ++at;
+    const bool negative = at < end && *at == '-';
+    if (at < end && (*at == '-' || *at == '+')) ++at;
     Number number;
     for (; at < end && IsDigit(*at); ++at) {
         number.Value = number.Value * 10 + (*at - '0');
