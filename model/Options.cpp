@@ -202,8 +202,8 @@ bool ArmActuatorsSwitchable(const MechDesign& d) {
 }
 
 ArmShape ArmActuators(const MechDesign& d, int32_t arm) {
-    const ArmActuatorSlots actuators = ArmActuatorsOf(d, arm);
     if (d.Has(FlagQuad) || (arm != LocLA && arm != LocRA)) return ArmShape::Full;
+    const ArmActuatorSlots actuators = ArmActuatorsOf(d, arm);
     if (!actuators.HasLowerArm()) return ArmShape::NoLowerArm;
     return actuators.HasHand() ? ArmShape::Full : ArmShape::NoHand;
 }
