@@ -367,11 +367,7 @@ std::string JobsProblem() {
 std::optional<int> ReadJobs(const CommandLine& line) {
     const std::optional<std::string_view> value = line.Value("jobs");
     if (!value) return DefaultJobs();
-    long long n = 0;
-    for (const char c : *value)
-        n = c >= '0' && c <= '9' && n <= MaxJobs ? n * 10 + (c - '0') : MaxJobs + 1;
-    if (value->empty() || n < 1 || n > MaxJobs) return std::nullopt;
-    return static_cast<int>(n);
+    return WholeNumber(*value, 1, MaxJobs);
 }
 
 int RunCheckCommand(const CommandLine& line, std::FILE* out) {

@@ -219,6 +219,14 @@ CommandLine ReadCommandLine(int argc, const char* const* argv) {
     return line;
 }
 
+std::optional<int> WholeNumber(std::string_view value, int low, int high) {
+    long long n = 0;
+    for (const char c : value)
+        n = c >= '0' && c <= '9' && n <= high ? n * 10 + (c - '0') : high + 1LL;
+    if (value.empty() || n < low || n > high) return std::nullopt;
+    return static_cast<int>(n);
+}
+
 int PrintUsage(std::string_view problem) {
     std::fprintf(stderr, "kestrel-cli: %.*s\nTry 'kestrel-cli --help'.\n",
                  static_cast<int>(problem.size()), problem.data());

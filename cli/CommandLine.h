@@ -59,6 +59,10 @@ struct CommandLine {
     bool Has(std::string_view option) const;
 };
 
+// An option's value as a whole number from low to high (0 <= low <= high):
+// digits only, no sign and no blanks; none for anything else.
+std::optional<int> WholeNumber(std::string_view value, int low, int high);
+
 // Reads argv (argv[0] the program) against Commands(). The views are of argv's own words.
 CommandLine ReadCommandLine(int argc, const char* const* argv);
 

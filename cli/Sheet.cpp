@@ -97,14 +97,12 @@ std::optional<SheetRequest> ReadSheetRequest(const CommandLine& line, std::strin
     }
     request.Format = *kind;
     if (const std::optional<std::string_view> dpi = line.Value("dpi")) {
-        int n = 0;
-        for (const char c : *dpi)
-            n = c >= '0' && c <= '9' && n <= 1200 ? n * 10 + (c - '0') : 9999;
-        if (dpi->empty() || n < 50 || n > 1200) {
+        const std::optional<int> n = WholeNumber(*dpi, 50, 1200);
+        if (!n) {
             problem = "--dpi takes a whole number from 50 to 1200";
             return std::nullopt;
         }
-        request.Dpi = n;
+        request.Dpi = *n;
     }
     const std::optional<QPageSize::PageSizeId> paper = ReadPaper(line);
     if (!paper) {
