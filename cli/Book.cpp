@@ -184,10 +184,7 @@ class Progress {
 
 // Why a design gets no page, for the line on standard error; empty when it gets one.
 std::string Refusal(Validation result, const std::vector<LoadReport>& reports) {
-    if (result == Validation::CannotOpen) {
-        const bool there = !NothingAtPath(reports);
-        return there ? "Could not load: " + reports.front().Text : "File does not exist";
-    }
+    if (result == Validation::CannotOpen) return CannotOpenText(reports);
     if (IsInvalid(result)) return std::string("Invalid Mech (") + ValidationMessage(result) + ")";
     return {};
 }

@@ -63,6 +63,11 @@ std::string WriteOut(const SheetRequest& request, const QByteArray& bytes) {
 
 } // namespace
 
+std::string CannotOpenText(const std::vector<LoadReport>& reports) {
+    return NothingAtPath(reports) ? "File does not exist"
+                                  : "Could not load: " + reports.front().Text;
+}
+
 std::optional<QPageSize::PageSizeId> ReadPaper(const CommandLine& line) {
     const std::string paper = Lower(line.Value("paper").value_or("letter"));
     if (paper == "letter") return QPageSize::Letter;
@@ -128,9 +133,7 @@ int RunSheet(const SheetRequest& request, std::FILE* err) {
         const Validation result = LoadDesign(working, path, reports);
         status = std::max(status, FileStatus(result));
         if (result == Validation::CannotOpen) {
-            const bool there = !NothingAtPath(reports);
-            Report(err, slot, path,
-                   there ? "Could not load: " + reports.front().Text : "File does not exist");
+            Report(err, slot, path, CannotOpenText(reports));
             page.Designs.push_back(working);
             continue;
         }

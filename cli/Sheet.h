@@ -2,6 +2,7 @@
 #pragma once
 
 #include "CommandLine.h"
+#include "files/DesignFile.h"
 #include "sheets/qt/SheetPage.h"
 
 #include <cstdio>
@@ -22,6 +23,9 @@ struct SheetRequest {
 
 // Exit status of a sheet whose output could not be written.
 constexpr int WriteFailed = 3;
+
+// Why a design file LoadDesign could not open gets no sheet, for a line on standard error.
+std::string CannotOpenText(const std::vector<LoadReport>& reports);
 
 // The command line's --paper, letter (the default) or a4 in any case; none for another name.
 std::optional<QPageSize::PageSizeId> ReadPaper(const CommandLine& line);
