@@ -117,28 +117,6 @@ EditOutcome ToggleRear(MechDesign& d, int32_t location, int32_t code, int32_t ot
     return EditOutcome::Lists(true, {location, other});
 }
 
-// Whether the file can keep a pod mark on what the slot holds: mounted items, heat sinks, jump
-// jets, CASE and a biped's lower arm and hand. A mark on any other fixed part would be lost
-// at the next save. Empty slots and lone Artemis slots go on to the pod key's own answers.
-bool PodMarkKept(const MechDesign& d, int32_t location, int32_t line, int32_t plain) {
-    if ((plain & ItemBit) != 0) return true;
-    switch (plain) {
-    case SlotEmpty:
-    case SlotHeatSink:
-    case SlotJumpjet:
-    case SlotCase:
-    case SlotArtemisS:
-    case SlotArtemisL:
-        return true;
-    case SlotLowerArm:
-        return !d.Has(FlagQuad) && IsArm(location) && line == 2;
-    case SlotHand:
-        return !d.Has(FlagQuad) && IsArm(location) && (line == 2 || line == 3);
-    default:
-        return false;
-    }
-}
-
 // Pod-marks or releases what the line holds; the caller works out whether anything changed.
 EditOutcome TogglePod(MechDesign& d, int32_t location, int32_t line, int32_t code, int32_t other) {
     EditOutcome outcome = EditOutcome::Lists(false, {location, other});
@@ -167,6 +145,25 @@ EditOutcome TogglePod(MechDesign& d, int32_t location, int32_t line, int32_t cod
 }
 
 } // namespace
+
+bool PodMarkKept(const MechDesign& d, int32_t location, int32_t line, int32_t plain) {
+    if ((plain & ItemBit) != 0) return true;
+    switch (plain) {
+    case SlotEmpty:
+    case SlotHeatSink:
+    case SlotJumpjet:
+    case SlotCase:
+    case SlotArtemisS:
+    case SlotArtemisL:
+        return true;
+    case SlotLowerArm:
+        return !d.Has(FlagQuad) && IsArm(location) && line == 2;
+    case SlotHand:
+        return !d.Has(FlagQuad) && IsArm(location) && (line == 2 || line == 3);
+    default:
+        return false;
+    }
+}
 
 bool TreeDragAllowed(const MechDesign& d, const char* text, bool shift, bool ctrl) {
     if (text == nullptr) return false;

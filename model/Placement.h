@@ -91,6 +91,12 @@ const char* AddItemMessage(Result result);
 // Refreshes everything when the line was a slot, also after the model refused a fixed part.
 [[nodiscard]] EditOutcome RemoveAtLine(MechDesign& d, int32_t location, int32_t line);
 
+// Whether the file can keep a pod mark on what the slot holds (plain, without its mark):
+// mounted items, heat sinks, jump jets, CASE and a biped's lower arm and hand. A mark on any
+// other fixed part would be lost at the next save. Empty slots and lone Artemis slots go on to
+// the pod key's own answers.
+bool PodMarkKept(const MechDesign& d, int32_t location, int32_t line, int32_t plain);
+
 // "r"/"R" flips rear mounting of a weapon, "o"/"O" flips pod mounting; other keys only refresh.
 // The lists to refresh are the line's location, then the other part of a spread weapon.
 [[nodiscard]] EditOutcome ApplyKey(MechDesign& d, int32_t location, int32_t line, char key);

@@ -78,22 +78,6 @@ std::string DropReason(const MechDesign& d, DropVerdict verdict, int32_t target)
     return {};
 }
 
-// The fixed parts a pod mark may go on; every other fixed part belongs to the chassis.
-bool PodMarkable(int32_t plain) {
-    switch (plain) {
-    case SlotHeatSink:
-    case SlotJumpjet:
-    case SlotCase:
-    case SlotArtemisS:
-    case SlotArtemisL:
-    case SlotLowerArm:
-    case SlotHand:
-        return true;
-    default:
-        return (plain & ItemBit) != 0;
-    }
-}
-
 std::string RearReason(const MechDesign& d, int32_t location) {
     if (!d.Has(FlagQuad) && IsArm(location))
         return std::string("no rear mount in ") + LocationName(d, location);
@@ -104,7 +88,7 @@ std::string PodReason(const MechDesign& d, int32_t location, int32_t line, int32
     if (d.Has(Flag3025)) return "no pods on 3025 designs";
     if (SlotLabel(d, location, line).find("MASC") != std::string::npos)
         return "MASC is never pod-mounted";
-    if (!PodMarkable(code & ~PodBit)) return "it is part of the chassis";
+    if (!PodMarkKept(d, location, line, code & ~PodBit)) return "it is part of the chassis";
     return {};
 }
 
